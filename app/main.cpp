@@ -1,0 +1,77 @@
+#include "main.h"
+
+#include "main/analytics.h"
+#include "main/focus_release.h"
+#include "providers/app_container.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTranslator>
+
+namespace tessory {
+
+namespace {
+
+void loadQtTranslations()
+{
+    // Built-in texts of Qt (dialog buttons, pickers, context menus) in Chinese.
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *catalogue : {"qtbase", "qtdeclarative"}) {
+        auto *translator = new QTranslator(qApp);
+        if (translator->load(QLocale(QLocale::Chinese, QLocale::China),
+                             QString::fromLatin1(catalogue), QStringLiteral("_"), dir))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+void setFontFallbacks()
+{
+    QFont font = QGuiApplication::font();
+    // The system font first, then the CJK faces of each desktop platform.
+    font.setFamilies({font.family(), QStringLiteral(".AppleSystemUIFont"), QStringLiteral("PingFang SC"),
+                      QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")});
+    QGuiApplication::setFont(font);
+}
+
+} // namespace
+
+void prepareApplication()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The only locale of the system: Chinese, language only.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    loadQtTranslations();
+    setFontFallbacks();
+}
+
+QQuickWindow *appMain(QQmlApplicationEngine &engine)
+{
+    prepareApplication();
+    AnalyticsConfig config = analyticsConfig();
+    AppContainer *container = appContainer();
+    Q_UNUSED(container) // handed to QML through the AppContainer singleton
+
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/App/main/MyApp.qml")));
+    const auto roots = engine.rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!window)
+        return nullptr;
+    auto *reporter = new AnalyticsReporter(std::move(config));
+    reporter->wrap(window);
+    installFocusRelease(window);
+    return window;
+}
+
+} // namespace tessory

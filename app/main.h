@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+#if defined(App_EXPORTS) || defined(QT_BUILD_APP_LIB)
+#  define TESSORY_APP_EXPORT Q_DECL_EXPORT
+#else
+#  define TESSORY_APP_EXPORT Q_DECL_IMPORT
+#endif
+
+namespace tessory {
+
+// The entry of App: builds the analytics configuration, creates the state container,
+// and runs the app root in the given engine. Returns the main window, or nullptr when
+// the root failed to load. Call once per process, after the QGuiApplication exists.
+TESSORY_APP_EXPORT QQuickWindow *appMain(QQmlApplicationEngine &engine);
+
+// Process-wide set-up that must precede the first engine: style, locale, the Chinese
+// translations of Qt's own texts and the font fallback list.
+TESSORY_APP_EXPORT void prepareApplication();
+
+} // namespace tessory

@@ -1,0 +1,43 @@
+#include "providers/app_container.h"
+
+#include "main/app_version.h"
+#include "main/platform_theme.h"
+
+AppContainer *appContainer()
+{
+    // Deliberately leaked: the container lives until the process ends, and holders
+    // must never be destroyed while a late timer or reply still refers to them.
+    static AppContainer *const container = new AppContainer();
+    return container;
+}
+
+AppContainer *AppContainer::create(QQmlEngine *, QJSEngine *)
+{
+    AppContainer *container = appContainer();
+    QJSEngine::setObjectOwnership(container, QJSEngine::CppOwnership);
+    return container;
+}
+
+AppContainer::AppContainer() = default;
+
+QString AppContainer::appVersion() const
+{
+    return formatAppVersion(QStringLiteral(TESSORY_VERSION), QStringLiteral(TESSORY_BUILD_NUMBER));
+}
+
+bool AppContainer::isDarkMode() const
+{
+    if (m_themeMode == 2)
+        return true;
+    if (m_themeMode == 1)
+        return false;
+    return platformPrefersDark();
+}
+
+void AppContainer::updateTheme(int mode)
+{
+    if (mode < 0 || mode > 2 || mode == m_themeMode)
+        return;
+    m_themeMode = mode;
+    emit themeModeChanged();
+}

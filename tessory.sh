@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# One entry for every task of the project: run | test | build | bench | backend.
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")"
+ROOT=$PWD
+
+# Debian 12 packages the project needs; the issue notes say why each is here.
+PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+    qt6-tools-dev qt6-translations-l10n
+    qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtqml-models
+    qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-layouts
+    qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-dialogs
+    qml6-module-qtquick-shapes qml6-module-qtcore qml6-module-qttest
+    libgl-dev libvulkan-dev libxkbcommon-dev
+    libsqlite3-dev liberfa-dev qcoro-qt6-dev
+    fonts-noto-cjk xvfb xauth
+)
+
+log() { printf '\033[1m[tessory]\033[0m %s\n' "$*" >&2; }
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+ensure_packages() {
+    local missing=()
+    for pkg in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    log "installing: ${missing[*]}"
+    # Package lists may be absent on a fresh machine: refresh once, then install.
+    if ! DEBIAN_FRONTEND=noninteractive as_root apt-get install -y --no-install-recommends "${missing[@]}"; then
+        as_root apt-get update
+        DEBIAN_FRONTEND=noninteractive as_root apt-get install -y --no-install-recommends "${missing[@]}"
+    fi
+}
+
+build() { # build <dir> <type>
+    local dir=$1 type=$2
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+have_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
+
+cmd=${1:-}
+shift || true
+case "$cmd" in
+    run)
+        ensure_packages
+        build build RelWithDebInfo
+        if have_display; then
+            exec build/bin/Tessory "$@"
+        else
+            log "no display found: starting under Xvfb"
+            exec xvfb-run -a -s "-screen 0 1366x768x24" build/bin/Tessory "$@"
+        fi
+        ;;
+    build)
+        ensure_packages
+        build build RelWithDebInfo
+        ;;
+    test)
+        ensure_packages
+        build build RelWithDebInfo
+        export QT_QPA_PLATFORM=offscreen
+        ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+        ;;
+    bench)
+        ensure_packages
+        build build-release Release
+        export QT_QPA_PLATFORM=offscreen
+        status=0
+        for b in build-release/bin/bench_*; do
+            [ -x "$b" ] || continue
+            log "$(basename "$b")"
+            "$b" || status=1
+        done
+        exit $status
+        ;;
+    backend)
+        ensure_packages
+        [ -x backend/run.sh ] || { log "backend/run.sh is not there yet"; exit 1; }
+        exec backend/run.sh "$@"
+        ;;
+    *)
+        echo "usage: $0 run | test | build | bench | backend" >&2
+        exit 2
+        ;;
+esac
