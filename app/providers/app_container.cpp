@@ -3,6 +3,8 @@
 #include "main/app_version.h"
 #include "main/platform_theme.h"
 
+#include <QStandardPaths>
+
 AppContainer *appContainer()
 {
     // Deliberately leaked: the container lives until the process ends, and holders
@@ -40,4 +42,16 @@ void AppContainer::updateTheme(int mode)
         return;
     m_themeMode = mode;
     emit themeModeChanged();
+}
+
+QString AppContainer::documentsDirectory() const
+{
+    if (!m_documentsDirectory.isEmpty())
+        return m_documentsDirectory;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void AppContainer::setDocumentsDirectory(const QString &path)
+{
+    m_documentsDirectory = path;
 }

@@ -28,6 +28,11 @@ public:
     Q_INVOKABLE bool isDarkMode() const;
     Q_INVOKABLE void updateTheme(int mode);
 
+    // The directory that holds the store file: the platform's documents directory unless
+    // a test or the screenshot tool points it elsewhere.
+    QString documentsDirectory() const;
+    void setDocumentsDirectory(const QString &path);
+
 signals:
     void themeModeChanged();
 
@@ -36,6 +41,7 @@ private:
     AppContainer();
 
     int m_themeMode = 0;
+    QString m_documentsDirectory;
 };
 
 // Created on first access and never disposed: it outlives every window and engine.
