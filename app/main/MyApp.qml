@@ -29,7 +29,11 @@ ApplicationWindow {
     color: Material.backgroundColor
     Behavior on color { ColorAnimation { duration: 200 } }
 
-    MainNavigation {
+    StackView {
+        id: pageStack
+        objectName: "pageStack"
         anchors.fill: parent
+        initialItem: MainNavigation {}
+        Component.onCompleted: Router.stack = pageStack
     }
 }

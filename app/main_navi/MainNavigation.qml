@@ -1,8 +1,182 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import App
 
+// The four tabs and the adaptive navigation around them. All four screens are built at
+// once and stay alive, so a tab keeps its search text and scroll position.
 Item {
     id: navigation
+
     property int selectedIndex: 0
-    Label { anchors.centerIn: parent; text: "苍翊六爻" }
+    // A desktop keeps the drawer below 600; phones and tablets get a bottom bar.
+    property bool desktopPlatform: ["linux", "osx", "windows"].indexOf(Qt.platform.os) >= 0
+
+    readonly property var destinations: [
+        { label: "苍翊六爻", icon: "token" },
+        { label: "岱霖八字", icon: "dashboard" },
+        { label: "奇门遁甲", icon: "target" },
+        { label: "我的", icon: "person" }
+    ]
+
+    // "drawer" (< 600 on a desktop), "bottom" (< 600 elsewhere), "rail" (600–839) or
+    // "extended" (≥ 840).
+    readonly property string layoutMode: width >= 840 ? "extended"
+                                       : width >= 600 ? "rail"
+                                       : desktopPlatform ? "drawer" : "bottom"
+    readonly property real railWidth: layoutMode === "extended" ? 220 : layoutMode === "rail" ? 72 : 0
+    readonly property alias pages: stack
+
+    function select(index) {
+        selectedIndex = index
+    }
+
+    ToolBar {
+        id: topBar
+        objectName: "topBar"
+        visible: navigation.layoutMode === "drawer"
+        width: parent.width
+        height: visible ? implicitHeight : 0
+        Material.background: navigation.Material.backgroundColor
+        Material.elevation: 0
+
+        ToolButton {
+            id: menuButton
+            objectName: "menuButton"
+            anchors.verticalCenter: parent.verticalCenter
+            text: Icons.glyph("menu")
+            font.family: Icons.family
+            font.pixelSize: 24
+            onClicked: drawer.open()
+        }
+    }
+
+    Rectangle {
+        id: rail
+        objectName: "rail"
+        visible: navigation.railWidth > 0
+        width: navigation.railWidth
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        color: navigation.Material.theme === Material.Dark ? "#1d1b20" : "#f7f2fa"
+
+        Column {
+            anchors.fill: parent
+            spacing: 4
+
+            // The application icon heads the rail, inset 16 when extended and 8 when compact.
+            Item {
+                readonly property real inset: navigation.layoutMode === "extended" ? 16 : 8
+                width: rail.width
+                height: 56 + 2 * inset
+                Image {
+                    objectName: "railIcon"
+                    source: "qrc:/qt/qml/App/assets/app-icon.png"
+                    x: navigation.layoutMode === "extended" ? parent.inset : (rail.width - width) / 2
+                    y: parent.inset
+                    width: 56
+                    height: 56
+                    sourceSize.width: 112
+                    sourceSize.height: 112
+                    mipmap: true
+                }
+            }
+
+            Repeater {
+                model: navigation.destinations
+                delegate: NavigationItem {
+                    required property var modelData
+                    required property int index
+                    width: rail.width
+                    label: modelData.label
+                    iconKind: modelData.icon
+                    selected: navigation.selectedIndex === index
+                    extended: navigation.layoutMode === "extended"
+                    onActivated: navigation.select(index)
+                }
+            }
+        }
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "drawer"
+        width: Math.min(300, navigation.width * 0.8)
+        height: navigation.height
+        interactive: navigation.layoutMode === "drawer"
+
+        Column {
+            anchors.fill: parent
+            spacing: 4
+
+            Item {
+                width: drawer.width
+                height: 56 + 32
+                Image {
+                    source: "qrc:/qt/qml/App/assets/app-icon.png"
+                    x: 16
+                    y: 16
+                    width: 56
+                    height: 56
+                    sourceSize.width: 112
+                    sourceSize.height: 112
+                    mipmap: true
+                }
+            }
+
+            Repeater {
+                model: navigation.destinations
+                delegate: NavigationItem {
+                    required property var modelData
+                    required property int index
+                    width: drawer.width
+                    label: modelData.label
+                    iconKind: modelData.icon
+                    selected: navigation.selectedIndex === index
+                    extended: true
+                    onActivated: {
+                        // Close first, then switch, so the change shows behind the closing drawer.
+                        drawer.close()
+                        navigation.select(index)
+                    }
+                }
+            }
+        }
+    }
+
+    StackLayout {
+        id: stack
+        objectName: "pages"
+        anchors.left: rail.visible ? rail.right : parent.left
+        anchors.right: parent.right
+        anchors.top: topBar.bottom
+        anchors.bottom: bottomBar.visible ? bottomBar.top : parent.bottom
+        currentIndex: navigation.selectedIndex
+
+        LiuyaoListPage {}
+        BaziListPage {}
+        QimenListPage {}
+        MinePage {}
+    }
+
+    TabBar {
+        id: bottomBar
+        objectName: "bottomBar"
+        visible: navigation.layoutMode === "bottom"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        currentIndex: navigation.selectedIndex
+
+        Repeater {
+            model: navigation.destinations
+            delegate: TabButton {
+                required property var modelData
+                required property int index
+                text: modelData.label
+                onClicked: navigation.select(index)
+            }
+        }
+    }
 }

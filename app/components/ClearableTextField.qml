@@ -1,0 +1,79 @@
+import QtQuick
+import App
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// A one-line search field: search icon in front, a floating label, a hint, and a clear
+// button behind the text while the caller's `controller` holds text.
+Item {
+    id: clearable
+
+    required property TextController controller
+    property string labelText
+    property string hintText
+    readonly property alias field: input
+    readonly property bool clearVisible: controller.text.length > 0
+
+    // The full new text after each edit.
+    signal changed(string text)
+    // Emitted when the clear button is pressed, before the text is emptied.
+    signal clear()
+
+    implicitWidth: 280
+    implicitHeight: layout.implicitHeight
+
+    ColumnLayout {
+        id: layout
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0
+
+        Label {
+            text: clearable.labelText
+            visible: text.length > 0
+            font.pixelSize: Qt.application.font.pixelSize - 2
+            color: input.activeFocus ? clearable.Material.accentColor : clearable.Material.hintTextColor
+            Layout.leftMargin: 32
+        }
+
+        RowLayout {
+            spacing: 4
+            Layout.fillWidth: true
+
+            MaterialIcon {
+                name: "search"
+                opacity: 0.7
+            }
+            TextField {
+                id: input
+                Layout.fillWidth: true
+                text: clearable.controller.text
+                placeholderText: clearable.hintText
+                inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                selectByMouse: true
+                topPadding: 4
+                bottomPadding: 8
+                onTextEdited: {
+                    clearable.controller.text = text
+                    clearable.changed(text)
+                }
+            }
+            ToolButton {
+                id: clearButton
+                objectName: "clearButton"
+                visible: clearable.clearVisible
+                text: Icons.glyph("close")
+                font.family: Icons.family
+                font.pixelSize: 20
+                onClicked: {
+                    clearable.clear()
+                    clearable.controller.text = ""
+                }
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+            }
+        }
+    }
+}

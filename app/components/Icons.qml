@@ -1,0 +1,36 @@
+pragma Singleton
+import QtQuick
+
+// Material Icons (the Debian font package provides the face): names to glyphs.
+QtObject {
+    readonly property string family: "Material Icons"
+    readonly property var codes: ({
+        "search": "\ue8b6",
+        "close": "\ue5cd",
+        "filter_list": "\ue152",
+        "add": "\ue145",
+        "badge": "\uea67",
+        "calendar_today": "\ue935",
+        "label": "\ue892",
+        "sell": "\uf05b",
+        "delete": "\ue872",
+        "help_outline": "\ue8fd",
+        "menu": "\ue5d2",
+        "arrow_downward": "\ue5db",
+        "arrow_upward": "\ue5d8",
+        "casino": "\ueb40",
+        "refresh": "\ue5d5",
+        "account_circle": "\ue853",
+        "person_outline": "\ue7ff",
+        "chevron_right": "\ue5cc",
+        "check": "\ue5ca",
+        "edit": "\ue3c9",
+        "place": "\ue55f",
+        "expand_more": "\ue5cf",
+        "expand_less": "\ue5ce"
+    })
+
+    function glyph(name) {
+        return codes[name] || ""
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import App
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+
+// The card nearly every screen uses: rounded corners of 8, elevation 2, the content
+// inside `inset`, `margin` outside. With `tappable` set, the whole card is a tap target
+// with a ripple that emits tap(); without it the card does not react.
+Item {
+    id: card
+
+    property real inset: 8
+    property real insetLeft: inset
+    property real insetTop: inset
+    property real insetRight: inset
+    property real insetBottom: inset
+    property real margin: 8
+    property real marginLeft: margin
+    property real marginTop: margin
+    property real marginRight: margin
+    property real marginBottom: margin
+    property bool tappable: false
+    default property alias child: content.data
+
+    signal tap()
+
+    implicitWidth: content.childrenRect.width + insetLeft + insetRight + marginLeft + marginRight
+    implicitHeight: content.childrenRect.height + insetTop + insetBottom + marginTop + marginBottom
+
+    Rectangle {
+        id: surface
+        x: card.marginLeft
+        y: card.marginTop
+        width: card.width - card.marginLeft - card.marginRight
+        height: card.height - card.marginTop - card.marginBottom
+        radius: 8
+        color: card.Material.theme === Material.Dark ? "#2b2930" : "#ffffff"
+        layer.enabled: true
+        layer.effect: ElevationEffect { elevation: 2 }
+    }
+
+    MouseArea {
+        id: tapArea
+        anchors.fill: surface
+        enabled: card.tappable
+        onClicked: card.tap()
+    }
+
+    Ripple {
+        clip: true
+        clipRadius: 8
+        anchors.fill: surface
+        pressed: tapArea.pressed
+        anchor: tapArea
+        active: card.tappable && (tapArea.pressed || tapArea.containsMouse)
+        color: card.Material.rippleColor
+    }
+
+    Item {
+        id: content
+        x: card.marginLeft + card.insetLeft
+        y: card.marginTop + card.insetTop
+        width: Math.max(0, card.width - x - card.marginRight - card.insetRight)
+        height: Math.max(0, card.height - y - card.marginBottom - card.insetBottom)
+    }
+}

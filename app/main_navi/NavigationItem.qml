@@ -1,0 +1,55 @@
+import QtQuick
+import App
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// One destination of the rail or the drawer: an icon in a pill, with its label beside
+// it when extended.
+ItemDelegate {
+    id: item
+
+    property string label
+    property string iconKind
+    property bool selected: false
+    property bool extended: true
+
+    signal activated()
+
+    height: 56
+    onClicked: activated()
+    Accessible.name: label
+    ToolTip.visible: !extended && hovered
+    ToolTip.text: label
+    ToolTip.delay: 600
+
+    contentItem: Item {
+        Rectangle {
+            id: pill
+            anchors.verticalCenter: parent.verticalCenter
+            x: item.extended ? 0 : (parent.width - width) / 2
+            width: item.extended ? parent.width : 56
+            height: 32
+            radius: 16
+            color: item.selected ? Qt.rgba(0.40, 0.23, 0.72, item.Material.theme === Material.Dark ? 0.45 : 0.16)
+                                 : "transparent"
+        }
+        NavIcon {
+            id: glyph
+            anchors.verticalCenter: parent.verticalCenter
+            x: item.extended ? 16 : (parent.width - width) / 2
+            kind: item.iconKind
+            filled: item.selected
+            color: item.Material.foreground
+            holeColor: item.selected ? (item.Material.theme === Material.Dark ? "#4a3572" : "#e8def8")
+                                     : item.Material.backgroundColor
+        }
+        Label {
+            visible: item.extended
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: glyph.right
+            anchors.leftMargin: 12
+            text: item.label
+            font.weight: item.selected ? Font.DemiBold : Font.Normal
+        }
+    }
+}
