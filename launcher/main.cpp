@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <cstdio>
+
 namespace {
 
 // Centred, and no larger than a 1366×768 screen can show with its panels.
@@ -35,5 +37,13 @@ int main(int argc, char *argv[])
         return 1;
     placeMainWindow(window);
     window->show();
+    // For the start-up benchmark: report the first frame on standard output and leave.
+    if (qEnvironmentVariableIsSet("TESSORY_EXIT_AFTER_FIRST_FRAME")) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+            std::puts("first-frame");
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        }, Qt::QueuedConnection);
+    }
     return app.exec();
 }

@@ -1,0 +1,106 @@
+#include "main.h"
+#include "main/analytics.h"
+#include "main/app_version.h"
+#include "providers/app_container.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class AppShellTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_documents.isValid());
+        appContainer()->setDocumentsDirectory(m_documents.path());
+    }
+
+    void versionText_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("spec example") << "1.4.0" << "27" << "1.4.0(27)";
+        QTest::newRow("small build") << "2.0.1" << "5" << "2.0.1(5)";
+    }
+
+    void versionText()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, build);
+        QFETCH(QString, expected);
+        QCOMPARE(formatAppVersion(version, build), expected);
+    }
+
+    void analyticsSendsNothing()
+    {
+        const AnalyticsConfig config = analyticsConfig();
+        QCOMPARE(config.logLevel, QStringLiteral("none"));
+        QVERIFY(QRegularExpression(QStringLiteral("^[a-z0-9]{10}$")).match(config.projectId).hasMatch());
+    }
+
+    void containerIsSingle()
+    {
+        QCOMPARE(appContainer(), appContainer());
+        QCOMPARE(AppContainer::create(nullptr, nullptr), appContainer());
+    }
+
+    // Loads the whole application the way the launcher does and fails when the
+    // navigation was not created.
+    void startsWithNavigation()
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = tessory::appMain(engine);
+        QVERIFY(window);
+        QCOMPARE(window->title(), QStringLiteral("Tessory"));
+        window->resize(1000, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *pages = window->findChild<QQuickItem *>(QStringLiteral("pages"));
+        QVERIFY(pages);
+        QCOMPARE(pages->childItems().size(), 4);
+        QCOMPARE(pages->property("currentIndex").toInt(), 0);
+        QVERIFY(window->findChild<QQuickItem *>(QStringLiteral("baziListPage")));
+    }
+
+    // A press on bare background takes the focus from a text field; a press on the
+    // field itself keeps it.
+    void tapOutsideReleasesFocus()
+    {
+        QQmlApplicationEngine engine;
+        engine.loadData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            ApplicationWindow {
+                width: 400; height: 300; visible: true
+                TextField { objectName: "field"; x: 10; y: 10; width: 200 }
+                Button { objectName: "button"; x: 10; y: 100; text: "ok" }
+            }
+        )");
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        tessory::prepareApplication();
+        extern void installFocusRelease(QQuickWindow *);
+        installFocusRelease(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *field = window->findChild<QQuickItem *>(QStringLiteral("field"));
+        field->forceActiveFocus();
+        QVERIFY(field->hasActiveFocus());
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(50, 25));
+        QVERIFY(field->hasActiveFocus());
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(300, 250));
+        QVERIFY(!field->hasActiveFocus());
+    }
+
+private:
+    QTemporaryDir m_documents;
+};
+
+QTEST_MAIN(AppShellTest)
+#include "tst_app_shell.moc"

@@ -1,0 +1,40 @@
+#include "main.h"
+#include "providers/app_container.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+
+// Each test file runs in its own process with a fresh documents directory, so the store
+// the screens open is a real file that no other test sees.
+class Setup : public QObject {
+    Q_OBJECT
+public:
+    Setup() = default;
+
+public slots:
+    void applicationAvailable()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        appContainer()->setDocumentsDirectory(m_documents.path());
+        tessory::prepareApplication();
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->rootContext()->setContextProperty(
+            QStringLiteral("expectedVersion"),
+            QStringLiteral(TESSORY_VERSION "(" TESSORY_BUILD_NUMBER ")"));
+        engine->rootContext()->setContextProperty(QStringLiteral("documentsPath"), m_documents.path());
+    }
+
+private:
+    QTemporaryDir m_documents;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tessory, Setup)
+
+#include "tst_qml.moc"
