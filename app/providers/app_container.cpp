@@ -2,6 +2,7 @@
 
 #include "main/app_version.h"
 #include "main/platform_theme.h"
+#include "providers/bazi_create.h"
 
 #include <QStandardPaths>
 
@@ -20,7 +21,7 @@ AppContainer *AppContainer::create(QQmlEngine *, QJSEngine *)
     return container;
 }
 
-AppContainer::AppContainer() = default;
+AppContainer::AppContainer() : m_baziCreate(new BaziCreate(this)) {}
 
 QString AppContainer::appVersion() const
 {

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/bazi.h"
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQmlIntegration>
+
+#include <optional>
+
+// The BaZi draft: the record being entered or edited, application-wide. Every setter makes
+// a new draft value; the chart screen reads `chart`, recomputed after every change.
+class BaziCreate : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by AppContainer")
+
+    Q_PROPERTY(Bazi draft READ draft NOTIFY draftChanged)
+    Q_PROPERTY(QVariant name READ name NOTIFY draftChanged)
+    Q_PROPERTY(int gender READ gender NOTIFY draftChanged)
+    Q_PROPERTY(QVariant date READ date NOTIFY draftChanged)
+    Q_PROPERTY(bool isLunar READ isLunar NOTIFY draftChanged)
+    Q_PROPERTY(bool isSolar READ isSolar NOTIFY draftChanged)
+    Q_PROPERTY(QVariant region READ region NOTIFY draftChanged)
+    Q_PROPERTY(QVariant longitude READ longitude NOTIFY draftChanged)
+    Q_PROPERTY(QVariant summary READ summary NOTIFY draftChanged)
+    Q_PROPERTY(QStringList tags READ tags NOTIFY draftChanged)
+    Q_PROPERTY(QVariant siZhu READ siZhu NOTIFY draftChanged)
+    Q_PROPERTY(QVariantMap chart READ chart NOTIFY draftChanged)
+
+public:
+    explicit BaziCreate(QObject *parent = nullptr);
+
+    // The draft; the first read after start-up or a reset makes a fresh one.
+    const Bazi &draft() const;
+
+    QVariant name() const { return recordvalue::toVariant(draft().name()); }
+    int gender() const { return int(draft().gender()); }
+    QVariant date() const { return recordvalue::toVariant(draft().date()); }
+    bool isLunar() const { return draft().isLunar(); }
+    bool isSolar() const { return draft().isSolar(); }
+    QVariant region() const { return recordvalue::toVariant(draft().region()); }
+    QVariant longitude() const { return recordvalue::toVariant(draft().longitude()); }
+    QVariant summary() const { return recordvalue::toVariant(draft().summary()); }
+    QStringList tags() const { return draft().tags().value_or(QStringList()); }
+    QVariant siZhu() const { return recordvalue::toVariant(draft().siZhu()); }
+
+    // The chart of the draft (see baziChartToJson), cast for `now` when it has no date.
+    QVariantMap chart() const;
+
+    Q_INVOKABLE void setName(const QString &name);
+    Q_INVOKABLE void setGender(int gender);
+    Q_INVOKABLE void setDate(const QDateTime &date);
+    Q_INVOKABLE void setDateAndLunar(const QDateTime &date, bool isLunar);
+    Q_INVOKABLE void setIsSolar(bool isSolar);
+    Q_INVOKABLE void setLongitude(double longitude);
+    Q_INVOKABLE void setRegion(const QString &region, double longitude);
+    Q_INVOKABLE void setSiZhu(const QString &siZhu);
+    Q_INVOKABLE void setSummary(const QString &summary);
+    Q_INVOKABLE void setTags(const QStringList &tags);
+    // Replaces the draft by a stored record (opening it from the list).
+    Q_INVOKABLE void setRecord(const Bazi &record);
+    // Discards the draft; the next read makes a fresh one.
+    Q_INVOKABLE void reset();
+
+    // "开始排盘": fills in the current moment when the draft has none and stores the four
+    // pillars of the entered (clock) time as siZhu.
+    Q_INVOKABLE void start();
+
+    // Tests fix the clock; nullopt means the real one.
+    void setClockForTesting(std::optional<QDateTime> now);
+
+signals:
+    void draftChanged();
+
+private:
+    QDateTime now() const;
+    void replace(const BaziPatch &patch);
+
+    mutable std::optional<Bazi> m_draft;
+    mutable std::optional<QVariantMap> m_chart;
+    std::optional<QDateTime> m_fixedNow;
+};
