@@ -28,15 +28,19 @@ QString getPalaceName(int index)
     return stageNames().at(index);
 }
 
+const QString &twelvePalaceAt(int s, int b)
+{
+    static const QString unknown = QStringLiteral("未知");
+    if (s < 0 || s > 9 || b < 0 || b > 11)
+        return unknown;
+    const int start = kChangShengBranch[s];
+    const int steps = (s % 2 == 0) ? b - start : start - b; // [-11, 11]
+    return stageNames().at((steps + 12) % 12);
+}
+
 QString calculateTwelvePalaces(const QString &stem, const QString &branch)
 {
-    const int s = ganzhi::stemIndex(stem);
-    const int b = ganzhi::branchIndex(branch);
-    if (s < 0 || b < 0)
-        return QStringLiteral("未知");
-    const int start = kChangShengBranch[s];
-    const int steps = (s % 2 == 0) ? b - start : start - b;
-    return getPalaceName(((steps % 12) + 12) % 12);
+    return twelvePalaceAt(ganzhi::stemIndex(stem), ganzhi::branchIndex(branch));
 }
 
 } // namespace shier_gong_calculator

@@ -10,5 +10,7 @@ QString getPalaceName(int index);
 
 // "未知" when the stem is not a stem or the branch not a branch.
 QString calculateTwelvePalaces(const QString &stem, const QString &branch);
+// Index form: stem 0–9, branch 0–11; "未知" outside.
+const QString &twelvePalaceAt(int stem, int branch);
 
 } // namespace shier_gong_calculator

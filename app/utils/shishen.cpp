@@ -86,4 +86,38 @@ QString getShishenShort(const QString &name)
     return SHISHEN_SHORTS().value(name, name);
 }
 
+const QString &shiShenGanAt(int dayStem, int otherStem)
+{
+    static const QString none;
+    if (dayStem < 0 || dayStem > 9 || otherStem < 0 || otherStem > 9)
+        return none;
+    return heavenlyStemsTable().at(dayStem).at(otherStem);
+}
+
+const QString &shiShenZhiAt(int dayStem, int branch)
+{
+    static const QString none;
+    if (dayStem < 0 || dayStem > 9 || branch < 0 || branch > 11)
+        return none;
+    return earthlyBranchesTable().at(dayStem).at(branch);
+}
+
+const QString &shiShenGanShortAt(int dayStem, int otherStem)
+{
+    static const QList<QStringList> shorts = [] {
+        QList<QStringList> out;
+        for (const QStringList &row : heavenlyStemsTable()) {
+            QStringList shortRow;
+            for (const QString &name : row)
+                shortRow << getShishenShort(name);
+            out << shortRow;
+        }
+        return out;
+    }();
+    static const QString none;
+    if (dayStem < 0 || dayStem > 9 || otherStem < 0 || otherStem > 9)
+        return none;
+    return shorts.at(dayStem).at(otherStem);
+}
+
 } // namespace shishen

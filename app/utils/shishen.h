@@ -22,4 +22,10 @@ QString calculateShiShenZhi(const QString &dayStem, const QString &branch);
 // A name missing from SHISHEN_SHORTS comes back unchanged (so "未知" stays "未知").
 QString getShishenShort(const QString &name);
 
+// Index forms for hot paths (a chart asks ~300 times): stem 0–9, branch 0–11; "" outside.
+const QString &shiShenGanAt(int dayStem, int otherStem);
+const QString &shiShenZhiAt(int dayStem, int branch);
+// getShishenShort(shiShenGanAt(...)) without the map lookup.
+const QString &shiShenGanShortAt(int dayStem, int otherStem);
+
 } // namespace shishen

@@ -1,0 +1,214 @@
+#include "bazi_chart.h"
+
+#include "bazi_xingsha_calculator.h"
+#include "cang_gan_calculator.h"
+#include "common.h"
+#include "ganzhi.h"
+#include "minggong_calculator.h"
+#include "nayin.h"
+#include "shier_gong_calculator.h"
+#include "shishen.h"
+#include "solar_time_calculator.h"
+
+#include <QJsonArray>
+
+namespace {
+
+// The facility's own range; a correction at its very ends must not push the chart out.
+calendar::Moment clampToRange(const calendar::Moment &m)
+{
+    if (calendar::isValidMoment(m))
+        return m;
+    if (m.year < calendar::kMinYear)
+        return {calendar::kMinYear, 1, 1, 0, 0, 0};
+    return {calendar::kMaxYear, 12, 31, 23, 59, 59};
+}
+
+QString pad(int value, int width)
+{
+    return QString::number(value).rightJustified(width, u'0');
+}
+
+BaziPillar makePillar(const calendar::Pair &pair, int dayStem, bool isDay)
+{
+    BaziPillar p;
+    p.pair = pair.text();
+    p.stem = pair.stem();
+    p.branch = pair.branch();
+    if (!isDay)
+        p.stemGod = shishen::shiShenGanAt(dayStem, pair.stemIndex());
+    p.branchGod = shishen::shiShenZhiAt(dayStem, pair.branchIndex());
+    p.nayin = nayin::fixNaYin(pair.nayin());
+    p.stage = shier_gong_calculator::twelvePalaceAt(dayStem, pair.branchIndex());
+    if (pair.branchIndex() >= 0)
+        p.hiddenStems = cang_gan_calculator::hiddenStemsTable().at(pair.branchIndex());
+    p.hiddenGods.reserve(p.hiddenStems.size());
+    for (const QString &hidden : std::as_const(p.hiddenStems))
+        p.hiddenGods << shishen::shiShenGanShortAt(dayStem, ganzhi::stemIndex(hidden));
+    return p;
+}
+
+} // namespace
+
+QString formatMinute(const calendar::Moment &m)
+{
+    return pad(m.year, 4) + u'-' + pad(m.month, 2) + u'-' + pad(m.day, 2) + u' ' + pad(m.hour, 2) + u':'
+        + pad(m.minute, 2);
+}
+
+QString BaziChart::birthLine() const
+{
+    return QStringLiteral("生日：") + formatMinute(entered) + u' ' + animal + u' '
+        + (solarApplied ? formatMinute(chartMoment) : QString());
+}
+
+BaziChart computeBaziChart(const BaziChartInput &input)
+{
+    BaziChart chart;
+    chart.entered = input.moment;
+    chart.gender = input.gender;
+    if (!calendar::isValidMoment(input.moment))
+        return chart;
+    chart.valid = true;
+
+    chart.chartMoment = input.moment;
+    if (input.isSolar) {
+        chart.solarApplied = true;
+        chart.longitudeUsed = input.longitude.value_or(kFallbackLongitude);
+        chart.chartMoment = clampToRange(solar_time_calculator::getSolarTime(input.moment, chart.longitudeUsed));
+    }
+    const calendar::Moment &t = chart.chartMoment;
+    chart.animal = calendar::yearAnimal(t);
+
+    const calendar::FourPillars fp = calendar::fourPillars(t);
+    const int dayStem = fp.day.stemIndex();
+    for (int i = 0; i < 4; ++i)
+        chart.pillars[i] = makePillar(fp.pillar(i), dayStem, i == 2);
+
+    chart.mingGong = minggong_calculator::calculateMingGong(fp.year.stem(), fp.month.branch(), fp.hour.branch());
+    chart.taiYuan = fp.taiYuan.text();
+    chart.dayVoid = fp.dayVoid();
+    chart.wuxing = common::countAndSortCharacters(fp.year.wuxing() + fp.month.wuxing() + fp.day.wuxing()
+                                                  + fp.hour.wuxing());
+    chart.stars = BaziXingshaCalculator::starEntries(input.gender, fp.year.text(), fp.month.text(),
+                                                     fp.day.text(), fp.hour.text());
+
+    const calendar::LuckCycle luck = calendar::luckCycle(fp, input.gender);
+    chart.forward = luck.forward;
+    chart.startYear = luck.startYear;
+    const int birthYear = t.year; // B
+    const int now = input.currentYear;
+
+    chart.luckTable.reserve(10);
+    chart.luckPages.reserve(11);
+    for (int k = 0; k < int(luck.periods.size()); ++k) {
+        const calendar::LuckPeriod &period = luck.periods[k];
+        const int age = k == 0 ? 0 : period.startYear - birthYear;
+        if (k > 0) {
+            BaziLuckRow row;
+            row.startYear = period.startYear;
+            row.age = age;
+            row.pair = period.pair.text();
+            row.god = shishen::shiShenGanAt(dayStem, period.pair.stemIndex());
+            row.nayin = nayin::fixNaYin(period.pair.nayin());
+            row.stage = shier_gong_calculator::twelvePalaceAt(dayStem, period.pair.branchIndex());
+            row.current = period.startYear <= now && now <= period.endYear;
+            chart.luckTable << row;
+        }
+        if (period.yearCount <= 0)
+            continue;
+        BaziLuckPage page;
+        page.label = age;
+        page.years.reserve(period.yearCount);
+        const QString &periodGod = k == 0 ? QString() : shishen::shiShenGanAt(dayStem, period.pair.stemIndex());
+        for (int j = 0; j < period.yearCount && j < int(period.years.size()); ++j) {
+            const calendar::LuckYear &y = period.years[j];
+            BaziYearRow row;
+            row.year = y.year;
+            row.pair = period.pair.text();
+            row.pairGod = periodGod;
+            row.annualPair = y.annualPair.text();
+            row.annualGod = shishen::shiShenGanAt(dayStem, y.annualPair.stemIndex());
+            row.minorPair = y.minorPair.text();
+            row.minorGod = shishen::shiShenGanAt(dayStem, y.minorPair.stemIndex());
+            row.current = y.year == now;
+            page.years << row;
+        }
+        chart.luckPages << page;
+    }
+    return chart;
+}
+
+QJsonObject baziChartToJson(const BaziChart &chart)
+{
+    if (!chart.valid)
+        return {{QStringLiteral("error"), QStringLiteral("日期超出范围: ") + chart.entered.toString()}};
+
+    QJsonArray pillars;
+    for (const BaziPillar &p : chart.pillars) {
+        pillars.append(QJsonObject{
+            {QStringLiteral("pair"), p.pair},
+            {QStringLiteral("stem"), p.stem},
+            {QStringLiteral("branch"), p.branch},
+            {QStringLiteral("stemGod"), p.stemGod},
+            {QStringLiteral("branchGod"), p.branchGod},
+            {QStringLiteral("nayin"), p.nayin},
+            {QStringLiteral("stage"), p.stage},
+            {QStringLiteral("hiddenStems"), QJsonArray::fromStringList(p.hiddenStems)},
+            {QStringLiteral("hiddenGods"), QJsonArray::fromStringList(p.hiddenGods)},
+        });
+    }
+
+    QJsonArray table;
+    for (const BaziLuckRow &row : chart.luckTable) {
+        table.append(QJsonObject{
+            {QStringLiteral("startYear"), row.startYear},
+            {QStringLiteral("age"), row.age},
+            {QStringLiteral("pair"), row.pair},
+            {QStringLiteral("god"), row.god},
+            {QStringLiteral("nayin"), row.nayin},
+            {QStringLiteral("stage"), row.stage},
+            {QStringLiteral("current"), row.current},
+        });
+    }
+
+    QJsonArray pages;
+    for (const BaziLuckPage &page : chart.luckPages) {
+        QJsonArray years;
+        for (const BaziYearRow &row : page.years) {
+            years.append(QJsonObject{
+                {QStringLiteral("year"), row.year},
+                {QStringLiteral("pair"), row.pair},
+                {QStringLiteral("pairGod"), row.pairGod},
+                {QStringLiteral("annualPair"), row.annualPair},
+                {QStringLiteral("annualGod"), row.annualGod},
+                {QStringLiteral("minorPair"), row.minorPair},
+                {QStringLiteral("minorGod"), row.minorGod},
+                {QStringLiteral("current"), row.current},
+            });
+        }
+        pages.append(QJsonObject{{QStringLiteral("label"), page.label}, {QStringLiteral("years"), years}});
+    }
+
+    return QJsonObject{
+        {QStringLiteral("birth"), formatMinute(chart.entered)},
+        {QStringLiteral("solarMoment"), chart.solarApplied ? formatMinute(chart.chartMoment) : QString()},
+        {QStringLiteral("birthLine"), chart.birthLine()},
+        {QStringLiteral("chartMoment"), chart.chartMoment.toString()},
+        {QStringLiteral("animal"), chart.animal},
+        {QStringLiteral("gender"), chart.gender},
+        {QStringLiteral("pillars"), pillars},
+        {QStringLiteral("mingGong"), chart.mingGong},
+        {QStringLiteral("taiYuan"), chart.taiYuan},
+        {QStringLiteral("dayVoid"), chart.dayVoid},
+        {QStringLiteral("wuxing"), chart.wuxing},
+        {QStringLiteral("stars"), QJsonArray::fromStringList(chart.stars)},
+        {QStringLiteral("luck"),
+         QJsonObject{
+             {QStringLiteral("forward"), chart.forward},
+             {QStringLiteral("startYear"), chart.startYear},
+             {QStringLiteral("table"), table},
+             {QStringLiteral("pages"), pages},
+         }},
+    };
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "calendar/calendar.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// Everything the BaZi chart screen shows about one person, computed from the draft. Pure:
+// "now" and the current year come in with the input, so the same input always gives the
+// same chart.
+
+struct BaziChartInput {
+    calendar::Moment moment;         // the draft's date, or the caller's "now" when it has none
+    int gender = 1;                  // 1 male, anything else female
+    bool isSolar = false;
+    std::optional<double> longitude; // degrees east; see kFallbackLongitude
+    int currentYear = 0;             // Gregorian year of the device's current date
+};
+
+// The region picker's own fallback, used when true solar time is on but the draft never got
+// a longitude (address mode with no address picked).
+inline constexpr double kFallbackLongitude = 116.3683244;
+
+struct BaziPillar {
+    QString pair, stem, branch;
+    QString stemGod;   // full name; "" for the day pillar
+    QString branchGod; // full name
+    QString nayin;     // through fixNaYin
+    QString stage;     // growth stage of the branch for the day stem
+    QStringList hiddenStems;
+    QStringList hiddenGods; // one-character forms, same order as hiddenStems
+};
+
+struct BaziLuckRow {
+    int startYear = 0;
+    int age = 0; // start year − birth year
+    QString pair, god, nayin, stage;
+    bool current = false;
+};
+
+struct BaziYearRow {
+    int year = 0;
+    QString pair, pairGod; // the period's pair; both "" on period 0's page
+    QString annualPair, annualGod;
+    QString minorPair, minorGod;
+    bool current = false;
+};
+
+struct BaziLuckPage {
+    int label = 0; // the period's age label; 0 for period 0
+    QList<BaziYearRow> years;
+};
+
+struct BaziChart {
+    bool valid = false;            // false only for an entered moment outside 0001..2200
+    calendar::Moment entered;      // as entered (birth line)
+    calendar::Moment chartMoment;  // entered, or its true solar time
+    bool solarApplied = false;
+    double longitudeUsed = 0.0;    // meaningful when solarApplied
+    QString animal;                // yearAnimal at the chart moment
+    int gender = 1;
+    std::array<BaziPillar, 4> pillars; // year, month, day, hour
+    QString mingGong, taiYuan, dayVoid, wuxing;
+    QStringList stars;             // the eighteen entry texts in display order
+    bool forward = true;
+    int startYear = 0;             // S
+    QList<BaziLuckRow> luckTable;  // periods 1–10
+    QList<BaziLuckPage> luckPages; // period 0 only when it has years, then periods 1–10
+
+    // "生日：2024-01-16 10:00 兔 2024-01-16 09:46" (the last piece empty without true solar
+    // time, the text then ending in a space).
+    QString birthLine() const;
+};
+
+// "yyyy-MM-dd HH:mm" of a wall-clock moment.
+QString formatMinute(const calendar::Moment &m);
+
+BaziChart computeBaziChart(const BaziChartInput &input);
+
+// The chart as the tessory-calc "bazi" operation answers it and the chart screen reads it.
+QJsonObject baziChartToJson(const BaziChart &chart);

@@ -1,0 +1,126 @@
+// The "bazi" and "region" operations through the real tessory-calc binary.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+// Sends every request as one line and returns the answers, one per request.
+QList<QJsonObject> ask(const QList<QByteArray> &requests)
+{
+    QProcess calc;
+    calc.start(QStringLiteral(TESSORY_CALC_PATH), QStringList());
+    if (!calc.waitForStarted())
+        return {};
+    for (const QByteArray &line : requests)
+        calc.write(line + '\n');
+    calc.closeWriteChannel();
+    calc.waitForFinished(30000);
+    QList<QJsonObject> out;
+    for (const QByteArray &line : calc.readAllStandardOutput().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            out << QJsonDocument::fromJson(line).object();
+    }
+    return out;
+}
+
+} // namespace
+
+class BaziCalcTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void chart();
+    void region_data();
+    void region();
+    void badArguments_data();
+    void badArguments();
+};
+
+void BaziCalcTest::chart()
+{
+    const auto answers = ask({R"({"op":"bazi","moment":"2024-01-16 10:00:00","gender":1,"isSolar":true,)"
+                              R"("longitude":116.3683244,"currentYear":2024})",
+                              R"({"op":"bazi","moment":"2000-01-01 23:10:00","gender":0,"isSolar":false,"currentYear":2024})"});
+    QCOMPARE(answers.size(), 2);
+    const QJsonObject a = answers[0];
+    QVERIFY2(!a.contains("error"), qPrintable(a["error"].toString()));
+    QCOMPARE(a["birth"].toString(), QString("2024-01-16 10:00"));
+    QCOMPARE(a["chartMoment"].toString(), QString("2024-01-16 09:46:00"));
+    QCOMPARE(a["animal"].toString(), QString("兔"));
+    const QJsonArray pillars = a["pillars"].toArray();
+    QCOMPARE(pillars.size(), 4);
+    QStringList pairs;
+    for (const auto &p : pillars)
+        pairs << p.toObject()["pair"].toString();
+    QCOMPARE(pairs, QStringList({"癸卯", "乙丑", "己卯", "己巳"}));
+    QCOMPARE(pillars[2].toObject()["stemGod"].toString(), QString());
+    QCOMPARE(pillars[1].toObject()["hiddenGods"].toArray(), QJsonArray({"财", "食", "比"}));
+    QCOMPARE(a["mingGong"].toString(), QString("丁巳"));
+    QCOMPARE(a["wuxing"].toString(), QString("0金1水1火3木3土"));
+    QCOMPARE(a["stars"].toArray().size(), 18);
+    const QJsonObject luck = a["luck"].toObject();
+    QCOMPARE(luck["forward"].toBool(), false);
+    QCOMPARE(luck["table"].toArray().size(), 10);
+    QCOMPARE(luck["pages"].toArray()[0].toObject()["years"].toArray()[0].toObject()["current"].toBool(), true);
+
+    const QJsonObject b = answers[1];
+    QCOMPARE(b["chartMoment"].toString(), QString("2000-01-01 23:10:00"));
+    QCOMPARE(b["pillars"].toArray()[2].toObject()["pair"].toString(), QString("己未"));
+    QCOMPARE(b["stars"].toArray()[13].toString().left(3), QString("地网-"));
+}
+
+void BaziCalcTest::region_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<double>("longitude"); // NaN: null expected
+    QTest::newRow("南山区/深圳市") << QByteArray(R"({"op":"region","name":"南山区","parent":"深圳市"})") << 113.938;
+    QTest::newRow("朝阳区/长春市") << QByteArray(R"({"op":"region","name":"朝阳区","parent":"长春市"})") << 125.252;
+    QTest::newRow("name alone") << QByteArray(R"({"op":"region","name":"浦东新区"})") << 121.728;
+    QTest::newRow("null parent") << QByteArray(R"({"op":"region","name":"浦东新区","parent":null})") << 121.728;
+    QTest::newRow("unknown") << QByteArray(R"({"op":"region","name":"不存在区","parent":"深圳市"})") << qQNaN();
+}
+
+void BaziCalcTest::region()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(double, longitude);
+    const auto answers = ask({request});
+    QCOMPARE(answers.size(), 1);
+    const QJsonObject a = answers[0];
+    QVERIFY(a.contains("longitude"));
+    if (qIsNaN(longitude)) {
+        QVERIFY(a["longitude"].isNull());
+    } else {
+        QVERIFY(qAbs(a["longitude"].toDouble() - longitude) < 0.001);
+    }
+}
+
+void BaziCalcTest::badArguments_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("no moment") << QByteArray(R"({"op":"bazi","gender":1})");
+    QTest::newRow("malformed moment") << QByteArray(R"({"op":"bazi","moment":"2024-13-01 10:00:00"})");
+    QTest::newRow("moment out of range") << QByteArray(R"({"op":"bazi","moment":"2300-01-01 10:00:00"})");
+    QTest::newRow("gender not a number") << QByteArray(R"({"op":"bazi","moment":"2024-01-01 10:00:00","gender":"m"})");
+    QTest::newRow("longitude not a number") << QByteArray(R"({"op":"bazi","moment":"2024-01-01 10:00:00","isSolar":true,"longitude":"x"})");
+    QTest::newRow("longitude out of range") << QByteArray(R"({"op":"bazi","moment":"2024-01-01 10:00:00","isSolar":true,"longitude":500})");
+    QTest::newRow("region without name") << QByteArray(R"({"op":"region","parent":"深圳市"})");
+    QTest::newRow("region parent not text") << QByteArray(R"({"op":"region","name":"南山区","parent":3})");
+}
+
+void BaziCalcTest::badArguments()
+{
+    QFETCH(QByteArray, request);
+    // A good request after the bad one proves the program goes on.
+    const auto answers = ask({request, R"({"op":"region","name":"南山区","parent":"深圳市"})"});
+    QCOMPARE(answers.size(), 2);
+    QVERIFY(!answers[0]["error"].toString().isEmpty());
+    QVERIFY(answers[1]["longitude"].isDouble());
+}
+
+QTEST_GUILESS_MAIN(BaziCalcTest)
+#include "tst_bazi_calc.moc"

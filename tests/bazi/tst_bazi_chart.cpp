@@ -1,0 +1,356 @@
+#include "bazi_chart.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QtTest>
+
+using calendar::Moment;
+
+Q_DECLARE_METATYPE(calendar::Moment)
+
+namespace {
+
+BaziChart chartOf(Moment m, int gender = 1, int currentYear = 2024)
+{
+    BaziChartInput input;
+    input.moment = m;
+    input.gender = gender;
+    input.currentYear = currentYear;
+    return computeBaziChart(input);
+}
+
+QStringList pairsOf(const BaziChart &c)
+{
+    QStringList out;
+    for (const auto &p : c.pillars)
+        out << p.pair;
+    return out;
+}
+
+// (page index, row index) of every current row on the pages.
+QList<QPair<int, int>> currentRows(const BaziChart &c)
+{
+    QList<QPair<int, int>> out;
+    for (int i = 0; i < c.luckPages.size(); ++i)
+        for (int j = 0; j < c.luckPages[i].years.size(); ++j)
+            if (c.luckPages[i].years[j].current)
+                out << qMakePair(i, j);
+    return out;
+}
+
+QList<int> currentTableRows(const BaziChart &c)
+{
+    QList<int> out;
+    for (int i = 0; i < c.luckTable.size(); ++i)
+        if (c.luckTable[i].current)
+            out << i;
+    return out;
+}
+
+} // namespace
+
+class BaziChartTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pillarsAndReadingTable();
+    void luckRowsFollowTheCycle();
+    void trueSolarTime_data();
+    void trueSolarTime();
+    void currentMarks_data();
+    void currentMarks();
+    void luckStartingInTheBirthYear();
+    void jsonCarriesTheWholeChart();
+    void outOfRangeMoment();
+    void matchesReferenceMoments();
+};
+
+void BaziChartTest::pillarsAndReadingTable()
+{
+    const BaziChart c = chartOf({2024, 1, 16, 10, 0, 0});
+    QVERIFY(c.valid);
+    QCOMPARE(pairsOf(c), QStringList({"癸卯", "乙丑", "己卯", "己巳"}));
+    QCOMPARE(c.animal, QString("兔"));
+    QCOMPARE(c.birthLine(), QString("生日：2024-01-16 10:00 兔 "));
+
+    struct Expected {
+        const char *stemGod, *branchGod, *nayin, *stage;
+        QStringList hiddenStems, hiddenGods;
+    };
+    const Expected expected[4] = {
+        {"正财", "七杀", "金箔金", "长生", {"乙"}, {"杀"}},
+        {"七杀", "比肩", "海中金", "冠带", {"癸", "辛", "己"}, {"财", "食", "比"}},
+        {"", "七杀", "城头土", "长生", {"乙"}, {"杀"}},
+        {"比肩", "正印", "大林木", "胎", {"丙", "庚", "戊"}, {"印", "伤", "劫"}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const BaziPillar &p = c.pillars[i];
+        QCOMPARE(p.stem + p.branch, p.pair);
+        QCOMPARE(p.stemGod, QString(expected[i].stemGod));
+        QCOMPARE(p.branchGod, QString(expected[i].branchGod));
+        QCOMPARE(p.nayin, QString(expected[i].nayin));
+        QCOMPARE(p.stage, QString(expected[i].stage));
+        QCOMPARE(p.hiddenStems, expected[i].hiddenStems);
+        QCOMPARE(p.hiddenGods, expected[i].hiddenGods);
+    }
+    QCOMPARE(c.mingGong, QString("丁巳"));
+    QCOMPARE(c.taiYuan, QString("丙辰"));
+    QCOMPARE(c.dayVoid, QString("申酉"));
+    QCOMPARE(c.wuxing, QString("0金1水1火3木3土"));
+    QCOMPARE(c.stars, QStringList({"贵人-子申", "羊刃-巳", "食禄-午", "驿马-巳巳", "桃花-子子", "华盖-未",
+                                   "劫煞-申申", "灾煞-酉酉", "将星-卯", "文昌-酉", "学堂-申", "天医-子",
+                                   "天喜-未", "天罗-", "孤寡-巳丑", "魁罡-", "四废-", "阴差阳错-"}));
+}
+
+void BaziChartTest::luckRowsFollowTheCycle()
+{
+    // 癸 year, male: backward from 乙丑.
+    const BaziChart c = chartOf({2024, 1, 16, 10, 0, 0});
+    QVERIFY(!c.forward);
+    QVERIFY(c.startYear > 2024);
+    QCOMPARE(c.luckTable.size(), 10);
+    const QStringList pairs = {"甲子", "癸亥", "壬戌", "辛酉", "庚申", "己未", "戊午", "丁巳", "丙辰", "乙卯"};
+    for (int k = 0; k < 10; ++k) {
+        const BaziLuckRow &row = c.luckTable[k];
+        QCOMPARE(row.startYear, c.startYear + 10 * k);
+        QCOMPARE(row.age, row.startYear - 2024);
+        QCOMPARE(row.pair, pairs[k]);
+    }
+    QCOMPARE(c.luckTable[0].god, QString("正官"));  // 己 sees 甲
+    QCOMPARE(c.luckTable[0].nayin, QString("海中金"));
+    QCOMPARE(c.luckTable[0].stage, QString("临官")); // 己 at 子
+    QCOMPARE(c.luckTable[1].god, QString("正财"));  // 己 sees 癸, both yin
+
+    // Period 0 has a page, labelled 0, with the years B … S − 1 and no period pair.
+    QCOMPARE(c.luckPages.size(), 11);
+    const BaziLuckPage &first = c.luckPages[0];
+    QCOMPARE(first.label, 0);
+    QCOMPARE(first.years.size(), c.startYear - 2024);
+    const BaziYearRow &y0 = first.years[0];
+    QCOMPARE(y0.year, 2024);
+    QCOMPARE(y0.pair, QString());
+    QCOMPARE(y0.pairGod, QString());
+    QCOMPARE(y0.annualPair, QString("甲辰"));
+    QCOMPARE(y0.annualGod, QString("正官"));
+    QCOMPARE(y0.minorPair, QString("戊辰")); // hour 己巳, one step back
+    QCOMPARE(y0.minorGod, QString("劫财"));
+
+    const BaziLuckPage &second = c.luckPages[1];
+    QCOMPARE(second.label, c.luckTable[0].age);
+    QCOMPARE(second.years.size(), 10);
+    QCOMPARE(second.years[0].year, c.startYear);
+    QCOMPARE(second.years[9].year, c.startYear + 9);
+    QCOMPARE(second.years[0].pair, QString("甲子"));
+    QCOMPARE(second.years[0].pairGod, QString("正官"));
+}
+
+void BaziChartTest::trueSolarTime_data()
+{
+    QTest::addColumn<Moment>("entered");
+    QTest::addColumn<bool>("isSolar");
+    QTest::addColumn<double>("longitude"); // NaN: the draft has none
+    QTest::addColumn<QString>("chartMoment");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("birthLine");
+
+    QTest::newRow("no longitude: picker fallback")
+        << Moment{2024, 1, 16, 10, 0, 0} << true << qQNaN() << "2024-01-16 09:46:00" << "己卯" << "己巳"
+        << "生日：2024-01-16 10:00 兔 2024-01-16 09:46";
+    QTest::newRow("23:10 clock, moved before 23:00 keeps the civil day")
+        << Moment{2000, 1, 1, 23, 10, 0} << true << 116.3683244 << "2000-01-01 22:56:00" << "戊午" << "癸亥"
+        << "生日：2000-01-01 23:10 兔 2000-01-01 22:56";
+    QTest::newRow("23:10 clock without correction takes the next day")
+        << Moment{2000, 1, 1, 23, 10, 0} << false << 116.3683244 << "2000-01-01 23:10:00" << "己未" << "甲子"
+        << "生日：2000-01-01 23:10 兔 ";
+    QTest::newRow("22:55 moved past 23:00")
+        << Moment{2000, 1, 1, 22, 55, 0} << true << 122.0 << "2000-01-01 23:03:00" << "己未" << "甲子"
+        << "生日：2000-01-01 22:55 兔 2000-01-01 23:03";
+    QTest::newRow("moved past midnight into the next date")
+        << Moment{2000, 1, 1, 23, 50, 0} << true << 122.5 << "2000-01-02 00:00:00" << "己未" << "甲子"
+        << "生日：2000-01-01 23:50 兔 2000-01-02 00:00";
+    QTest::newRow("moved back across midnight")
+        << Moment{2000, 1, 2, 0, 5, 30} << true << 116.3683244 << "2000-01-01 23:51:30" << "己未" << "甲子"
+        << "生日：2000-01-02 00:05 兔 2000-01-01 23:51";
+    QTest::newRow("−180° moves back most of a day")
+        << Moment{2000, 1, 2, 12, 0, 0} << true << -180.0 << "2000-01-01 16:00:00" << "戊午" << "庚申"
+        << "生日：2000-01-02 12:00 兔 2000-01-01 16:00";
+    QTest::newRow("first moment of the range stays in range")
+        << Moment{1, 1, 1, 0, 5, 0} << true << 100.0 << "0001-01-01 00:00:00" << "" << ""
+        << "";
+}
+
+void BaziChartTest::trueSolarTime()
+{
+    QFETCH(Moment, entered);
+    QFETCH(bool, isSolar);
+    QFETCH(double, longitude);
+    QFETCH(QString, chartMoment);
+    QFETCH(QString, day);
+    QFETCH(QString, hour);
+    QFETCH(QString, birthLine);
+
+    BaziChartInput input;
+    input.moment = entered;
+    input.isSolar = isSolar;
+    if (!qIsNaN(longitude))
+        input.longitude = longitude;
+    input.currentYear = 2024;
+    const BaziChart c = computeBaziChart(input);
+    QVERIFY(c.valid);
+    QCOMPARE(c.chartMoment.toString(), chartMoment);
+    QCOMPARE(c.solarApplied, isSolar);
+    if (!day.isEmpty()) {
+        QCOMPARE(c.pillars[2].pair, day);
+        QCOMPARE(c.pillars[3].pair, hour);
+    }
+    if (!birthLine.isEmpty())
+        QCOMPARE(c.birthLine(), birthLine);
+    QCOMPARE(c.stars.size(), 18);
+}
+
+void BaziChartTest::currentMarks_data()
+{
+    QTest::addColumn<int>("relativeYear"); // current year = S + relativeYear; 1000 = birth year
+    QTest::addColumn<QList<int>>("tableRows");
+    QTest::addColumn<QList<int>>("pageRows"); // pairs flattened: page, row, page, row …
+    // 2024-01-16 10:00 male: S > B, so page 0 is period 0.
+    QTest::newRow("birth year, before S") << 1000 << QList<int>{} << QList<int>{0, 0};
+    QTest::newRow("year before S") << -1 << QList<int>{} << QList<int>{0, -2};
+    QTest::newRow("first year of period 1") << 0 << QList<int>{0} << QList<int>{1, 0};
+    QTest::newRow("middle of period 2") << 15 << QList<int>{1} << QList<int>{2, 5};
+    QTest::newRow("last year of period 10") << 99 << QList<int>{9} << QList<int>{10, 9};
+    QTest::newRow("after the last period") << 100 << QList<int>{} << QList<int>{};
+    QTest::newRow("long before birth") << -200 << QList<int>{} << QList<int>{};
+}
+
+void BaziChartTest::currentMarks()
+{
+    QFETCH(int, relativeYear);
+    QFETCH(QList<int>, tableRows);
+    QFETCH(QList<int>, pageRows);
+    const int s = chartOf({2024, 1, 16, 10, 0, 0}).startYear;
+    const int current = relativeYear == 1000 ? 2024 : s + relativeYear;
+    const BaziChart c = chartOf({2024, 1, 16, 10, 0, 0}, 1, current);
+    QCOMPARE(currentTableRows(c), tableRows);
+    QList<QPair<int, int>> expected;
+    for (int i = 0; i + 1 < pageRows.size(); i += 2) {
+        const int page = pageRows[i];
+        const int row = pageRows[i + 1] < 0 ? int(c.luckPages[page].years.size()) + pageRows[i + 1] + 1
+                                            : pageRows[i + 1];
+        expected << qMakePair(page, row);
+    }
+    QCOMPARE(currentRows(c), expected);
+}
+
+void BaziChartTest::luckStartingInTheBirthYear()
+{
+    // 甲 year, female: backward, one day and a bit after 惊蛰 → about four months: S = B.
+    const BaziChart c = chartOf({2024, 3, 6, 12, 0, 0}, 0, 2024);
+    QVERIFY(!c.forward);
+    QCOMPARE(c.startYear, 2024);
+    QCOMPARE(c.luckPages.size(), 10);
+    QCOMPARE(c.luckPages[0].label, 0);
+    QCOMPARE(c.luckPages[0].years.size(), 10);
+    QCOMPARE(c.luckPages[0].years[0].year, 2024);
+    QCOMPARE(c.luckPages[0].years[0].pair, c.luckTable[0].pair);
+    QVERIFY(!c.luckPages[0].years[0].pair.isEmpty());
+    QCOMPARE(c.luckTable[0].age, 0);
+    QCOMPARE(currentTableRows(c), QList<int>{0});
+    QCOMPARE(currentRows(c), (QList<QPair<int, int>>{qMakePair(0, 0)}));
+}
+
+void BaziChartTest::jsonCarriesTheWholeChart()
+{
+    BaziChartInput input;
+    input.moment = {2024, 1, 16, 10, 0, 0};
+    input.gender = 0;
+    input.isSolar = true;
+    input.longitude = 116.3683244;
+    input.currentYear = 2030;
+    const BaziChart c = computeBaziChart(input);
+    const QJsonObject json = baziChartToJson(c);
+    QCOMPARE(json["birth"].toString(), QString("2024-01-16 10:00"));
+    QCOMPARE(json["solarMoment"].toString(), QString("2024-01-16 09:46"));
+    QCOMPARE(json["birthLine"].toString(), QString("生日：2024-01-16 10:00 兔 2024-01-16 09:46"));
+    QCOMPARE(json["chartMoment"].toString(), QString("2024-01-16 09:46:00"));
+    QCOMPARE(json["animal"].toString(), QString("兔"));
+    QCOMPARE(json["gender"].toInt(), 0);
+    const QJsonArray pillars = json["pillars"].toArray();
+    QCOMPARE(pillars.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject p = pillars[i].toObject();
+        QCOMPARE(p["pair"].toString(), c.pillars[i].pair);
+        QCOMPARE(p["stemGod"].toString(), c.pillars[i].stemGod);
+        QCOMPARE(p["hiddenGods"].toArray().size(), c.pillars[i].hiddenStems.size());
+        for (const char *key : {"stem", "branch", "branchGod", "nayin", "stage"})
+            QVERIFY2(!p[key].toString().isEmpty(), key);
+    }
+    QCOMPARE(pillars[2].toObject()["stemGod"].toString(), QString());
+    QCOMPARE(json["mingGong"].toString(), c.mingGong);
+    QCOMPARE(json["taiYuan"].toString(), QString("丙辰"));
+    QCOMPARE(json["dayVoid"].toString(), QString("申酉"));
+    QCOMPARE(json["wuxing"].toString(), c.wuxing);
+    QCOMPARE(json["stars"].toArray().size(), 18);
+    QCOMPARE(json["stars"].toArray()[0].toString(), QString("贵人-子申"));
+    QCOMPARE(json["stars"].toArray()[13].toString(), QString("地网-"));
+
+    const QJsonObject luck = json["luck"].toObject();
+    QCOMPARE(luck["forward"].toBool(), c.forward);
+    QCOMPARE(luck["startYear"].toInt(), c.startYear);
+    const QJsonArray table = luck["table"].toArray();
+    QCOMPARE(table.size(), 10);
+    const QJsonObject row = table[0].toObject();
+    for (const char *key : {"startYear", "age", "pair", "god", "nayin", "stage", "current"})
+        QVERIFY2(row.contains(key), key);
+    const QJsonArray pages = luck["pages"].toArray();
+    QCOMPARE(pages.size(), c.luckPages.size());
+    const QJsonObject year = pages[1].toObject()["years"].toArray()[0].toObject();
+    for (const char *key : {"year", "pair", "pairGod", "annualPair", "annualGod", "minorPair", "minorGod", "current"})
+        QVERIFY2(year.contains(key), key);
+    QCOMPARE(pages[1].toObject()["label"].toInt(), c.luckTable[0].age);
+}
+
+void BaziChartTest::outOfRangeMoment()
+{
+    const BaziChart c = chartOf({2300, 1, 1, 0, 0, 0});
+    QVERIFY(!c.valid);
+    QVERIFY(baziChartToJson(c).contains("error"));
+    QVERIFY(!chartOf({2024, 2, 30, 0, 0, 0}).valid);
+}
+
+void BaziChartTest::matchesReferenceMoments()
+{
+    // Reference vectors from an independent calendar; only well-tested years and moments
+    // more than a minute from a month boundary, where the reference promises exact values.
+    QFile file(QStringLiteral(TESSORY_TESTDATA_DIR "/calendar/pillars-sample.tsv"));
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+    const QStringList header = QString::fromUtf8(file.readLine()).trimmed().split('\t');
+    const auto col = [&](const char *name) { return int(header.indexOf(QString::fromLatin1(name))); };
+    int checked = 0;
+    while (!file.atEnd()) {
+        const QStringList f = QString::fromUtf8(file.readLine()).trimmed().split('\t');
+        if (f.size() != header.size())
+            continue;
+        const auto moment = calendar::parseMoment(f[col("moment")]);
+        QVERIFY(moment.has_value());
+        if (moment->year < 1900 || moment->year > 2100 || f[col("secondsToNearestJie")].toLongLong() < 60)
+            continue;
+        const int gender = f[col("gender")].toInt();
+        const BaziChart c = chartOf(*moment, gender);
+        const QString where = f[col("moment")];
+        QCOMPARE(pairsOf(c), QStringList({f[col("yearPillar")], f[col("monthPillar")], f[col("dayPillar")],
+                                          f[col("hourPillar")]}));
+        QVERIFY2(c.animal == f[col("animal")], qPrintable(where));
+        QVERIFY2(c.forward == (f[col("luckForward")] == "1"), qPrintable(where));
+        QVERIFY2(c.startYear == f[col("luckStartYear")].toInt(), qPrintable(where));
+        QCOMPARE(c.luckTable.size(), 10);
+        QCOMPARE(c.luckPages.size(), c.startYear > moment->year ? 11 : 10);
+        ++checked;
+    }
+    QVERIFY(checked > 500);
+}
+
+QTEST_GUILESS_MAIN(BaziChartTest)
+#include "tst_bazi_chart.moc"
