@@ -121,8 +121,8 @@ struct SolarTerm {
     const QString &name() const { return solarTermName(termIndex); }
 };
 
-// The 24 terms whose moments fall in civil year `year` (in the calendar of that year), in
-// time order. Years 1..2200.
+// The terms whose moments fall in civil year `year` (in the calendar of that year), in time
+// order: 24, except 23 in 1582, which lost ten days. Years 1..2200; empty outside.
 std::vector<SolarTerm> solarTermsOfYear(int year);
 
 // ---------------------------------------------------------------------------------------

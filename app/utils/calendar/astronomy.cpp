@@ -1,0 +1,189 @@
+#include "astronomy.h"
+
+#include "delta_t.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <cmath>
+
+namespace calendar::astro {
+
+namespace {
+
+constexpr double kJ2000 = 2451545.0;          // JD of J2000.0
+constexpr double kDaysPerCentury = 36525.0;
+constexpr double kTropicalYearDays = 365.242189;
+constexpr double kSynodicMonthDays = 29.530588861;      // Meeus ch. 49, eq. 49.1
+constexpr double kLightTimeDaysPerAu = ERFA_AULT / ERFA_DAYSEC;
+constexpr double kDeg = ERFA_DD2R;
+constexpr double kNewtonToleranceDays = 1e-7; // 8.6 ms
+constexpr int kMaxNewtonSteps = 8;
+constexpr double kOneFullStepIsEnoughDays = 0.05; // 72 min: next error below 1e-6 s
+// 2000-12-21 13:37 UT, the December solstice of 2000: anchor for term guesses only.
+constexpr double kSolstice2000Days = 2451900.068 - kJ2000;
+
+double wrapPi(double a)
+{
+    a = std::fmod(a, ERFA_D2PI);
+    if (a > ERFA_DPI)
+        a -= ERFA_D2PI;
+    else if (a <= -ERFA_DPI)
+        a += ERFA_D2PI;
+    return a;
+}
+
+// Longitude (rad) and its rate (rad/day) of a GCRS position/velocity in the ecliptic frame rm.
+struct Angular {
+    double lon;
+    double rate;
+};
+
+Angular eclipticLongitude(double rm[3][3], double p[3], double v[3])
+{
+    double e[3], ev[3];
+    eraRxp(rm, p, e);
+    eraRxp(rm, v, ev);
+    const double r2 = e[0] * e[0] + e[1] * e[1];
+    return {std::atan2(e[1], e[0]), (e[0] * ev[1] - e[1] * ev[0]) / r2};
+}
+
+// Apparent geocentric Sun in the GCRS: the geometric direction at t − τ (light time). The
+// annual aberration is then already in: it equals the Earth's heliocentric motion over τ.
+Angular apparentSun(double rm[3][3], double days)
+{
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(kJ2000, days, pvh, pvb);
+    const double tau = eraPm(pvh[0]) * kLightTimeDaysPerAu;
+    double p[3], v[3];
+    for (int i = 0; i < 3; ++i) {
+        p[i] = -(pvh[0][i] - pvh[1][i] * tau);
+        v[i] = -pvh[1][i];
+    }
+    return eclipticLongitude(rm, p, v);
+}
+
+// Apparent geocentric Moon: light time only; aberration and the Earth's motion cancel for a
+// geocentric body to first order.
+Angular apparentMoon(double rm[3][3], double days)
+{
+    double pv[2][3];
+    eraMoon98(kJ2000, days, pv);
+    const double tau = eraPm(pv[0]) * kLightTimeDaysPerAu;
+    double p[3];
+    for (int i = 0; i < 3; ++i)
+        p[i] = pv[0][i] - pv[1][i] * tau;
+    return eclipticLongitude(rm, p, pv[1]);
+}
+
+// Meeus ch. 25 low-accuracy apparent solar longitude (0.01°), degrees.
+double lowAccuracySunDegrees(double days)
+{
+    const double t = days / kDaysPerCentury;
+    const double l0 = 280.46646 + 36000.76983 * t + 0.0003032 * t * t;
+    const double m = (357.52911 + 35999.05029 * t - 0.0001537 * t * t) * kDeg;
+    const double c = (1.914602 - 0.004817 * t - 0.000014 * t * t) * std::sin(m)
+        + (0.019993 - 0.000101 * t) * std::sin(2 * m) + 0.000289 * std::sin(3 * m);
+    const double omega = (125.04 - 1934.136 * t) * kDeg;
+    return l0 + c - 0.00569 - 0.00478 * std::sin(omega);
+}
+
+// Newton on the Moon–Sun longitude difference from `days`; one Earth-ephemeris call per pass
+// (see solveNewMoon).
+double refineNewMoon(double days, int passesLeft)
+{
+    double rm[3][3];
+    eraEcm06(kJ2000, days, rm);
+    // One Earth-ephemeris call per new moon: over the few minutes that Newton moves, the
+    // Sun's apparent longitude is linear to 1e-4″ (its curvature, lunar inequality included,
+    // is below 0.3″/day²), while the Moon is re-evaluated at every step.
+    const double sunDays = days;
+    const Angular sun = apparentSun(rm, sunDays);
+    for (int i = 0; i < kMaxNewtonSteps; ++i) {
+        const Angular moon = apparentMoon(rm, days);
+        const double sunLon = sun.lon + sun.rate * (days - sunDays);
+        const double step = -wrapPi(moon.lon - sunLon) / (moon.rate - sun.rate);
+        days += step;
+        if (std::abs(step) < kNewtonToleranceDays)
+            break;
+    }
+    if (passesLeft > 1 && std::abs(days - sunDays) > kOneFullStepIsEnoughDays)
+        return refineNewMoon(days, passesLeft - 1); // a poor start: redo from the better estimate
+    return days;
+}
+
+} // namespace
+
+double termGuessDays(int block, int termIndex)
+{
+    return kSolstice2000Days + (block - 2001) * kTropicalYearDays
+        + termIndex * (kTropicalYearDays / 24.0);
+}
+
+double solveSunLongitude(double targetDegrees, double guessDays)
+{
+    // The cheap series gets within ~15 minutes; from there one Newton step on the full theory
+    // leaves an error of (Δt)²·λ̈/2λ̇ < 1e-7 day. The Earth ephemeris costs ~30 µs a call,
+    // so a second full evaluation is made only when the first step was large.
+    double t = guessDays;
+    for (int i = 0; i < 6; ++i) {
+        const double diff = std::remainder(targetDegrees - lowAccuracySunDegrees(t), 360.0);
+        t += diff / 0.9856;
+        if (std::abs(diff) < 1e-6)
+            break;
+    }
+
+    double rm[3][3], dpsi, deps;
+    eraEcm06(kJ2000, t, rm);
+    eraNut00b(kJ2000, t, &dpsi, &deps);
+    const double target = targetDegrees * kDeg;
+    for (int i = 0; i < kMaxNewtonSteps; ++i) {
+        const Angular sun = apparentSun(rm, t);
+        const double step = wrapPi(target - (sun.lon + dpsi)) / sun.rate;
+        t += step;
+        if (std::abs(step) < kOneFullStepIsEnoughDays)
+            break;
+    }
+    return t;
+}
+
+int lunationNear(double days)
+{
+    return int(std::lround((days - (2451550.09766 - kJ2000)) / kSynodicMonthDays));
+}
+
+double solveNewMoon(int lunation)
+{
+    // Meeus ch. 49: mean phase (49.1) and the largest periodic terms of the new-moon
+    // correction (table on p. 351), enough for a start within a few minutes.
+    const double k = lunation;
+    const double t = k / 1236.85;
+    double jde = 2451550.09766 + kSynodicMonthDays * k + 0.00015437 * t * t
+        - 0.000000150 * t * t * t;
+    const double e = 1.0 - 0.002516 * t - 0.0000074 * t * t;
+    const double m = (2.5534 + 29.10535670 * k - 0.0000014 * t * t) * kDeg;
+    const double mp = (201.5643 + 385.81693528 * k + 0.0107582 * t * t) * kDeg;
+    const double f = (160.7108 + 390.67050284 * k - 0.0016118 * t * t) * kDeg;
+    const double om = (124.7746 - 1.56375588 * k + 0.0020672 * t * t) * kDeg;
+    jde += -0.40720 * std::sin(mp) + 0.17241 * e * std::sin(m) + 0.01608 * std::sin(2 * mp)
+        + 0.01039 * std::sin(2 * f) + 0.00739 * e * std::sin(mp - m)
+        - 0.00514 * e * std::sin(mp + m) + 0.00208 * e * e * std::sin(2 * m)
+        - 0.00111 * std::sin(mp - 2 * f) - 0.00057 * std::sin(mp + 2 * f)
+        + 0.00056 * e * std::sin(2 * mp + m) - 0.00042 * std::sin(3 * mp)
+        + 0.00042 * e * std::sin(m + 2 * f) + 0.00038 * e * std::sin(m - 2 * f)
+        - 0.00024 * e * std::sin(2 * mp - m) - 0.00017 * std::sin(om);
+
+    return refineNewMoon(jde - kJ2000, 3);
+}
+
+std::int64_t cstSecondsOfTT(double days)
+{
+    const double decimalYear = 2000.0 + days / 365.25;
+    // JD(CST) + 0.5 = JD(TT) − ΔT + 8 h + 0.5 d, in seconds from JDN 0 00:00 CST; the large
+    // integer part stays out of the double.
+    constexpr std::int64_t kJ2000DaySeconds = std::int64_t(2451545) * 86400;
+    const double rest = (days + 0.5 + 8.0 / 24.0) * 86400.0 - deltaTSeconds(decimalYear);
+    return kJ2000DaySeconds + std::int64_t(std::floor(rest + 0.5));
+}
+
+} // namespace calendar::astro

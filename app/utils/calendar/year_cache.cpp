@@ -1,0 +1,156 @@
+#include "year_cache.h"
+
+#include "astronomy.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <mutex>
+
+namespace calendar::detail {
+
+namespace {
+
+template <typename T>
+class LazyYearTable {
+public:
+    template <typename Compute>
+    const T &get(int index, Compute compute)
+    {
+        std::atomic<const T *> &slot = m_slots[index - kMinBlock];
+        if (const T *p = slot.load(std::memory_order_acquire))
+            return *p;
+        std::lock_guard lock(m_mutex);
+        const T *p = slot.load(std::memory_order_relaxed);
+        if (!p) {
+            // Entries live for the whole process: at most a few hundred kilobytes in all.
+            p = new T(compute(index));
+            slot.store(p, std::memory_order_release);
+        }
+        return *p;
+    }
+
+private:
+    std::atomic<const T *> m_slots[kMaxBlock - kMinBlock + 1] = {};
+    std::mutex m_mutex;
+};
+
+TermBlock computeTermBlock(int block)
+{
+    TermBlock out{};
+    for (int k = 0; k < 24; ++k) {
+        const double longitude = 270.0 + 15.0 * k;
+        const double tt = astro::solveSunLongitude(longitude >= 360.0 ? longitude - 360.0 : longitude,
+                                                   astro::termGuessDays(block, k));
+        out.seconds[k] = astro::cstSecondsOfTT(tt);
+    }
+    return out;
+}
+
+// The official calendar reckoned dates at Beijing's meridian (116°25′ E, UT + 7 h 45 m 40 s)
+// until it moved to the 120° E zone time on 1929-01-01; new moons and major terms within a
+// quarter hour after midnight CST therefore fell on the previous date before 1929 (the
+// months starting 1916-02-03 and 1920-11-10, for example). Term and pillar moments stay in
+// CST; only the dates that make the lunar months use the historical meridian.
+constexpr CstSeconds kBeijingMeridianLagSeconds = 14 * 60 + 20;
+constexpr CstSeconds kZoneTimeAdoptedSeconds = CstSeconds(2425613) * kSecondsPerDay; // 1929-01-01
+
+int calendarDayOf(CstSeconds s)
+{
+    return dayOfSeconds(s < kZoneTimeAdoptedSeconds ? s - kBeijingMeridianLagSeconds : s);
+}
+
+// New moons by lunation number, shared by neighbouring sui. Values are deterministic, so a
+// race between two first computations only stores the same number twice.
+constexpr int kMinLunation = -26000; // before year −2
+constexpr int kMaxLunation = 2700;   // after year 2206
+constexpr CstSeconds kNotComputed = INT64_MIN;
+
+int newMoonDay(int lunation)
+{
+    static std::atomic<CstSeconds> cache[kMaxLunation - kMinLunation + 1] = {};
+    static const bool initialised = [] {
+        for (auto &slot : cache)
+            slot.store(kNotComputed, std::memory_order_relaxed);
+        return true;
+    }();
+    (void)initialised;
+    const int index = std::clamp(lunation, kMinLunation, kMaxLunation) - kMinLunation;
+    CstSeconds s = cache[index].load(std::memory_order_acquire);
+    if (s == kNotComputed) {
+        s = astro::cstSecondsOfTT(astro::solveNewMoon(lunation));
+        cache[index].store(s, std::memory_order_release);
+    }
+    return calendarDayOf(s);
+}
+
+Sui computeSui(int s)
+{
+    const int solsticeDay = calendarDayOf(termBlock(s).seconds[0]);
+    const int nextSolsticeDay = calendarDayOf(termBlock(s + 1).seconds[0]);
+
+    // Lunation of the month holding the solstice: the last new moon on or before its date.
+    // JD ≈ JDN of the date; J2000 is JDN 2451545.
+    int k = astro::lunationNear(double(solsticeDay) - 2451545.0);
+    int first = newMoonDay(k);
+    while (first > solsticeDay)
+        first = newMoonDay(--k);
+    for (int next = newMoonDay(k + 1); next <= solsticeDay; next = newMoonDay(k + 1)) {
+        ++k;
+        first = next;
+    }
+
+    Sui out{};
+    out.start[0] = first;
+    int count = 0;
+    for (int j = 1; j <= 13; ++j) {
+        const int day = newMoonDay(k + j);
+        if (day > nextSolsticeDay)
+            break;
+        out.start[j] = day;
+        count = j;
+    }
+    out.count = count;
+
+    // In a sui of 13 months the first month without a major term (even k) is the leap month.
+    int leapIndex = -1;
+    if (count == 13) {
+        for (int i = 1; i < count && leapIndex < 0; ++i) {
+            bool hasMajorTerm = false;
+            for (int term = 2; term < 24 && !hasMajorTerm; term += 2) {
+                const int day = calendarDayOf(termBlock(s).seconds[term]);
+                hasMajorTerm = day >= out.start[i] && day < out.start[i + 1];
+            }
+            if (!hasMajorTerm)
+                leapIndex = i;
+        }
+    }
+
+    int number = 11;
+    out.firstMonthIndex = count; // fallback, replaced below
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && i != leapIndex)
+            number = number % 12 + 1;
+        out.number[i] = static_cast<signed char>(number);
+        out.leap[i] = i == leapIndex;
+        if (number == 1 && !out.leap[i] && out.firstMonthIndex == count)
+            out.firstMonthIndex = i;
+    }
+    return out;
+}
+
+} // namespace
+
+const TermBlock &termBlock(int block)
+{
+    static LazyYearTable<TermBlock> table;
+    return table.get(std::clamp(block, kMinBlock, kMaxBlock), computeTermBlock);
+}
+
+const Sui &sui(int s)
+{
+    static LazyYearTable<Sui> table;
+    return table.get(std::clamp(s, kMinBlock + 1, kMaxBlock - 1), computeSui);
+}
+
+} // namespace calendar::detail
