@@ -50,6 +50,36 @@ BaziPillar makePillar(const calendar::Pair &pair, int dayStem, bool isDay)
 
 } // namespace
 
+const QString &BaziLuckRow::god() const
+{
+    return shishen::shiShenGanAt(dayStem, pair.stemIndex());
+}
+
+QString BaziLuckRow::nayin() const
+{
+    return nayin::fixNaYin(pair.nayin());
+}
+
+const QString &BaziLuckRow::stage() const
+{
+    return shier_gong_calculator::twelvePalaceAt(dayStem, pair.branchIndex());
+}
+
+const QString &BaziYearRow::pairGod() const
+{
+    return shishen::shiShenGanAt(dayStem, pair.stemIndex());
+}
+
+const QString &BaziYearRow::annualGod() const
+{
+    return shishen::shiShenGanAt(dayStem, annualPair.stemIndex());
+}
+
+const QString &BaziYearRow::minorGod() const
+{
+    return shishen::shiShenGanAt(dayStem, minorPair.stemIndex());
+}
+
 QString formatMinute(const calendar::Moment &m)
 {
     return pad(m.year, 4) + u'-' + pad(m.month, 2) + u'-' + pad(m.day, 2) + u' ' + pad(m.hour, 2) + u':'
@@ -108,10 +138,8 @@ BaziChart computeBaziChart(const BaziChartInput &input)
             BaziLuckRow row;
             row.startYear = period.startYear;
             row.age = age;
-            row.pair = period.pair.text();
-            row.god = shishen::shiShenGanAt(dayStem, period.pair.stemIndex());
-            row.nayin = nayin::fixNaYin(period.pair.nayin());
-            row.stage = shier_gong_calculator::twelvePalaceAt(dayStem, period.pair.branchIndex());
+            row.dayStem = dayStem;
+            row.pair = period.pair;
             row.current = period.startYear <= now && now <= period.endYear;
             chart.luckTable << row;
         }
@@ -120,17 +148,14 @@ BaziChart computeBaziChart(const BaziChartInput &input)
         BaziLuckPage page;
         page.label = age;
         page.years.reserve(period.yearCount);
-        const QString &periodGod = k == 0 ? QString() : shishen::shiShenGanAt(dayStem, period.pair.stemIndex());
         for (int j = 0; j < period.yearCount && j < int(period.years.size()); ++j) {
             const calendar::LuckYear &y = period.years[j];
             BaziYearRow row;
             row.year = y.year;
-            row.pair = period.pair.text();
-            row.pairGod = periodGod;
-            row.annualPair = y.annualPair.text();
-            row.annualGod = shishen::shiShenGanAt(dayStem, y.annualPair.stemIndex());
-            row.minorPair = y.minorPair.text();
-            row.minorGod = shishen::shiShenGanAt(dayStem, y.minorPair.stemIndex());
+            row.dayStem = dayStem;
+            row.pair = period.pair;
+            row.annualPair = y.annualPair;
+            row.minorPair = y.minorPair;
             row.current = y.year == now;
             page.years << row;
         }
@@ -164,10 +189,10 @@ QJsonObject baziChartToJson(const BaziChart &chart)
         table.append(QJsonObject{
             {QStringLiteral("startYear"), row.startYear},
             {QStringLiteral("age"), row.age},
-            {QStringLiteral("pair"), row.pair},
-            {QStringLiteral("god"), row.god},
-            {QStringLiteral("nayin"), row.nayin},
-            {QStringLiteral("stage"), row.stage},
+            {QStringLiteral("pair"), row.pair.text()},
+            {QStringLiteral("god"), row.god()},
+            {QStringLiteral("nayin"), row.nayin()},
+            {QStringLiteral("stage"), row.stage()},
             {QStringLiteral("current"), row.current},
         });
     }
@@ -178,12 +203,12 @@ QJsonObject baziChartToJson(const BaziChart &chart)
         for (const BaziYearRow &row : page.years) {
             years.append(QJsonObject{
                 {QStringLiteral("year"), row.year},
-                {QStringLiteral("pair"), row.pair},
-                {QStringLiteral("pairGod"), row.pairGod},
-                {QStringLiteral("annualPair"), row.annualPair},
-                {QStringLiteral("annualGod"), row.annualGod},
-                {QStringLiteral("minorPair"), row.minorPair},
-                {QStringLiteral("minorGod"), row.minorGod},
+                {QStringLiteral("pair"), row.pair.text()},
+                {QStringLiteral("pairGod"), row.pairGod()},
+                {QStringLiteral("annualPair"), row.annualPair.text()},
+                {QStringLiteral("annualGod"), row.annualGod()},
+                {QStringLiteral("minorPair"), row.minorPair.text()},
+                {QStringLiteral("minorGod"), row.minorGod()},
                 {QStringLiteral("current"), row.current},
             });
         }

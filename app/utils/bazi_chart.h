@@ -36,19 +36,33 @@ struct BaziPillar {
     QStringList hiddenGods; // one-character forms, same order as hiddenStems
 };
 
+// Luck rows keep pairs as cycle indexes and read their texts from the constant tables on
+// demand: a chart has about 110 of them, and copying strings into each would dominate the
+// cost of a chart.
 struct BaziLuckRow {
     int startYear = 0;
     int age = 0; // start year − birth year
-    QString pair, god, nayin, stage;
+    int dayStem = -1;
+    calendar::Pair pair;
     bool current = false;
+
+    const QString &god() const;   // stem ten god of the pair, full name
+    QString nayin() const;        // through fixNaYin
+    const QString &stage() const; // growth stage of the pair's branch for the day stem
 };
 
 struct BaziYearRow {
     int year = 0;
-    QString pair, pairGod; // the period's pair; both "" on period 0's page
-    QString annualPair, annualGod;
-    QString minorPair, minorGod;
+    int dayStem = -1;
+    calendar::Pair pair; // the period's pair; no pair on period 0's page
+    calendar::Pair annualPair;
+    calendar::Pair minorPair;
     bool current = false;
+
+    // Stem ten gods, full names; "" for no pair.
+    const QString &pairGod() const;
+    const QString &annualGod() const;
+    const QString &minorGod() const;
 };
 
 struct BaziLuckPage {

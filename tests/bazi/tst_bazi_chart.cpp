@@ -115,12 +115,12 @@ void BaziChartTest::luckRowsFollowTheCycle()
         const BaziLuckRow &row = c.luckTable[k];
         QCOMPARE(row.startYear, c.startYear + 10 * k);
         QCOMPARE(row.age, row.startYear - 2024);
-        QCOMPARE(row.pair, pairs[k]);
+        QCOMPARE(row.pair.text(), pairs[k]);
     }
-    QCOMPARE(c.luckTable[0].god, QString("正官"));  // 己 sees 甲
-    QCOMPARE(c.luckTable[0].nayin, QString("海中金"));
-    QCOMPARE(c.luckTable[0].stage, QString("临官")); // 己 at 子
-    QCOMPARE(c.luckTable[1].god, QString("正财"));  // 己 sees 癸, both yin
+    QCOMPARE(c.luckTable[0].god(), QString("正官"));  // 己 sees 甲
+    QCOMPARE(c.luckTable[0].nayin(), QString("海中金"));
+    QCOMPARE(c.luckTable[0].stage(), QString("临官")); // 己 at 子
+    QCOMPARE(c.luckTable[1].god(), QString("正财"));  // 己 sees 癸, both yin
 
     // Period 0 has a page, labelled 0, with the years B … S − 1 and no period pair.
     QCOMPARE(c.luckPages.size(), 11);
@@ -129,20 +129,20 @@ void BaziChartTest::luckRowsFollowTheCycle()
     QCOMPARE(first.years.size(), c.startYear - 2024);
     const BaziYearRow &y0 = first.years[0];
     QCOMPARE(y0.year, 2024);
-    QCOMPARE(y0.pair, QString());
-    QCOMPARE(y0.pairGod, QString());
-    QCOMPARE(y0.annualPair, QString("甲辰"));
-    QCOMPARE(y0.annualGod, QString("正官"));
-    QCOMPARE(y0.minorPair, QString("戊辰")); // hour 己巳, one step back
-    QCOMPARE(y0.minorGod, QString("劫财"));
+    QCOMPARE(y0.pair.text(), QString());
+    QCOMPARE(y0.pairGod(), QString());
+    QCOMPARE(y0.annualPair.text(), QString("甲辰"));
+    QCOMPARE(y0.annualGod(), QString("正官"));
+    QCOMPARE(y0.minorPair.text(), QString("戊辰")); // hour 己巳, one step back
+    QCOMPARE(y0.minorGod(), QString("劫财"));
 
     const BaziLuckPage &second = c.luckPages[1];
     QCOMPARE(second.label, c.luckTable[0].age);
     QCOMPARE(second.years.size(), 10);
     QCOMPARE(second.years[0].year, c.startYear);
     QCOMPARE(second.years[9].year, c.startYear + 9);
-    QCOMPARE(second.years[0].pair, QString("甲子"));
-    QCOMPARE(second.years[0].pairGod, QString("正官"));
+    QCOMPARE(second.years[0].pair.text(), QString("甲子"));
+    QCOMPARE(second.years[0].pairGod(), QString("正官"));
 }
 
 void BaziChartTest::trueSolarTime_data()
@@ -255,7 +255,7 @@ void BaziChartTest::luckStartingInTheBirthYear()
     QCOMPARE(c.luckPages[0].years.size(), 10);
     QCOMPARE(c.luckPages[0].years[0].year, 2024);
     QCOMPARE(c.luckPages[0].years[0].pair, c.luckTable[0].pair);
-    QVERIFY(!c.luckPages[0].years[0].pair.isEmpty());
+    QVERIFY(c.luckPages[0].years[0].pair.isValid());
     QCOMPARE(c.luckTable[0].age, 0);
     QCOMPARE(currentTableRows(c), QList<int>{0});
     QCOMPARE(currentRows(c), (QList<QPair<int, int>>{qMakePair(0, 0)}));
