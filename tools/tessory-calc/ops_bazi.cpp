@@ -1,0 +1,61 @@
+// BaZi operations of tessory-calc: the whole chart, and the region longitude lookup.
+
+#include "bazi_chart.h"
+#include "calc_ops.h"
+#include "regoin_search.h"
+
+#include <QDate>
+#include <QJsonValue>
+
+#include <climits>
+
+namespace {
+
+bool present(const QJsonObject &request, const char *key)
+{
+    const QJsonValue v = request.value(QLatin1String(key));
+    return !v.isUndefined() && !v.isNull();
+}
+
+// {"op":"bazi","moment":M,"gender":G,"isSolar":B,"longitude":X,"currentYear":Y}. Only the
+// moment is required: gender defaults to 1 (the draft's initial value), isSolar to false,
+// the longitude to the region picker's fallback and the current year to this machine's.
+QJsonObject bazi(const QJsonObject &request)
+{
+    BaziChartInput input;
+    input.moment = calc::momentArg(request, "moment");
+    if (present(request, "gender"))
+        input.gender = calc::intArg(request, "gender", INT_MIN, INT_MAX);
+    if (present(request, "isSolar"))
+        input.isSolar = calc::boolArg(request, "isSolar");
+    if (present(request, "longitude")) {
+        const QJsonValue v = request.value(QLatin1String("longitude"));
+        if (!v.isDouble() || v.toDouble() < -180.0 || v.toDouble() > 180.0)
+            throw calc::OpError{QStringLiteral("\"longitude\" must be a number from -180 to 180")};
+        input.longitude = v.toDouble();
+    }
+    input.currentYear = present(request, "currentYear") ? calc::intArg(request, "currentYear", 1, 9999)
+                                                         : QDate::currentDate().year();
+    const BaziChart chart = computeBaziChart(input);
+    if (!chart.valid)
+        throw calc::OpError{QStringLiteral("\"moment\" is outside the supported range")};
+    return baziChartToJson(chart);
+}
+
+// {"op":"region","name":N,"parent":P} → {"longitude": x or null}; parent may be absent.
+QJsonObject region(const QJsonObject &request)
+{
+    const QString name = calc::stringArg(request, "name");
+    std::optional<QString> parent;
+    if (present(request, "parent"))
+        parent = calc::stringArg(request, "parent");
+    const regoin_search::RegionLongitude result = regoin_search::getRegionLongitude(name, parent);
+    if (result.failed)
+        throw calc::OpError{result.error};
+    return {{QStringLiteral("longitude"), result.longitude ? QJsonValue(*result.longitude) : QJsonValue()}};
+}
+
+} // namespace
+
+TESSORY_CALC_OP("bazi", bazi);
+TESSORY_CALC_OP("region", region);
