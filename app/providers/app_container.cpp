@@ -4,8 +4,6 @@
 #include "main/platform_theme.h"
 #include "providers/bazi_create.h"
 
-#include <QStandardPaths>
-
 AppContainer *appContainer()
 {
     // Deliberately leaked: the container lives until the process ends, and holders
@@ -21,7 +19,21 @@ AppContainer *AppContainer::create(QQmlEngine *, QJSEngine *)
     return container;
 }
 
-AppContainer::AppContainer() : m_baziCreate(new BaziCreate(this)) {}
+AppContainer::AppContainer()
+    : m_recordStore(new RecordStoreHandle(this)), m_fliterOptions(new FliterOptions(this)),
+      m_baziCount(RecordCount::of<Bazi>(m_recordStore, this)),
+      m_liuyaoCount(RecordCount::of<Liuyao>(m_recordStore, this)),
+      m_qimenCount(RecordCount::of<Qimen>(m_recordStore, this)),
+      m_baziList(new BaziList(m_recordStore, m_fliterOptions, m_baziCount, this)),
+      m_liuyaoList(new LiuyaoList(m_recordStore, m_fliterOptions, m_liuyaoCount, this)),
+      m_qimenList(new QimenList(m_recordStore, m_fliterOptions, m_qimenCount, this)),
+      m_themeState(new ThemeState(m_recordStore, this)), m_baziCreate(new BaziCreate(this))
+{
+    connect(m_baziCount, &RecordCount::valueChanged, this, &AppContainer::baziCountChanged);
+    connect(m_liuyaoCount, &RecordCount::valueChanged, this, &AppContainer::liuyaoCountChanged);
+    connect(m_qimenCount, &RecordCount::valueChanged, this, &AppContainer::qimenCountChanged);
+    connect(m_themeState, &ThemeState::modeChanged, this, &AppContainer::themeModeChanged);
+}
 
 QString AppContainer::appVersion() const
 {
@@ -30,29 +42,26 @@ QString AppContainer::appVersion() const
 
 bool AppContainer::isDarkMode() const
 {
-    if (m_themeMode == 2)
+    const int mode = m_themeState->mode();
+    if (mode == 2)
         return true;
-    if (m_themeMode == 1)
+    if (mode == 1)
         return false;
     return platformPrefersDark();
 }
 
+namespace {
+QCoro::Task<void> storeTheme(ThemeState *state, int mode)
+{
+    try {
+        co_await state->update(mode);
+    } catch (const std::exception &) {
+        qCWarning(lcStore).noquote() << "保存颜色模式失败:" << describeError(std::current_exception());
+    }
+}
+} // namespace
+
 void AppContainer::updateTheme(int mode)
 {
-    if (mode < 0 || mode > 2 || mode == m_themeMode)
-        return;
-    m_themeMode = mode;
-    emit themeModeChanged();
-}
-
-QString AppContainer::documentsDirectory() const
-{
-    if (!m_documentsDirectory.isEmpty())
-        return m_documentsDirectory;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-void AppContainer::setDocumentsDirectory(const QString &path)
-{
-    m_documentsDirectory = path;
+    storeTheme(m_themeState, mode);
 }

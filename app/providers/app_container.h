@@ -1,11 +1,17 @@
 #pragma once
 
+#include "providers/bazi_create.h"
+#include "providers/fliter_options.h"
+#include "providers/record_count.h"
+#include "providers/record_list.h"
+#include "providers/record_store_handle.h"
+#include "providers/theme_state.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 
 class QJSEngine;
-class BaziCreate;
 
 // The one state container of the process. Every state holder lives here and is
 // published to QML through this object, so that screens and background work (the
@@ -18,14 +24,44 @@ class AppContainer : public QObject {
     // Colour mode: 0 follow the platform, 1 light, 2 dark.
     Q_PROPERTY(int themeMode READ themeMode NOTIFY themeModeChanged)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+
+    // Record lists and counts (counts read 0 until known), and the filter options.
+    Q_PROPERTY(RecordListBase *baziList READ baziListObject CONSTANT)
+    Q_PROPERTY(RecordListBase *liuyaoList READ liuyaoListObject CONSTANT)
+    Q_PROPERTY(RecordListBase *qimenList READ qimenListObject CONSTANT)
+    Q_PROPERTY(int baziCount READ baziCount NOTIFY baziCountChanged)
+    Q_PROPERTY(int liuyaoCount READ liuyaoCount NOTIFY liuyaoCountChanged)
+    Q_PROPERTY(int qimenCount READ qimenCount NOTIFY qimenCountChanged)
+    Q_PROPERTY(FliterOptions *fliterOptions READ fliterOptions CONSTANT)
     // The BaZi draft.
     Q_PROPERTY(BaziCreate *baziCreate READ baziCreate CONSTANT)
 
 public:
     static AppContainer *create(QQmlEngine *, QJSEngine *);
 
-    int themeMode() const { return m_themeMode; }
+    int themeMode() const { return m_themeState->mode(); }
     QString appVersion() const;
+
+    // The store handle `recordStore`.
+    RecordStoreHandle *recordStore() const { return m_recordStore; }
+    // Reads the preference "dbname" from this INI file instead of the user's settings
+    // (tests); re-opens the store and recomputes every holder.
+    void setPreferencesFile(const QString &path) { m_recordStore->setPreferencesFile(path); }
+
+    BaziList *baziList() const { return m_baziList; }
+    LiuyaoList *liuyaoList() const { return m_liuyaoList; }
+    QimenList *qimenList() const { return m_qimenList; }
+    RecordListBase *baziListObject() const { return m_baziList; }
+    RecordListBase *liuyaoListObject() const { return m_liuyaoList; }
+    RecordListBase *qimenListObject() const { return m_qimenList; }
+    int baziCount() const { return m_baziCount->value(); }
+    int liuyaoCount() const { return m_liuyaoCount->value(); }
+    int qimenCount() const { return m_qimenCount->value(); }
+    RecordCount *baziCounter() const { return m_baziCount; }
+    RecordCount *liuyaoCounter() const { return m_liuyaoCount; }
+    RecordCount *qimenCounter() const { return m_qimenCount; }
+    FliterOptions *fliterOptions() const { return m_fliterOptions; }
+    ThemeState *themeState() const { return m_themeState; }
     BaziCreate *baziCreate() const { return m_baziCreate; }
 
     // Whether screens should draw dark: mode 2, or mode 0 with a dark platform.
@@ -33,19 +69,30 @@ public:
     Q_INVOKABLE void updateTheme(int mode);
 
     // The directory that holds the store file: the platform's documents directory unless
-    // a test or the screenshot tool points it elsewhere.
-    QString documentsDirectory() const;
-    void setDocumentsDirectory(const QString &path);
+    // a test or the screenshot tool points it elsewhere. Setting it re-opens the store
+    // and recomputes every holder that uses it.
+    QString documentsDirectory() const { return m_recordStore->documentsDirectory(); }
+    void setDocumentsDirectory(const QString &path) { m_recordStore->setDocumentsDirectory(path); }
 
 signals:
     void themeModeChanged();
+    void baziCountChanged();
+    void liuyaoCountChanged();
+    void qimenCountChanged();
 
 private:
     friend AppContainer *appContainer();
     AppContainer();
 
-    int m_themeMode = 0;
-    QString m_documentsDirectory;
+    RecordStoreHandle *m_recordStore;
+    FliterOptions *m_fliterOptions;
+    RecordCount *m_baziCount;
+    RecordCount *m_liuyaoCount;
+    RecordCount *m_qimenCount;
+    BaziList *m_baziList;
+    LiuyaoList *m_liuyaoList;
+    QimenList *m_qimenList;
+    ThemeState *m_themeState;
     BaziCreate *m_baziCreate = nullptr;
 };
 

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "model/record_common.h"
+
+#include <QtQmlIntegration>
+
+// The fields of a four-pillar chart record, in declaration order. Absent optional
+// fields are std::nullopt.
+struct BaziFields {
+    qint64 id = kAutoId;
+    std::optional<QString> name;
+    qint64 gender = 1; // 1 male ("男"), 0 female ("女")
+    std::optional<QDateTime> date; // birth moment (Gregorian, also for a lunar entry)
+    bool isLunar = false;
+    bool isSolar = false;
+    std::optional<QString> region;
+    std::optional<double> longitude; // degrees
+    std::optional<QString> summary;
+    std::optional<QStringList> tags;
+    QDateTime createdAt;
+    std::optional<QString> siZhu; // "年柱 月柱 日柱 时柱"
+    std::optional<QString> objectId;
+    std::optional<QDateTime> updatedAt;
+
+    bool operator==(const BaziFields &) const = default;
+};
+
+// Selects the fields a copy changes; fields left default are kept.
+struct BaziPatch {
+    std::optional<qint64> id;
+    Change<QString> name;
+    std::optional<qint64> gender;
+    Change<QDateTime> date;
+    std::optional<bool> isLunar;
+    std::optional<bool> isSolar;
+    Change<QString> region;
+    Change<double> longitude;
+    Change<QString> summary;
+    Change<QStringList> tags;
+    std::optional<QDateTime> createdAt;
+    Change<QString> siZhu;
+    Change<QString> objectId;
+    Change<QDateTime> updatedAt;
+};
+
+// A BaZi chart record: an immutable value. In QML every optional field reads as
+// `undefined` when absent; `copyWith({...})` makes a changed copy (a key given as
+// null or undefined clears that field).
+class Bazi {
+    Q_GADGET
+    QML_VALUE_TYPE(bazi)
+    Q_PROPERTY(qint64 id READ id)
+    Q_PROPERTY(QVariant name READ nameVariant)
+    Q_PROPERTY(qint64 gender READ gender)
+    Q_PROPERTY(QVariant date READ dateVariant)
+    Q_PROPERTY(bool isLunar READ isLunar)
+    Q_PROPERTY(bool isSolar READ isSolar)
+    Q_PROPERTY(QVariant region READ regionVariant)
+    Q_PROPERTY(QVariant longitude READ longitudeVariant)
+    Q_PROPERTY(QVariant summary READ summaryVariant)
+    Q_PROPERTY(QVariant tags READ tagsVariant)
+    Q_PROPERTY(QDateTime createdAt READ createdAt)
+    Q_PROPERTY(QVariant siZhu READ siZhuVariant)
+    Q_PROPERTY(QVariant objectId READ objectIdVariant)
+    Q_PROPERTY(QVariant updatedAt READ updatedAtVariant)
+
+public:
+    Bazi() = default;
+    explicit Bazi(BaziFields fields) : f(std::move(fields)) {}
+
+    const BaziFields &fields() const { return f; }
+
+    qint64 id() const { return f.id; }
+    const std::optional<QString> &name() const { return f.name; }
+    qint64 gender() const { return f.gender; }
+    const std::optional<QDateTime> &date() const { return f.date; }
+    bool isLunar() const { return f.isLunar; }
+    bool isSolar() const { return f.isSolar; }
+    const std::optional<QString> &region() const { return f.region; }
+    std::optional<double> longitude() const { return f.longitude; }
+    const std::optional<QString> &summary() const { return f.summary; }
+    const std::optional<QStringList> &tags() const { return f.tags; }
+    const QDateTime &createdAt() const { return f.createdAt; }
+    const std::optional<QString> &siZhu() const { return f.siZhu; }
+    const std::optional<QString> &objectId() const { return f.objectId; }
+    const std::optional<QDateTime> &updatedAt() const { return f.updatedAt; }
+
+    Bazi copyWith(const BaziPatch &patch) const;
+    // QML form of copyWith: keys are field names.
+    Q_INVOKABLE Bazi copyWith(const QVariantMap &changes) const;
+    // A record from a plain QML object; a missing createdAt becomes the current moment.
+    static Bazi fromVariantMap(const QVariantMap &map);
+
+    bool operator==(const Bazi &other) const { return f == other.f; }
+
+private:
+    QVariant nameVariant() const { return recordvalue::toVariant(f.name); }
+    QVariant dateVariant() const { return recordvalue::toVariant(f.date); }
+    QVariant regionVariant() const { return recordvalue::toVariant(f.region); }
+    QVariant longitudeVariant() const { return recordvalue::toVariant(f.longitude); }
+    QVariant summaryVariant() const { return recordvalue::toVariant(f.summary); }
+    QVariant tagsVariant() const { return recordvalue::toVariant(f.tags); }
+    QVariant siZhuVariant() const { return recordvalue::toVariant(f.siZhu); }
+    QVariant objectIdVariant() const { return recordvalue::toVariant(f.objectId); }
+    QVariant updatedAtVariant() const { return recordvalue::toVariant(f.updatedAt); }
+
+    BaziFields f;
+};
+
+size_t qHash(const Bazi &record, size_t seed = 0);

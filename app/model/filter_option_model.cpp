@@ -1,0 +1,86 @@
+#include "model/filter_option_model.h"
+
+#include "model/record_common.h"
+
+namespace {
+
+QVariant rangeToVariant(const std::optional<DateRange> &range)
+{
+    if (!range)
+        return {};
+    return QVariantList{range->start, range->end};
+}
+
+// Accepts [start, end] (a JS array of dates); anything else leaves the range unchanged.
+void readRange(const QVariantMap &map, const QString &key, std::optional<DateRange> &range)
+{
+    const auto it = map.constFind(key);
+    if (it == map.constEnd())
+        return;
+    if (recordvalue::isAbsent(*it)) {
+        range.reset();
+        return;
+    }
+    const QVariantList pair = it->toList();
+    if (pair.size() != 2)
+        return;
+    const QDateTime start = pair[0].toDateTime();
+    const QDateTime end = pair[1].toDateTime();
+    if (start.isValid() && end.isValid())
+        range = DateRange{start, end};
+}
+
+size_t hashRange(const std::optional<DateRange> &range, size_t seed)
+{
+    return range ? qHashMulti(seed, range->start, range->end) : seed;
+}
+
+} // namespace
+
+FilterOptionModel FilterOptionModel::withDateRange(std::optional<DateRange> range) const
+{
+    FilterOptionModel copy = *this;
+    copy.m_dateRange = std::move(range);
+    return copy;
+}
+
+FilterOptionModel FilterOptionModel::withCreatedAtRange(std::optional<DateRange> range) const
+{
+    FilterOptionModel copy = *this;
+    copy.m_createdAtRange = std::move(range);
+    return copy;
+}
+
+FilterOptionModel FilterOptionModel::withSortByDateDesc(bool descending) const
+{
+    FilterOptionModel copy = *this;
+    copy.m_sortByDateDesc = descending;
+    return copy;
+}
+
+FilterOptionModel FilterOptionModel::withSortByCreatedAtDesc(bool descending) const
+{
+    FilterOptionModel copy = *this;
+    copy.m_sortByCreatedAtDesc = descending;
+    return copy;
+}
+
+FilterOptionModel FilterOptionModel::copyWith(const QVariantMap &changes) const
+{
+    FilterOptionModel copy = *this;
+    readRange(changes, QStringLiteral("dateRange"), copy.m_dateRange);
+    readRange(changes, QStringLiteral("createdAtRange"), copy.m_createdAtRange);
+    recordvalue::readRequired(changes, QStringLiteral("sortByDateDesc"), copy.m_sortByDateDesc);
+    recordvalue::readRequired(changes, QStringLiteral("sortByCreatedAtDesc"), copy.m_sortByCreatedAtDesc);
+    return copy;
+}
+
+QVariant FilterOptionModel::dateRangeVariant() const { return rangeToVariant(m_dateRange); }
+QVariant FilterOptionModel::createdAtRangeVariant() const { return rangeToVariant(m_createdAtRange); }
+
+size_t qHash(const FilterOptionModel &model, size_t seed)
+{
+    seed = qHashMulti(seed, int(model.type()), model.sortByDateDesc(), model.sortByCreatedAtDesc());
+    seed = hashRange(model.dateRange(), seed);
+    return hashRange(model.createdAtRange(), seed);
+}

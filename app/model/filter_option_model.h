@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHashFunctions>
+#include <QObject>
+#include <QVariantMap>
+#include <QtQmlIntegration>
+
+#include <optional>
+
+// The record kind a set of filter options belongs to. QML: FilterOptionType.bazi etc.
+namespace FilterOptionType {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { liuyao, bazi, qimen };
+Q_ENUM_NS(Value)
+} // namespace FilterOptionType
+
+// A pair of local date-times as the range picker returns them (both days at 00:00).
+struct DateRange {
+    QDateTime start;
+    QDateTime end;
+    bool operator==(const DateRange &) const = default;
+};
+
+// The list filters and sort choices of one record kind: an immutable value.
+// QML: `dateRange`/`createdAtRange` read as [start, end] or `undefined`;
+// `copyWith({dateRange: [a, b], createdAtRange: null, sortByDateDesc: false})` changes a
+// copy (null/undefined clears a range).
+class FilterOptionModel {
+    Q_GADGET
+    QML_VALUE_TYPE(filterOptionModel)
+    Q_PROPERTY(FilterOptionType::Value type READ type)
+    Q_PROPERTY(QVariant dateRange READ dateRangeVariant)
+    Q_PROPERTY(QVariant createdAtRange READ createdAtRangeVariant)
+    Q_PROPERTY(bool sortByDateDesc READ sortByDateDesc)
+    Q_PROPERTY(bool sortByCreatedAtDesc READ sortByCreatedAtDesc)
+
+public:
+    FilterOptionModel() = default;
+    explicit FilterOptionModel(FilterOptionType::Value type) : m_type(type) {}
+    FilterOptionModel(FilterOptionType::Value type, std::optional<DateRange> dateRange,
+                      std::optional<DateRange> createdAtRange, bool sortByDateDesc = true,
+                      bool sortByCreatedAtDesc = true)
+        : m_type(type), m_dateRange(std::move(dateRange)), m_createdAtRange(std::move(createdAtRange)),
+          m_sortByDateDesc(sortByDateDesc), m_sortByCreatedAtDesc(sortByCreatedAtDesc)
+    {
+    }
+
+    FilterOptionType::Value type() const { return m_type; }
+    const std::optional<DateRange> &dateRange() const { return m_dateRange; }
+    const std::optional<DateRange> &createdAtRange() const { return m_createdAtRange; }
+    bool sortByDateDesc() const { return m_sortByDateDesc; }
+    bool sortByCreatedAtDesc() const { return m_sortByCreatedAtDesc; }
+
+    FilterOptionModel withDateRange(std::optional<DateRange> range) const;
+    FilterOptionModel withCreatedAtRange(std::optional<DateRange> range) const;
+    FilterOptionModel withSortByDateDesc(bool descending) const;
+    FilterOptionModel withSortByCreatedAtDesc(bool descending) const;
+    Q_INVOKABLE FilterOptionModel copyWith(const QVariantMap &changes) const;
+
+    bool operator==(const FilterOptionModel &) const = default;
+
+private:
+    QVariant dateRangeVariant() const;
+    QVariant createdAtRangeVariant() const;
+
+    FilterOptionType::Value m_type = FilterOptionType::bazi;
+    std::optional<DateRange> m_dateRange;
+    std::optional<DateRange> m_createdAtRange;
+    bool m_sortByDateDesc = true;
+    bool m_sortByCreatedAtDesc = true;
+};
+
+size_t qHash(const FilterOptionModel &model, size_t seed = 0);

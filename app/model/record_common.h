@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHashFunctions>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+// The id of a record that has never been stored: storing it assigns the next free id.
+inline constexpr qint64 kAutoId = std::numeric_limits<qint64>::min();
+
+// Marks an optional field to be cleared by a copy (see Change).
+struct ClearTag {
+    explicit constexpr ClearTag() = default;
+};
+inline constexpr ClearTag cleared{};
+
+// One field of a copy operation: keep it (default), set it, or clear it. A plain
+// std::optional<std::optional<T>> would do the same, but there `{}` and `std::nullopt`
+// silently mean "keep" where the writer meant "clear".
+template<typename T>
+class Change {
+public:
+    Change() = default;
+    Change(ClearTag) : m_kind(Kind::Clear) {}
+    template<typename U>
+        requires std::constructible_from<T, U &&>
+    Change(U &&value) : m_kind(Kind::Set), m_value(std::forward<U>(value))
+    {
+    }
+    Change(std::optional<T> value) // set to a value, or clear with an absent one
+        : m_kind(value ? Kind::Set : Kind::Clear), m_value(std::move(value))
+    {
+    }
+
+    void applyTo(std::optional<T> &field) const
+    {
+        if (m_kind == Kind::Set)
+            field = m_value;
+        else if (m_kind == Kind::Clear)
+            field.reset();
+    }
+
+private:
+    enum class Kind { Keep, Set, Clear };
+    Kind m_kind = Kind::Keep;
+    std::optional<T> m_value;
+};
+
+template<typename T>
+void applyRequired(const std::optional<T> &change, T &field)
+{
+    if (change)
+        field = *change;
+}
+
+namespace recordvalue {
+
+// Optional fields reach QML as `undefined` when absent.
+template<typename T>
+QVariant toVariant(const std::optional<T> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+inline bool isAbsent(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+// Reads one key of a QML change map into an optional field: a missing key keeps the
+// field, undefined/null clears it, anything convertible sets it; an inconvertible value
+// keeps the field (bad input from a screen must not wipe data).
+template<typename T>
+void readOptional(const QVariantMap &map, const QString &key, std::optional<T> &field)
+{
+    const auto it = map.constFind(key);
+    if (it == map.constEnd())
+        return;
+    if (isAbsent(*it)) {
+        field.reset();
+        return;
+    }
+    if (it->canConvert<T>())
+        field = it->value<T>();
+}
+
+template<typename T>
+void readRequired(const QVariantMap &map, const QString &key, T &field)
+{
+    const auto it = map.constFind(key);
+    if (it == map.constEnd() || isAbsent(*it) || !it->canConvert<T>())
+        return;
+    field = it->value<T>();
+}
+
+// A list of texts from QML arrives as QVariantList; QVariant converts it element-wise.
+void readOptionalTags(const QVariantMap &map, const QString &key, std::optional<QStringList> &field);
+
+} // namespace recordvalue
+
+template<typename T>
+size_t hashOptional(const std::optional<T> &value, size_t seed)
+{
+    // An absent value must hash apart from a present default value ("" or 0).
+    return value ? qHash(*value, seed ^ 0x9e3779b9U) : seed;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "providers/record_store_handle.h"
+
+#include <QObject>
+
+// The number of all records of one kind (no filter, no search): 0 until known. Counted
+// when first read, and again after `invalidate` (a list's write) or a re-opened store —
+// at once while someone watches `valueChanged`, otherwise on the next read.
+class RecordCount : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int value READ value NOTIFY valueChanged)
+
+public:
+    using Counter = qint64 (*)(RecordStore &);
+
+    RecordCount(RecordStoreHandle *store, Counter counter, QObject *parent = nullptr);
+
+    template<typename Record>
+    static RecordCount *of(RecordStoreHandle *store, QObject *parent)
+    {
+        return new RecordCount(store, [](RecordStore &s) { return s.count<Record>(); }, parent);
+    }
+
+    int value() const;
+    void invalidate();
+
+signals:
+    void valueChanged();
+
+private:
+    void schedule() const;
+    void compute();
+
+    RecordStoreHandle *m_store;
+    Counter m_counter;
+    int m_value = 0;
+    bool m_fresh = false;
+    mutable bool m_scheduled = false;
+};

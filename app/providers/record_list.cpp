@@ -1,0 +1,401 @@
+#include "providers/record_list.h"
+
+#include "common_dates.h"
+
+#include <QMetaObject>
+
+namespace {
+
+const QString kCreatedAt = QStringLiteral("createdAt");
+const QString kDate = QStringLiteral("date");
+
+// Every await in a holder's operation may outlive the holder (tests, engine teardown).
+using Guard = QPointer<RecordListBase>;
+
+} // namespace
+
+RecordListBase::RecordListBase(FilterOptionType::Value kind, RecordStoreHandle *store, FliterOptions *options,
+                               RecordCount *count, QObject *parent)
+    : QObject(parent), m_kind(kind), m_store(store), m_options(options), m_count(count)
+{
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(kSearchDelayMs);
+    connect(&m_searchTimer, &QTimer::timeout, this, &RecordListBase::runSearch);
+    connect(m_store, &RecordStoreHandle::invalidated, this, &RecordListBase::invalidate);
+    connect(m_options, &FliterOptions::optionChanged, this, [this](FilterOptionType::Value type) {
+        if (type == m_kind)
+            invalidate();
+    });
+}
+
+RecordListBase::Status RecordListBase::status() const
+{
+    ensureBuilt();
+    return m_status;
+}
+
+QAbstractListModel *RecordListBase::listModel() const
+{
+    ensureBuilt();
+    return typedModel();
+}
+
+int RecordListBase::count() const
+{
+    ensureBuilt();
+    return m_lastCount;
+}
+
+void RecordListBase::ensureBuilt() const
+{
+    if (m_built || m_buildScheduled)
+        return;
+    auto *self = const_cast<RecordListBase *>(this);
+    self->m_buildScheduled = true;
+    QMetaObject::invokeMethod(self, &RecordListBase::build, Qt::QueuedConnection);
+}
+
+void RecordListBase::invalidate()
+{
+    m_searchTimer.stop();
+    if (!m_built && !m_buildScheduled)
+        return; // nobody has looked yet; the first look builds
+    setLoading();
+    m_built = false;
+    ensureBuilt();
+}
+
+void RecordListBase::build()
+{
+    m_buildScheduled = false;
+    if (m_built)
+        return;
+    m_built = true;
+    reloadNow();
+}
+
+void RecordListBase::reloadNow()
+{
+    try {
+        reload(*m_store->get(), Condition());
+        setData();
+    } catch (const std::exception &) {
+        setFailure(describeError(std::current_exception()));
+    }
+}
+
+Condition RecordListBase::filterCondition() const
+{
+    const FilterOptionModel options = m_options->option(m_kind);
+    Condition condition;
+    if (const auto &range = options.dateRange())
+        condition = condition && Condition::between(kDate, range->start, common::getEndOfTheDay(range->end));
+    if (const auto &range = options.createdAtRange())
+        condition = condition && Condition::between(kCreatedAt, range->start, common::getEndOfTheDay(range->end));
+    return condition;
+}
+
+QList<SortKey> RecordListBase::sortKeys() const
+{
+    const FilterOptionModel options = m_options->option(m_kind);
+    return {SortKey{kCreatedAt, options.sortByCreatedAtDesc(), true},
+            SortKey{kDate, options.sortByDateDesc(), true}};
+}
+
+void RecordListBase::setLoading()
+{
+    if (m_status == Loading)
+        return;
+    m_status = Loading;
+    m_errorText.clear();
+    emit statusChanged();
+}
+
+void RecordListBase::beginWrite()
+{
+    m_searchTimer.stop();
+    setLoading();
+}
+
+void RecordListBase::setData()
+{
+    const int rowsNow = rows();
+    const bool statusChanges = m_status != Data;
+    m_status = Data;
+    m_errorText.clear();
+    if (statusChanges)
+        emit statusChanged();
+    if (rowsNow != m_lastCount) {
+        m_lastCount = rowsNow;
+        emit countChanged();
+    }
+}
+
+void RecordListBase::setFailure(const QString &text)
+{
+    m_status = Failure;
+    m_errorText = text;
+    emit statusChanged();
+    if (m_lastCount != 0) {
+        m_lastCount = 0;
+        emit countChanged();
+    }
+}
+
+void RecordListBase::add(const QVariant &record) { addVariant(record); }
+void RecordListBase::addList(const QVariantList &records) { addListVariant(records); }
+void RecordListBase::remove(const QVariant &record) { removeVariant(record); }
+void RecordListBase::clear() { clearAll(); }
+
+void RecordListBase::search(const QString &text)
+{
+    m_pendingSearch = text;
+    m_searchTimer.start(); // restarts: only the last text of a burst is searched
+}
+
+void RecordListBase::runSearch()
+{
+    const QString text = m_pendingSearch;
+    if (showsLoadingOnSearch())
+        setLoading();
+    m_built = true; // a search result stands until the next rebuild
+    try {
+        RecordStore &store = *m_store->get();
+        reload(store, text.isEmpty() ? Condition() : searchCondition(text));
+        setData();
+    } catch (const std::exception &) {
+        setFailure(describeError(std::current_exception()));
+    }
+}
+
+QCoro::Task<void> RecordListBase::clearAll()
+{
+    const Guard guard(this);
+    beginWrite();
+    try {
+        const std::shared_ptr<RecordStore> store = m_store->get();
+        co_await clearTable(*store);
+        if (!guard)
+            co_return;
+        m_count->invalidate();
+        reload(*store, Condition());
+        setData();
+    } catch (const std::exception &) {
+        if (guard)
+            setFailure(describeError(std::current_exception()));
+    }
+    // Nothing is deleted on the backend.
+}
+
+// ---- typed operations ----
+
+template<typename Record>
+void RecordList<Record>::reload(RecordStore &store, const Condition &extra)
+{
+    Query query{filterCondition() && extra, sortKeys(), std::nullopt};
+    m_model->setRecords(store.findAll<Record>(query));
+}
+
+template<typename Record>
+QCoro::Task<void> RecordList<Record>::clearTable(RecordStore &store)
+{
+    co_await store.write([](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.clear<Record>();
+        co_return;
+    });
+}
+
+template<typename Record>
+QCoro::Task<void> RecordList<Record>::add(Record record)
+{
+    const Guard guard(this);
+    beginWrite();
+    std::optional<qint64> id;
+    try {
+        const std::shared_ptr<RecordStore> store = m_store->get();
+        prepareForAdd(record);
+        co_await store->write([&record, &id](WriteTxn &txn) -> QCoro::Task<void> {
+            id = txn.put(record);
+            co_return;
+        });
+        if (!guard)
+            co_return;
+        m_count->invalidate();
+        reload(*store, Condition());
+        setData();
+    } catch (const std::exception &) {
+        if (!guard)
+            co_return;
+        setFailure(describeError(std::current_exception()));
+    }
+    if (!id)
+        co_return; // the put failed: nothing to push
+    const Record stored = withStoredId(record, *id);
+    emit saved(QVariant::fromValue(stored));
+    if (m_cloud)
+        m_cloud->addToCloud(stored);
+}
+
+template<typename Record>
+QCoro::Task<void> RecordList<Record>::addList(QList<Record> records)
+{
+    const Guard guard(this);
+    beginWrite();
+    QList<qint64> ids;
+    try {
+        const std::shared_ptr<RecordStore> store = m_store->get();
+        co_await store->write([&records, &ids](WriteTxn &txn) -> QCoro::Task<void> {
+            ids = txn.putAll(records);
+            co_return;
+        });
+        if (!guard)
+            co_return;
+        m_count->invalidate();
+        reload(*store, Condition());
+        setData();
+    } catch (const std::exception &) {
+        if (!guard)
+            co_return;
+        setFailure(describeError(std::current_exception()));
+    }
+    if (ids.size() != records.size())
+        co_return;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const Record stored = withStoredId(records[i], ids[i]);
+        if (m_cloud)
+            m_cloud->addToCloud(stored);
+    }
+}
+
+template<typename Record>
+QCoro::Task<void> RecordList<Record>::remove(Record record)
+{
+    const Guard guard(this);
+    beginWrite();
+    try {
+        const std::shared_ptr<RecordStore> store = m_store->get();
+        const qint64 id = record.id();
+        co_await store->write([id](WriteTxn &txn) -> QCoro::Task<void> {
+            txn.remove<Record>(id);
+            co_return;
+        });
+        if (!guard)
+            co_return;
+        m_count->invalidate();
+        reload(*store, Condition());
+        setData();
+    } catch (const std::exception &) {
+        if (!guard)
+            co_return;
+        setFailure(describeError(std::current_exception()));
+        co_return;
+    }
+    if (m_cloud)
+        m_cloud->removeCloud(record);
+}
+
+template<typename Record>
+std::optional<Record> RecordList<Record>::toRecord(const QVariant &value) const
+{
+    if (value.metaType() == QMetaType::fromType<Record>())
+        return value.value<Record>();
+    if (value.canConvert<QVariantMap>() && value.metaType() != QMetaType::fromType<QString>())
+        return fromVariantMap(value.toMap());
+    qCWarning(lcStore).noquote() << "忽略无法识别的记录:" << value.typeName();
+    return std::nullopt;
+}
+
+template<typename Record>
+void RecordList<Record>::addVariant(const QVariant &value)
+{
+    if (const std::optional<Record> record = toRecord(value))
+        add(*record);
+}
+
+template<typename Record>
+void RecordList<Record>::addListVariant(const QVariantList &values)
+{
+    QList<Record> records;
+    records.reserve(values.size());
+    for (const QVariant &value : values) {
+        if (const std::optional<Record> record = toRecord(value))
+            records.append(*record);
+    }
+    addList(std::move(records));
+}
+
+template<typename Record>
+void RecordList<Record>::removeVariant(const QVariant &value)
+{
+    if (const std::optional<Record> record = toRecord(value))
+        remove(*record);
+}
+
+template class RecordList<Bazi>;
+template class RecordList<Liuyao>;
+template class RecordList<Qimen>;
+
+// ---- the three kinds ----
+
+BaziList::BaziList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent)
+    : RecordList<Bazi>(FilterOptionType::bazi, store, options, count, parent)
+{
+}
+
+Condition BaziList::searchCondition(const QString &text) const
+{
+    return Condition::contains(QStringLiteral("siZhu"), text) || Condition::tagContains(text)
+        || Condition::contains(QStringLiteral("name"), text);
+}
+
+Bazi BaziList::withStoredId(const Bazi &record, qint64 id) const
+{
+    return record.copyWith(BaziPatch{.id = id});
+}
+
+Bazi BaziList::fromVariantMap(const QVariantMap &map) const
+{
+    return Bazi::fromVariantMap(map);
+}
+
+LiuyaoList::LiuyaoList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent)
+    : RecordList<Liuyao>(FilterOptionType::liuyao, store, options, count, parent)
+{
+}
+
+Condition LiuyaoList::searchCondition(const QString &text) const
+{
+    return Condition::contains(QStringLiteral("zhuaGua"), text) || Condition::contains(QStringLiteral("bianGua"), text)
+        || Condition::contains(QStringLiteral("question"), text) || Condition::tagContains(text);
+}
+
+Liuyao LiuyaoList::withStoredId(const Liuyao &record, qint64 id) const
+{
+    record.setId(id); // the caller's own record learns its id
+    return record;
+}
+
+Liuyao LiuyaoList::fromVariantMap(const QVariantMap &map) const
+{
+    return Liuyao::fromVariantMap(map);
+}
+
+QimenList::QimenList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent)
+    : RecordList<Qimen>(FilterOptionType::qimen, store, options, count, parent)
+{
+}
+
+Condition QimenList::searchCondition(const QString &text) const
+{
+    return Condition::contains(QStringLiteral("question"), text) || Condition::tagContains(text);
+}
+
+Qimen QimenList::withStoredId(const Qimen &record, qint64 id) const
+{
+    return record.copyWith(QimenPatch{.id = id});
+}
+
+Qimen QimenList::fromVariantMap(const QVariantMap &map) const
+{
+    return Qimen::fromVariantMap(map);
+}

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "model/filter_option_model.h"
+#include "providers/cloud_writer.h"
+#include "providers/fliter_options.h"
+#include "providers/record_count.h"
+#include "providers/record_model.h"
+#include "providers/record_store_handle.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtQmlIntegration>
+
+// What every record list holder shows QML: its state, the rows, and the operations.
+// Operations take records as QML values (`bazi`, `liuyao`, `qimen`) or plain objects
+// with the fields by name. QML: RecordList.Loading / Data / Failure.
+class RecordListBase : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(RecordList)
+    QML_UNCREATABLE("owned by AppContainer")
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
+    Q_PROPERTY(QAbstractListModel *model READ listModel CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Status { Loading, Data, Failure };
+    Q_ENUM(Status)
+
+    // How long `search` waits for more typing before it queries.
+    static constexpr int kSearchDelayMs = 100;
+
+    Status status() const;
+    QString errorText() const { return m_errorText; }
+    QAbstractListModel *listModel() const;
+    int count() const;
+
+    Q_INVOKABLE void add(const QVariant &record);
+    Q_INVOKABLE void addList(const QVariantList &records);
+    Q_INVOKABLE void remove(const QVariant &record);
+    Q_INVOKABLE void clear();
+    // Queries after kSearchDelayMs without another call; the caller trims the text.
+    Q_INVOKABLE void search(const QString &text);
+    // Cancels a pending search and loads the filtered, sorted list again.
+    Q_INVOKABLE void invalidate();
+
+    // Set by the backend layer; null means local only.
+    void setCloudWriter(CloudWriter *writer) { m_cloud = writer; }
+
+    // The clear operation as a task the caller may await (C++).
+    QCoro::Task<void> clearAll();
+
+signals:
+    void statusChanged();
+    void countChanged();
+    // After `add` stored the record: the record as stored (with its id).
+    void saved(const QVariant &record);
+
+protected:
+    RecordListBase(FilterOptionType::Value kind, RecordStoreHandle *store, FliterOptions *options,
+                   RecordCount *count, QObject *parent);
+
+    // filterBuilder: the range conditions of this kind's options.
+    Condition filterCondition() const;
+    // sortBuilder: createdAt in the chosen direction, ties by date (absent dates last).
+    QList<SortKey> sortKeys() const;
+
+    // Loads the records passing filterBuilder and `extra`, ordered by sortBuilder, into
+    // the model. Throws StoreError.
+    virtual void reload(RecordStore &store, const Condition &extra) = 0;
+    virtual Condition searchCondition(const QString &text) const = 0;
+    virtual bool showsLoadingOnSearch() const { return false; }
+    virtual QCoro::Task<void> clearTable(RecordStore &store) = 0;
+    virtual void addVariant(const QVariant &record) = 0;
+    virtual void addListVariant(const QVariantList &records) = 0;
+    virtual void removeVariant(const QVariant &record) = 0;
+    virtual int rows() const = 0;
+    virtual QAbstractListModel *typedModel() const = 0;
+
+    void setLoading();
+    // A write starts: loading, and any pending search is dropped.
+    void beginWrite();
+    void setData();
+    void setFailure(const QString &text);
+    // Loads the list (unsearched) into the data or failure state.
+    void reloadNow();
+    void ensureBuilt() const;
+
+    FilterOptionType::Value m_kind;
+    RecordStoreHandle *m_store;
+    FliterOptions *m_options;
+    RecordCount *m_count;
+    CloudWriter *m_cloud = nullptr;
+
+private:
+    void runSearch();
+    void build();
+
+    Status m_status = Loading;
+    QString m_errorText;
+    int m_lastCount = 0;
+    bool m_built = false;
+    mutable bool m_buildScheduled = false;
+    QTimer m_searchTimer;
+    QString m_pendingSearch;
+};
+
+// The typed half shared by the three holders: C++ callers use these operations and
+// may await them; QML reaches them through RecordListBase.
+template<typename Record>
+class RecordList : public RecordListBase {
+public:
+    using RecordListBase::add;
+    using RecordListBase::addList;
+    using RecordListBase::remove;
+
+    const QList<Record> &records() const { return m_model->records(); }
+
+    // Stores one record (insert, or replace by id), reloads the list, then pushes it.
+    QCoro::Task<void> add(Record record);
+    // Stores all records in one transaction, reloads, then pushes each in input order.
+    QCoro::Task<void> addList(QList<Record> records);
+    // Deletes the record's id, reloads, then removes the backend copy.
+    QCoro::Task<void> remove(Record record);
+
+protected:
+    using RecordListBase::RecordListBase;
+
+    // Kind-specific steps (see the table of differences of the three lists).
+    virtual void prepareForAdd(Record &) {}
+    virtual Record withStoredId(const Record &record, qint64 id) const = 0;
+    virtual Record fromVariantMap(const QVariantMap &map) const = 0;
+
+    void reload(RecordStore &store, const Condition &extra) override;
+    QCoro::Task<void> clearTable(RecordStore &store) override;
+    void addVariant(const QVariant &record) override;
+    void addListVariant(const QVariantList &records) override;
+    void removeVariant(const QVariant &record) override;
+    int rows() const override { return m_model->rowCount(); }
+    QAbstractListModel *typedModel() const override { return m_model; }
+
+private:
+    std::optional<Record> toRecord(const QVariant &value) const;
+    RecordModel<Record> *m_model = new RecordModel<Record>(this);
+};
+
+class BaziList : public RecordList<Bazi> {
+public:
+    BaziList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent = nullptr);
+
+protected:
+    Condition searchCondition(const QString &text) const override;
+    Bazi withStoredId(const Bazi &record, qint64 id) const override;
+    Bazi fromVariantMap(const QVariantMap &map) const override;
+};
+
+class LiuyaoList : public RecordList<Liuyao> {
+public:
+    LiuyaoList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent = nullptr);
+
+protected:
+    Condition searchCondition(const QString &text) const override;
+    bool showsLoadingOnSearch() const override { return true; }
+    // An edited divination goes back to its creation time until the backend answers.
+    void prepareForAdd(Liuyao &record) override { record.fields().updatedAt = record.createdAt(); }
+    Liuyao withStoredId(const Liuyao &record, qint64 id) const override;
+    Liuyao fromVariantMap(const QVariantMap &map) const override;
+};
+
+class QimenList : public RecordList<Qimen> {
+public:
+    QimenList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent = nullptr);
+
+protected:
+    Condition searchCondition(const QString &text) const override;
+    Qimen withStoredId(const Qimen &record, qint64 id) const override;
+    Qimen fromVariantMap(const QVariantMap &map) const override;
+};

@@ -1,0 +1,360 @@
+#include "providers/record_store.h"
+
+#include "providers/record_tables.h"
+#include "providers/sqlite_statement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cstdio>
+#include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcStore, "tessory.store")
+
+namespace {
+
+constexpr QByteArrayView kSqliteMagic("SQLite format 3\0", 16);
+
+QString sqliteMessage(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("内存不足");
+}
+
+// Reads the SQLite header ourselves so that a file that is not ours never reaches
+// SQLite, which could otherwise write to it (hot-journal recovery, header updates).
+void checkHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("无法读取数据库文件 %1：%2").arg(path, file.errorString()));
+    if (file.size() == 0)
+        throw StoreError(QStringLiteral("数据库文件 %1 是空文件，不是本应用的数据库").arg(path));
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(kSqliteMagic))
+        throw StoreError(QStringLiteral("文件 %1 不是本应用的数据库").arg(path));
+    const auto *bytes = reinterpret_cast<const uchar *>(header.constData());
+    const qint32 userVersion = qFromBigEndian<qint32>(bytes + 60);
+    const qint32 applicationId = qFromBigEndian<qint32>(bytes + 68);
+    if (applicationId != RecordStore::kApplicationId)
+        throw StoreError(QStringLiteral("文件 %1 是其他程序的数据库，不是本应用的数据库").arg(path));
+    if (userVersion > RecordStore::kSchemaVersion) {
+        throw StoreError(QStringLiteral("数据库 %1 来自更新版本的应用（数据格式 %2，本版本支持到 %3），"
+                                        "请升级应用后再打开；文件未做任何改动")
+                             .arg(path)
+                             .arg(userVersion)
+                             .arg(RecordStore::kSchemaVersion));
+    }
+}
+
+sqlite3 *openConnection(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = sqliteMessage(db);
+        sqlite3_close(db);
+        throw StoreError(QStringLiteral("无法打开数据库 %1：%2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // A previous store still finishing a transaction after a re-open may hold the lock
+    // briefly; waiting a little beats failing the user's write.
+    sqlite3_busy_timeout(db, 2000);
+    return db;
+}
+
+void execOn(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : sqliteMessage(db);
+        sqlite3_free(error);
+        throw StoreError(QStringLiteral("数据库操作失败：%1").arg(message));
+    }
+}
+
+// Ends a write transaction that did not commit.
+void rollbackOn(sqlite3 *db)
+{
+    if (!sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+RecordStore &WriteTxn::store() const
+{
+    if (!m_open)
+        throw StoreError(QStringLiteral("写入事务已结束"));
+    return *m_store;
+}
+
+qint64 WriteTxn::put(const Bazi &record) { return store().putRecord(record); }
+qint64 WriteTxn::put(const Qimen &record) { return store().putRecord(record); }
+qint64 WriteTxn::put(const Liuyao &record) { return store().putRecord(record); }
+qint64 WriteTxn::put(const Setting &record) { return store().putRecord(record); }
+
+namespace {
+template<typename Record>
+QList<qint64> putEach(WriteTxn &txn, const QList<Record> &records)
+{
+    QList<qint64> ids;
+    ids.reserve(records.size());
+    for (const Record &record : records)
+        ids.append(txn.put(record));
+    return ids;
+}
+} // namespace
+
+QList<qint64> WriteTxn::putAll(const QList<Bazi> &records) { return putEach(*this, records); }
+QList<qint64> WriteTxn::putAll(const QList<Qimen> &records) { return putEach(*this, records); }
+QList<qint64> WriteTxn::putAll(const QList<Liuyao> &records) { return putEach(*this, records); }
+
+template<typename Record>
+bool WriteTxn::remove(qint64 id)
+{
+    return store().removeRow(RecordTable<Record>::name, id);
+}
+
+template<typename Record>
+void WriteTxn::clear()
+{
+    store().clearTable(RecordTable<Record>::name);
+}
+
+template bool WriteTxn::remove<Bazi>(qint64);
+template bool WriteTxn::remove<Qimen>(qint64);
+template bool WriteTxn::remove<Liuyao>(qint64);
+template bool WriteTxn::remove<Setting>(qint64);
+template void WriteTxn::clear<Bazi>();
+template void WriteTxn::clear<Qimen>();
+template void WriteTxn::clear<Liuyao>();
+template void WriteTxn::clear<Setting>();
+
+RecordStore::RecordStore(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)), m_queue(this) {}
+
+RecordStore::~RecordStore()
+{
+    m_statements.clear();
+    sqlite3_close_v2(m_db);
+    qCInfo(lcStore).noquote() << "数据库已关闭:" << m_path;
+}
+
+void RecordStore::createFresh(const QString &path)
+{
+    // Built under a temporary name and renamed into place, so a crash part-way never
+    // leaves a half-made (or empty) file under the real name.
+    const QString building = path + QStringLiteral(".creating");
+    QFile::remove(building);
+    QFile::remove(building + QStringLiteral("-journal"));
+    sqlite3 *db = openConnection(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    try {
+        execOn(db, "BEGIN IMMEDIATE");
+        execOn(db, kSchemaV1);
+        execOn(db, QByteArray("PRAGMA application_id = ").append(QByteArray::number(kApplicationId)).constData());
+        execOn(db, QByteArray("PRAGMA user_version = ").append(QByteArray::number(kSchemaVersion)).constData());
+        execOn(db, "COMMIT");
+    } catch (...) {
+        rollbackOn(db);
+        sqlite3_close_v2(db);
+        QFile::remove(building);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(building);
+        throw StoreError(QStringLiteral("无法创建数据库文件 %1").arg(path));
+    }
+    qCInfo(lcStore).noquote() << "已创建新数据库:" << path;
+}
+
+std::shared_ptr<RecordStore> RecordStore::open(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (!QDir().mkpath(info.absolutePath()))
+            throw StoreError(QStringLiteral("无法创建目录 %1").arg(info.absolutePath()));
+        createFresh(path);
+    } else if (!info.isFile()) {
+        throw StoreError(QStringLiteral("%1 不是文件，无法作为数据库打开").arg(path));
+    }
+    checkHeader(path);
+
+    sqlite3 *db = openConnection(path, SQLITE_OPEN_READWRITE);
+    std::shared_ptr<RecordStore> store(new RecordStore(db, path));
+    // Rollback journal rather than WAL: committed data then always lives in the one
+    // .vesk file, which the backup copies as a whole; FULL sync for the same reason.
+    store->exec("PRAGMA synchronous = FULL");
+    store->exec("PRAGMA cache_size = -16384");
+    store->checkSchema();
+    qCInfo(lcStore).noquote() << "打开数据库:" << path;
+    return store;
+}
+
+void RecordStore::checkSchema()
+{
+    // The header passed; now make sure the tables we need are really there (a damaged
+    // or hand-edited file fails here instead of at the first list load).
+    SqlStatement &tables = statement(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    tables.reset();
+    QStringList names;
+    while (tables.step())
+        names.append(tables.text(0));
+    for (const char *needed : {RecordTable<Bazi>::name, RecordTable<Liuyao>::name, RecordTable<Qimen>::name,
+                               RecordTable<Setting>::name}) {
+        if (!names.contains(QLatin1StringView(needed)))
+            throw StoreError(QStringLiteral("数据库 %1 缺少数据表 %2，文件可能已损坏").arg(m_path, QLatin1StringView(needed)));
+    }
+    // Migrations from older schema versions go here, one transaction per step; version 1
+    // is the first, so there is nothing to migrate yet.
+}
+
+SqlStatement &RecordStore::statement(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end())
+        it = m_statements.insert(sql, std::make_shared<SqlStatement>(m_db, sql));
+    return it.value()->reset();
+}
+
+void RecordStore::exec(const char *sql)
+{
+    execOn(m_db, sql);
+}
+
+void RecordStore::fail(const QString &what) const
+{
+    throw StoreError(QStringLiteral("%1：%2").arg(what, sqliteMessage(m_db)));
+}
+
+QCoro::Task<void> RecordStore::write(std::function<QCoro::Task<void>(WriteTxn &)> action)
+{
+    // Keeps this store alive while we wait, even if the handle moves on to another file.
+    const std::shared_ptr<RecordStore> self = shared_from_this();
+    co_await m_queue.acquire();
+    WriteQueue::Lock lock(m_queue);
+
+    exec("BEGIN IMMEDIATE");
+    WriteTxn txn(this);
+    m_txn = &txn;
+    try {
+        co_await action(txn);
+        txn.m_open = false;
+        m_txn = nullptr;
+        exec("COMMIT");
+    } catch (...) {
+        txn.m_open = false;
+        m_txn = nullptr;
+        rollbackOn(m_db);
+        throw;
+    }
+}
+
+template<typename Record>
+qint64 RecordStore::putRecord(const Record &record)
+{
+    using Table = RecordTable<Record>;
+    static const QString sql = [] {
+        const QStringList &columns = Table::columns();
+        QString text = QStringLiteral("INSERT OR REPLACE INTO %1(id, %2) VALUES(?")
+                           .arg(QLatin1StringView(Table::name), columns.join(QStringLiteral(", ")));
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            text += QStringLiteral(", ?");
+        return text + QLatin1Char(')');
+    }();
+    SqlStatement &s = statement(sql);
+    qint64 id = 0;
+    if constexpr (std::is_same_v<Record, Setting>)
+        id = record.id;
+    else
+        id = record.id();
+    if (id == kAutoId)
+        s.bindNull(1);
+    else
+        s.bind(1, id);
+    Table::bind(s, record);
+    s.step();
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool RecordStore::removeRow(const char *table, qint64 id)
+{
+    SqlStatement &s = statement(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(QLatin1StringView(table)));
+    s.bind(1, id);
+    s.step();
+    return sqlite3_changes(m_db) > 0;
+}
+
+void RecordStore::clearTable(const char *table)
+{
+    SqlStatement &s = statement(QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table)));
+    s.step();
+}
+
+namespace {
+template<typename Record>
+QString selectSql(const Query &query, QVariantList &values)
+{
+    using Table = RecordTable<Record>;
+    const QueryCompiler compiler(Table::columns());
+    QString sql = QStringLiteral("SELECT id, %1 FROM %2")
+                      .arg(Table::columns().join(QStringLiteral(", ")), QLatin1StringView(Table::name));
+    sql += compiler.whereClause(query.where, values);
+    sql += compiler.orderClause(query.orderBy);
+    if (query.limit)
+        sql += QStringLiteral(" LIMIT %1").arg(qMax(0, *query.limit));
+    return sql;
+}
+} // namespace
+
+template<typename Record>
+QList<Record> RecordStore::findAll(const Query &query)
+{
+    QVariantList values;
+    SqlStatement &s = statement(selectSql<Record>(query, values));
+    for (int i = 0; i < values.size(); ++i)
+        s.bindVariant(i + 1, values[i]);
+    QList<Record> records;
+    while (s.step())
+        records.append(RecordTable<Record>::read(s));
+    s.reset();
+    return records;
+}
+
+template<typename Record>
+std::optional<Record> RecordStore::findFirst(const Query &query)
+{
+    Query first = query;
+    first.limit = 1;
+    QList<Record> records = findAll<Record>(first);
+    if (records.isEmpty())
+        return std::nullopt;
+    return records.first();
+}
+
+template<typename Record>
+qint64 RecordStore::count(const Condition &where)
+{
+    QVariantList values;
+    const QueryCompiler compiler(RecordTable<Record>::columns());
+    const QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1StringView(RecordTable<Record>::name))
+        + compiler.whereClause(where, values);
+    SqlStatement &s = statement(sql);
+    for (int i = 0; i < values.size(); ++i)
+        s.bindVariant(i + 1, values[i]);
+    s.step();
+    const qint64 n = s.int64(0);
+    s.reset();
+    return n;
+}
+
+#define TESSORY_STORE_INSTANTIATE(Record)                                                                              \
+    template QList<Record> RecordStore::findAll<Record>(const Query &);                                               \
+    template std::optional<Record> RecordStore::findFirst<Record>(const Query &);                                     \
+    template qint64 RecordStore::count<Record>(const Condition &);
+
+TESSORY_STORE_INSTANTIATE(Bazi)
+TESSORY_STORE_INSTANTIATE(Qimen)
+TESSORY_STORE_INSTANTIATE(Liuyao)
+TESSORY_STORE_INSTANTIATE(Setting)

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "model/bazi.h"
+#include "model/liuyao.h"
+#include "model/qimen.h"
+#include "model/setting.h"
+#include "providers/store_error.h"
+#include "providers/store_query.h"
+#include "providers/write_queue.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStore)
+
+struct sqlite3;
+class SqlStatement;
+class RecordStore;
+
+// Write access to the store, valid only inside the action of RecordStore::write.
+class WriteTxn {
+public:
+    // Inserts (automatic id) or replaces the record with the same id; returns the id.
+    // A Setting replaces the row with the same key.
+    qint64 put(const Bazi &record);
+    qint64 put(const Qimen &record);
+    qint64 put(const Liuyao &record);
+    qint64 put(const Setting &record);
+    // The same for a list, ids in input order.
+    QList<qint64> putAll(const QList<Bazi> &records);
+    QList<qint64> putAll(const QList<Qimen> &records);
+    QList<qint64> putAll(const QList<Liuyao> &records);
+
+    // Removes the record with that id, if any; true when one was removed.
+    template<typename Record>
+    bool remove(qint64 id);
+    // Removes every record of the kind.
+    template<typename Record>
+    void clear();
+
+private:
+    friend class RecordStore;
+    explicit WriteTxn(RecordStore *store) : m_store(store) {}
+    RecordStore &store() const;
+    RecordStore *m_store;
+    bool m_open = true;
+};
+
+// One open store file: a SQLite database with the tables "Bazi", "Liuyao", "Qimen" and
+// "Setting". Reads are immediate; writes go through `write`, one transaction at a time.
+// Everything runs on the thread that opened it.
+class RecordStore : public QObject, public std::enable_shared_from_this<RecordStore> {
+    Q_OBJECT
+
+public:
+    // Our mark in the SQLite header ("TSRY"); a database without it is not ours.
+    static constexpr qint32 kApplicationId = 0x54535259;
+    // The schema this build writes; a file with a higher version is refused untouched.
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens the store file at `path`, creating it when missing. An existing file is
+    // checked before anything is written to it: one that is not a store of ours (empty,
+    // not SQLite, another application's database) or that comes from a newer version is
+    // refused with a StoreError and left byte-for-byte unchanged.
+    static std::shared_ptr<RecordStore> open(const QString &path);
+
+    ~RecordStore() override;
+
+    QString path() const { return m_path; }
+
+    // Runs `action` in one write transaction once every earlier transaction has ended.
+    // An exception from the action (or from the commit) undoes all its writes and is
+    // rethrown to the caller.
+    QCoro::Task<void> write(std::function<QCoro::Task<void>(WriteTxn &)> action);
+
+    template<typename Record>
+    QList<Record> findAll(const Query &query = {});
+    template<typename Record>
+    std::optional<Record> findFirst(const Query &query = {});
+    template<typename Record>
+    qint64 count(const Condition &where = {});
+
+    bool inTransaction() const { return m_txn != nullptr; }
+
+private:
+    friend class WriteTxn;
+
+    RecordStore(sqlite3 *db, QString path);
+    static void createFresh(const QString &path);
+    void checkSchema();
+
+    SqlStatement &statement(const QString &sql);
+    void exec(const char *sql);
+    [[noreturn]] void fail(const QString &what) const;
+
+    template<typename Record>
+    qint64 putRecord(const Record &record);
+    bool removeRow(const char *table, qint64 id);
+    void clearTable(const char *table);
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    WriteQueue m_queue;
+    WriteTxn *m_txn = nullptr;
+    QHash<QString, std::shared_ptr<SqlStatement>> m_statements;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "providers/record_store.h"
+
+#include <QObject>
+#include <QSettings>
+
+#include <memory>
+
+// The store name: the preference "dbname" when `documentsDir` holds "<dbname>.vesk",
+// else "default". The preference itself is never changed here.
+QString getCurrentDBName(const QString &documentsDir, const QSettings &preferences);
+
+// The cached store handle (`recordStore`): opened on first use, kept until invalidated,
+// then opened again by name. A failure to open is cached the same way, so every holder
+// sees the same reason until the next invalidation.
+class RecordStoreHandle : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RecordStoreHandle(QObject *parent = nullptr);
+
+    // Overrides the platform's documents directory (tests, the screenshot tool); an empty
+    // path goes back to the platform's. Invalidates the handle.
+    void setDocumentsDirectory(const QString &path);
+    QString documentsDirectory() const;
+    // Reads preferences from this INI file instead of the user's settings (tests).
+    // Invalidates the handle.
+    void setPreferencesFile(const QString &path);
+    std::unique_ptr<QSettings> preferences() const;
+
+    QString currentDBName() const;
+
+    // The open store; throws StoreError when it cannot be opened.
+    std::shared_ptr<RecordStore> get();
+    // The failure of the last open, empty when open or not tried.
+    QString failure() const { return m_failure; }
+    bool isOpen() const { return m_store != nullptr; }
+
+    // Drops the handle; the next use opens the store again. Every holder built on it
+    // is told through `invalidated` and recomputes.
+    void invalidate();
+
+signals:
+    void invalidated();
+
+private:
+    QString m_documentsOverride;
+    QString m_preferencesFile;
+    std::shared_ptr<RecordStore> m_store;
+    QString m_failure;
+    bool m_tried = false;
+};

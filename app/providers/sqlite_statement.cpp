@@ -1,0 +1,224 @@
+#include "providers/sqlite_statement.h"
+
+#include "providers/store_error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <limits>
+
+namespace sqlcell {
+
+qint64 toMicros(const QDateTime &moment)
+{
+    const qint64 ms = moment.toMSecsSinceEpoch();
+    // Beyond ±292,000 years the product overflows; such a moment is input noise anyway.
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 1000;
+    return std::clamp(ms, -limit, limit) * 1000;
+}
+
+QDateTime fromMicros(qint64 micros)
+{
+    const qint64 ms = micros / 1000 - (micros % 1000 < 0 ? 1 : 0); // floor, also before 1970
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+}
+
+QByteArray encodeTextList(const QStringList &list)
+{
+    QByteArray out;
+    out.reserve(16 * list.size() + 2);
+    out.append('[');
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i)
+            out.append(',');
+        out.append('"');
+        for (const char c : list[i].toUtf8()) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out.append('\\').append(c);
+            } else if (u < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out.append("\\u00").append(hex[u >> 4]).append(hex[u & 15]);
+            } else {
+                out.append(c);
+            }
+        }
+        out.append('"');
+    }
+    out.append(']');
+    return out;
+}
+
+std::optional<QStringList> decodeTextList(const char *utf8, int bytes)
+{
+    const QByteArray raw = QByteArray::fromRawData(utf8, bytes);
+    // Fast path for what we write ourselves when no tag needed escaping.
+    if (raw.startsWith('[') && raw.endsWith(']') && !raw.contains('\\')) {
+        if (raw == "[]")
+            return QStringList();
+        const QByteArray inner = raw.mid(1, raw.size() - 2);
+        if (inner.startsWith('"') && inner.endsWith('"')) {
+            const QList<QByteArray> parts = inner.mid(1, inner.size() - 2).split('"');
+            // parts alternate: text, ",", text, ... — anything else is not our layout.
+            bool ours = parts.size() % 2 == 1;
+            QStringList list;
+            for (qsizetype i = 0; ours && i < parts.size(); ++i) {
+                if (i % 2 == 0)
+                    list.append(QString::fromUtf8(parts[i]));
+                else
+                    ours = parts[i] == ",";
+            }
+            if (ours)
+                return list;
+        }
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(raw, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return std::nullopt;
+    QStringList list;
+    for (const QJsonValue &value : doc.array()) {
+        if (value.isString())
+            list.append(value.toString());
+    }
+    return list;
+}
+
+} // namespace sqlcell
+
+SqlStatement::SqlStatement(sqlite3 *db, const QString &sql) : m_db(db)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
+        != SQLITE_OK) {
+        throw StoreError(QStringLiteral("数据库语句无法执行：%1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    }
+}
+
+SqlStatement::~SqlStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+SqlStatement &SqlStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    return *this;
+}
+
+void SqlStatement::bindNull(int index) { sqlite3_bind_null(m_stmt, index); }
+void SqlStatement::bind(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
+void SqlStatement::bind(int index, double value) { sqlite3_bind_double(m_stmt, index, value); }
+void SqlStatement::bind(int index, const QDateTime &value)
+{
+    if (value.isValid())
+        bind(index, sqlcell::toMicros(value));
+    else
+        bindNull(index);
+}
+
+void SqlStatement::bind(int index, const QString &value)
+{
+    bindUtf8(index, value.toUtf8());
+}
+
+void SqlStatement::bindUtf8(int index, const QByteArray &value)
+{
+    sqlite3_bind_text64(m_stmt, index, value.constData(), sqlite3_uint64(value.size()), SQLITE_TRANSIENT,
+                        SQLITE_UTF8);
+}
+
+void SqlStatement::bind(int index, const QStringList &value)
+{
+    bindUtf8(index, sqlcell::encodeTextList(value));
+}
+
+void SqlStatement::bindVariant(int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        bindNull(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        bind(index, value.toDateTime());
+        break;
+    case QMetaType::Bool:
+        bind(index, value.toBool());
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+        bind(index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        bind(index, value.toDouble());
+        break;
+    default:
+        bind(index, value.toString());
+        break;
+    }
+}
+
+bool SqlStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw StoreError(QStringLiteral("数据库操作失败：%1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+}
+
+bool SqlStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 SqlStatement::int64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+std::optional<qint64> SqlStatement::optInt64(int column) const
+{
+    return isNull(column) ? std::nullopt : std::optional<qint64>(int64(column));
+}
+
+std::optional<bool> SqlStatement::optBool(int column) const
+{
+    return isNull(column) ? std::nullopt : std::optional<bool>(int64(column) != 0);
+}
+
+std::optional<double> SqlStatement::optDouble(int column) const
+{
+    return isNull(column) ? std::nullopt : std::optional<double>(sqlite3_column_double(m_stmt, column));
+}
+
+QString SqlStatement::text(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return data ? QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
+std::optional<QString> SqlStatement::optText(int column) const
+{
+    return isNull(column) ? std::nullopt : std::optional<QString>(text(column));
+}
+
+std::optional<QDateTime> SqlStatement::optDateTime(int column) const
+{
+    return isNull(column) ? std::nullopt : std::optional<QDateTime>(sqlcell::fromMicros(int64(column)));
+}
+
+std::optional<QStringList> SqlStatement::optTextList(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return sqlcell::decodeTextList(data ? data : "", sqlite3_column_bytes(m_stmt, column));
+}

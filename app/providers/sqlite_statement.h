@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <sqlite3.h>
+
+// Conversions between record values and SQLite cells. Date-times are INTEGER
+// microseconds since the Unix epoch (an instant); QDateTime holds milliseconds, so the
+// last three digits are always zero when we write and dropped when we read.
+namespace sqlcell {
+
+qint64 toMicros(const QDateTime &moment);
+QDateTime fromMicros(qint64 micros);
+// A JSON array of strings, escaping only what JSON requires (see store_query.cpp: the
+// tag search depends on tags appearing verbatim otherwise).
+QByteArray encodeTextList(const QStringList &list);
+// Absent for anything that is not a JSON array; non-string elements are skipped.
+std::optional<QStringList> decodeTextList(const char *utf8, int bytes);
+
+} // namespace sqlcell
+
+// A prepared statement kept for the connection's lifetime. Parameters and columns are
+// counted from 1 and 0 respectively, as SQLite does.
+class SqlStatement {
+public:
+    SqlStatement(sqlite3 *db, const QString &sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+
+    // Clears the bindings and the previous run; called before every use.
+    SqlStatement &reset();
+
+    void bindNull(int index);
+    void bind(int index, qint64 value);
+    void bind(int index, double value);
+    void bind(int index, const QString &value);
+    void bindUtf8(int index, const QByteArray &value);
+    void bind(int index, const QDateTime &value);
+    void bind(int index, const QStringList &value);
+    // Any value of a query condition.
+    void bindVariant(int index, const QVariant &value);
+    template<typename T>
+    void bind(int index, const std::optional<T> &value)
+    {
+        if (value)
+            bind(index, *value);
+        else
+            bindNull(index);
+    }
+    void bind(int index, bool value) { bind(index, qint64(value ? 1 : 0)); }
+
+    // Returns true while rows come; false when done; throws StoreError on failure.
+    bool step();
+
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    std::optional<qint64> optInt64(int column) const;
+    std::optional<bool> optBool(int column) const;
+    std::optional<double> optDouble(int column) const;
+    QString text(int column) const; // absent reads as ""
+    std::optional<QString> optText(int column) const;
+    std::optional<QDateTime> optDateTime(int column) const;
+    std::optional<QStringList> optTextList(int column) const;
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};

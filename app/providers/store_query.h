@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+// A filter condition of a store query. Column names are checked against the table when
+// the query runs (a name that is not a column fails the query), and every value becomes
+// a bound parameter, so no text from the user ever becomes SQL.
+class Condition {
+public:
+    Condition() = default; // matches every record
+
+    // Case-sensitive substring test on a text column (no case folding, no LIKE wildcards).
+    static Condition contains(const QString &column, const QString &text);
+    // Some element of the `tags` list contains the text (case-sensitive substring).
+    static Condition tagContains(const QString &text);
+    // A date-time column between two instants, both included; absent values never match.
+    static Condition between(const QString &column, const QDateTime &from, const QDateTime &to);
+    static Condition equals(const QString &column, const QVariant &value);
+    static Condition isAbsent(const QString &column);
+    static Condition isPresent(const QString &column);
+
+    Condition operator&&(const Condition &other) const;
+    Condition operator||(const Condition &other) const;
+
+    bool matchesAll() const { return !m_node; }
+
+    struct Node;
+
+private:
+    explicit Condition(std::shared_ptr<const Node> node) : m_node(std::move(node)) {}
+    friend class QueryCompiler;
+    std::shared_ptr<const Node> m_node;
+};
+
+struct SortKey {
+    QString column;
+    bool descending = false;
+    bool absentLast = true; // absent values after all present ones, in either direction (false: first)
+};
+
+struct Query {
+    Condition where;
+    QList<SortKey> orderBy;
+    std::optional<int> limit;
+};
+
+// Turns a query into SQL text with `?` placeholders and the matching values.
+class QueryCompiler {
+public:
+    explicit QueryCompiler(QStringList columns) : m_columns(std::move(columns)) {}
+    // Throws StoreError for an unknown column.
+    QString whereClause(const Condition &condition, QVariantList &values) const;
+    QString orderClause(const QList<SortKey> &keys) const;
+
+private:
+    QString node(const Condition::Node &n, QVariantList &values) const;
+    const QString &column(const QString &name) const;
+    QStringList m_columns;
+};
