@@ -14,8 +14,8 @@ PACKAGES=(
     qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-dialogs
     qml6-module-qtquick-shapes qml6-module-qtcore qml6-module-qttest
     libgl-dev libvulkan-dev libxkbcommon-dev
-    libsqlite3-dev liberfa-dev qcoro-qt6-dev
-    fonts-noto-cjk fonts-material-design-icons-iconfont xvfb xauth
+    libsqlite3-dev liberfa-dev libnova-dev qcoro-qt6-dev
+    fonts-noto-cjk fonts-noto-color-emoji fonts-material-design-icons-iconfont xvfb xauth
 )
 
 log() { printf '\033[1m[tessory]\033[0m %s\n' "$*" >&2; }

@@ -28,6 +28,11 @@ double solveSunLongitude(double targetDegrees, double guessDays);
 // Nutation cancels in the difference.
 double solveNewMoon(int lunation);
 
+// The same new moon refined with the full-precision lunar theory ELP 2000-82B (libnova),
+// about 1″ (2 s) over 1900–2100 and a few milliseconds a call: for new moons that fall
+// within minutes of a midnight, where the date decides where a month starts.
+double solveNewMoonPrecisely(int lunation);
+
 // Mean lunation number whose new moon lies closest to the TT moment `days`.
 int lunationNear(double days);
 

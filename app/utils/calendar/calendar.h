@@ -122,7 +122,8 @@ struct SolarTerm {
 };
 
 // The terms whose moments fall in civil year `year` (in the calendar of that year), in time
-// order: 24, except 23 in 1582, which lost ten days. Years 1..2200; empty outside.
+// order: 24 in Gregorian years; in Julian years (to 1582) 23 to 25 when a term sits at the
+// turn of the year. Years 1..2200; empty outside.
 std::vector<SolarTerm> solarTermsOfYear(int year);
 
 // ---------------------------------------------------------------------------------------

@@ -47,17 +47,25 @@ TermBlock computeTermBlock(int block)
     return out;
 }
 
-// The official calendar reckoned dates at Beijing's meridian (116°25′ E, UT + 7 h 45 m 40 s)
-// until it moved to the 120° E zone time on 1929-01-01; new moons and major terms within a
-// quarter hour after midnight CST therefore fell on the previous date before 1929 (the
-// months starting 1916-02-03 and 1920-11-10, for example). Term and pillar moments stay in
-// CST; only the dates that make the lunar months use the historical meridian.
+// The Republic's official calendars of 1912–1928 reckoned dates at Beijing's meridian
+// (116°25′ E, UT + 7 h 45 m 40 s); the 120° E zone time took over on 1929-01-01. New moons
+// and major terms within a quarter hour after midnight CST therefore fell on the previous
+// date in those years (the months starting 1916-02-03 and 1920-11-10, for example). The
+// Qing calendar before 1912 rested on older astronomy that no modern theory reproduces, so
+// earlier years are reckoned in zone time like the modern calendar. Term and pillar
+// moments stay in CST throughout; only the dates that make the lunar months are affected.
 constexpr CstSeconds kBeijingMeridianLagSeconds = 14 * 60 + 20;
+constexpr CstSeconds kRepublicCalendarFrom = CstSeconds(2419403) * kSecondsPerDay; // 1912-01-01
 constexpr CstSeconds kZoneTimeAdoptedSeconds = CstSeconds(2425613) * kSecondsPerDay; // 1929-01-01
+
+CstSeconds calendarClock(CstSeconds s)
+{
+    return s >= kRepublicCalendarFrom && s < kZoneTimeAdoptedSeconds ? s - kBeijingMeridianLagSeconds : s;
+}
 
 int calendarDayOf(CstSeconds s)
 {
-    return dayOfSeconds(s < kZoneTimeAdoptedSeconds ? s - kBeijingMeridianLagSeconds : s);
+    return dayOfSeconds(calendarClock(s));
 }
 
 // New moons by lunation number, shared by neighbouring sui. Values are deterministic, so a
@@ -65,6 +73,7 @@ int calendarDayOf(CstSeconds s)
 constexpr int kMinLunation = -26000; // before year −2
 constexpr int kMaxLunation = 2700;   // after year 2206
 constexpr CstSeconds kNotComputed = INT64_MIN;
+constexpr CstSeconds kPreciseWindowSeconds = 180;
 
 int newMoonDay(int lunation)
 {
@@ -79,6 +88,11 @@ int newMoonDay(int lunation)
     CstSeconds s = cache[index].load(std::memory_order_acquire);
     if (s == kNotComputed) {
         s = astro::cstSecondsOfTT(astro::solveNewMoon(lunation));
+        // The fast Moon series errs by up to ~40 s; near a midnight that decides the date.
+        const CstSeconds local = calendarClock(s);
+        const CstSeconds intoDay = local - CstSeconds(dayOfSeconds(local)) * kSecondsPerDay;
+        if (intoDay < kPreciseWindowSeconds || intoDay > kSecondsPerDay - kPreciseWindowSeconds)
+            s = astro::cstSecondsOfTT(astro::solveNewMoonPrecisely(lunation));
         cache[index].store(s, std::memory_order_release);
     }
     return calendarDayOf(s);
