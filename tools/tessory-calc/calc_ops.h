@@ -10,6 +10,10 @@
 //     static QJsonObject myOp(const QJsonObject &request) { ... }
 //     TESSORY_CALC_OP("myOp", myOp);
 //
+// An operation answered at high rates may instead write its answer straight into a
+// calc::JsonWriter (register it the same way with a handler of type OpWriter); this skips
+// building a QJsonObject, which costs more than the calendar work itself.
+//
 // A handler reports bad arguments by throwing calc::OpError with a clear message; the
 // program answers {"error": message} for that line and goes on. Any other exception is
 // answered the same way with a generic message. If the new file needs extra libraries, add
@@ -26,13 +30,52 @@ struct OpError {
     QString message;
 };
 
+// Compact JSON written in call order into a reused buffer. Commas are placed automatically;
+// keys are plain ASCII names, string values are escaped as JSON requires.
+class JsonWriter {
+public:
+    JsonWriter &beginObject();
+    JsonWriter &endObject();
+    JsonWriter &beginArray();
+    JsonWriter &endArray();
+    JsonWriter &key(const char *name);
+    JsonWriter &value(const QString &text);
+    JsonWriter &value(int number);
+    JsonWriter &value(bool flag);
+    template <typename T>
+    JsonWriter &field(const char *name, const T &v) { return key(name).value(v); }
+
+    void clear();
+    // Replaces the content with an already serialised JSON text.
+    void assign(const QByteArray &json)
+    {
+        m_out = json;
+        m_needComma = true;
+    }
+    const QByteArray &bytes() const { return m_out; }
+
+private:
+    void separate();
+    QByteArray m_out;
+    bool m_needComma = false;
+};
+
 using OpHandler = QJsonObject (*)(const QJsonObject &request);
+using OpWriter = void (*)(const QJsonObject &request, JsonWriter &out);
+
+struct Op {
+    OpHandler handler = nullptr;
+    OpWriter writer = nullptr;
+    explicit operator bool() const { return handler || writer; }
+};
 
 void registerOp(const char *name, OpHandler handler);
-OpHandler findOp(const QString &name); // nullptr when unknown
+void registerOp(const char *name, OpWriter writer);
+Op findOp(const QString &name); // empty when unknown
 
 struct Registrar {
     Registrar(const char *name, OpHandler handler) { registerOp(name, handler); }
+    Registrar(const char *name, OpWriter writer) { registerOp(name, writer); }
 };
 
 // Argument readers: throw OpError naming the member when it is missing or malformed.

@@ -17,9 +17,9 @@ namespace calc {
 
 namespace {
 
-std::map<QString, OpHandler> &registry()
+std::map<QString, Op> &registry()
 {
-    static std::map<QString, OpHandler> ops;
+    static std::map<QString, Op> ops;
     return ops;
 }
 
@@ -40,13 +40,108 @@ QJsonValue member(const QJsonObject &request, const char *key)
 
 void registerOp(const char *name, OpHandler handler)
 {
-    registry()[QString::fromUtf8(name)] = handler;
+    registry()[QString::fromUtf8(name)] = Op{handler, nullptr};
 }
 
-OpHandler findOp(const QString &name)
+void registerOp(const char *name, OpWriter writer)
+{
+    registry()[QString::fromUtf8(name)] = Op{nullptr, writer};
+}
+
+Op findOp(const QString &name)
 {
     const auto it = registry().find(name);
-    return it == registry().end() ? nullptr : it->second;
+    return it == registry().end() ? Op{} : it->second;
+}
+
+void JsonWriter::clear()
+{
+    m_out.clear(); // keeps the capacity: no allocation per line once warm
+    m_needComma = false;
+}
+
+void JsonWriter::separate()
+{
+    if (m_needComma)
+        m_out += ',';
+}
+
+JsonWriter &JsonWriter::beginObject()
+{
+    separate();
+    m_out += '{';
+    m_needComma = false;
+    return *this;
+}
+
+JsonWriter &JsonWriter::endObject()
+{
+    m_out += '}';
+    m_needComma = true;
+    return *this;
+}
+
+JsonWriter &JsonWriter::beginArray()
+{
+    separate();
+    m_out += '[';
+    m_needComma = false;
+    return *this;
+}
+
+JsonWriter &JsonWriter::endArray()
+{
+    m_out += ']';
+    m_needComma = true;
+    return *this;
+}
+
+JsonWriter &JsonWriter::key(const char *name)
+{
+    separate();
+    m_out += '"';
+    m_out += name;
+    m_out += "\":";
+    m_needComma = false;
+    return *this;
+}
+
+JsonWriter &JsonWriter::value(const QString &text)
+{
+    separate();
+    m_out += '"';
+    for (const char c : text.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            m_out += '\\';
+            m_out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            m_out += escaped;
+        } else {
+            m_out += c;
+        }
+    }
+    m_out += '"';
+    m_needComma = true;
+    return *this;
+}
+
+JsonWriter &JsonWriter::value(int number)
+{
+    separate();
+    m_out += QByteArray::number(number);
+    m_needComma = true;
+    return *this;
+}
+
+JsonWriter &JsonWriter::value(bool flag)
+{
+    separate();
+    m_out += flag ? "true" : "false";
+    m_needComma = true;
+    return *this;
 }
 
 calendar::Moment momentArg(const QJsonObject &request, const char *key)
@@ -101,35 +196,40 @@ QString stringArg(const QJsonObject &request, const char *key)
 
 namespace {
 
-QJsonObject errorObject(const QString &message)
+// Writes the answer to one request line into `out`.
+void answer(const std::string &line, calc::JsonWriter &out)
 {
-    return {{QStringLiteral("error"), message}};
-}
-
-QJsonObject answer(const std::string &line)
-{
+    const auto fail = [&out](const QString &message) {
+        out.clear();
+        out.beginObject().field("error", message).endObject();
+    };
     QJsonParseError parseError;
     const QJsonDocument doc =
         QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), qsizetype(line.size())), &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return errorObject(QStringLiteral("malformed JSON: %1").arg(parseError.errorString()));
+        return fail(QStringLiteral("malformed JSON: %1").arg(parseError.errorString()));
     if (!doc.isObject())
-        return errorObject(QStringLiteral("each line must be one JSON object"));
+        return fail(QStringLiteral("each line must be one JSON object"));
     const QJsonObject request = doc.object();
     const QJsonValue op = request.value(QLatin1String("op"));
     if (!op.isString())
-        return errorObject(QStringLiteral("missing \"op\""));
-    const calc::OpHandler handler = calc::findOp(op.toString());
-    if (!handler)
-        return errorObject(QStringLiteral("unknown op \"%1\"").arg(op.toString()));
+        return fail(QStringLiteral("missing \"op\""));
+    const calc::Op found = calc::findOp(op.toString());
+    if (!found)
+        return fail(QStringLiteral("unknown op \"%1\"").arg(op.toString()));
     try {
-        return handler(request);
+        out.clear();
+        if (found.writer) {
+            found.writer(request, out);
+        } else {
+            out.assign(QJsonDocument(found.handler(request)).toJson(QJsonDocument::Compact));
+        }
     } catch (const calc::OpError &e) {
-        return errorObject(e.message);
+        fail(e.message);
     } catch (const std::exception &e) {
-        return errorObject(QStringLiteral("internal error: %1").arg(QString::fromLocal8Bit(e.what())));
+        fail(QStringLiteral("internal error: %1").arg(QString::fromLocal8Bit(e.what())));
     } catch (...) {
-        return errorObject(QStringLiteral("internal error"));
+        fail(QStringLiteral("internal error"));
     }
 }
 
@@ -139,10 +239,12 @@ int main()
 {
     std::ios::sync_with_stdio(false);
     std::string line;
+    calc::JsonWriter writer;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const QByteArray out = QJsonDocument(answer(line)).toJson(QJsonDocument::Compact);
+        answer(line, writer);
+        const QByteArray &out = writer.bytes();
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);

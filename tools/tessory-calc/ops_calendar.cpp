@@ -16,36 +16,43 @@ QJsonObject termObject(const SolarTerm &t)
     return {{QStringLiteral("name"), t.name()}, {QStringLiteral("moment"), t.moment().toString()}};
 }
 
-QJsonObject pillars(const QJsonObject &request)
+// Written directly: the operation that scripts call by the hundred thousand.
+void pillars(const QJsonObject &request, calc::JsonWriter &out)
 {
     const Moment m = calc::momentArg(request, "moment");
     const FourPillars fp = fourPillars(m);
     const LunarDate lunar = lunarDateOf(m);
-    QJsonArray nayinNames;
+    const SolarTerm previous = previousSolarTerm(m);
+    out.beginObject()
+        .field("yearPillar", fp.year.text())
+        .field("yearPillarByLichunDay", yearPillarByLichunDay(m).text())
+        .field("monthPillar", fp.month.text())
+        .field("dayPillar", fp.day.text())
+        .field("hourPillar", fp.hour.text());
+    out.key("lunar")
+        .beginObject()
+        .field("year", lunar.year)
+        .field("month", lunar.month)
+        .field("leap", lunar.leap)
+        .field("day", lunar.day)
+        .field("yearWords", lunar.yearWords())
+        .field("monthWords", lunar.monthWords())
+        .field("dayWords", lunar.dayWords())
+        .endObject();
+    out.field("yearAnimal", yearAnimal(m));
+    out.key("previousSolarTerm")
+        .beginObject()
+        .field("name", previous.name())
+        .field("moment", previous.moment().toString())
+        .endObject();
+    out.field("weekday", weekdayInChinese(m))
+        .field("dayVoid", fp.dayVoid())
+        .field("hourVoid", voidOf(fp.hour))
+        .field("conceptionPillar", fp.taiYuan.text());
+    out.key("nayin").beginArray();
     for (int i = 0; i < 4; ++i)
-        nayinNames.append(nayin::fixNaYin(fp.pillar(i).nayin()));
-    return {
-        {QStringLiteral("yearPillar"), fp.year.text()},
-        {QStringLiteral("yearPillarByLichunDay"), yearPillarByLichunDay(m).text()},
-        {QStringLiteral("monthPillar"), fp.month.text()},
-        {QStringLiteral("dayPillar"), fp.day.text()},
-        {QStringLiteral("hourPillar"), fp.hour.text()},
-        {QStringLiteral("lunar"),
-         QJsonObject{{QStringLiteral("year"), lunar.year},
-                     {QStringLiteral("month"), lunar.month},
-                     {QStringLiteral("leap"), lunar.leap},
-                     {QStringLiteral("day"), lunar.day},
-                     {QStringLiteral("yearWords"), lunar.yearWords()},
-                     {QStringLiteral("monthWords"), lunar.monthWords()},
-                     {QStringLiteral("dayWords"), lunar.dayWords()}}},
-        {QStringLiteral("yearAnimal"), yearAnimal(m)},
-        {QStringLiteral("previousSolarTerm"), termObject(previousSolarTerm(m))},
-        {QStringLiteral("weekday"), weekdayInChinese(m)},
-        {QStringLiteral("dayVoid"), fp.dayVoid()},
-        {QStringLiteral("hourVoid"), voidOf(fp.hour)},
-        {QStringLiteral("conceptionPillar"), fp.taiYuan.text()},
-        {QStringLiteral("nayin"), nayinNames},
-    };
+        out.value(nayin::fixNaYin(fp.pillar(i).nayin()));
+    out.endArray().endObject();
 }
 
 QJsonObject terms(const QJsonObject &request)

@@ -41,15 +41,14 @@ struct TermPos {
 // The latest term at or before s; `year` is the civil year of s (a hint for the block).
 TermPos latestTerm(CstSeconds s, int year)
 {
+    // Block `year` runs from the 冬至 of December year − 1; only moments after its 大雪 can
+    // belong to the next block, so most moments touch one block.
     int b = year;
-    const detail::TermBlock *blk = &detail::termBlock(b + 1);
-    if (s >= blk->seconds[0]) {
-        ++b;
-    } else {
-        blk = &detail::termBlock(b);
-        while (s < blk->seconds[0] && b > detail::kMinBlock)
-            blk = &detail::termBlock(--b);
-    }
+    const detail::TermBlock *blk = &detail::termBlock(b);
+    while (s < blk->seconds[0] && b > detail::kMinBlock)
+        blk = &detail::termBlock(--b);
+    if (s >= blk->seconds[23] && s >= detail::termSeconds(b + 1, 0))
+        blk = &detail::termBlock(++b);
     const CstSeconds *end = blk->seconds + 24;
     const int k = std::max(0, int(std::upper_bound(blk->seconds, end, s) - blk->seconds) - 1);
     return {b, k, blk->seconds[k]};
@@ -105,15 +104,13 @@ struct LunarPos {
 
 LunarPos lunarPosOf(int jdn, int year)
 {
+    // Sui `year` starts in November/December of year − 1 and ends where sui year + 1 starts.
     int s = year;
-    const detail::Sui *cur = &detail::sui(s + 1);
-    if (jdn >= cur->start[0]) {
-        ++s;
-    } else {
-        cur = &detail::sui(s);
-        while (jdn < cur->start[0] && s > detail::kMinBlock + 1)
-            cur = &detail::sui(--s);
-    }
+    const detail::Sui *cur = &detail::sui(s);
+    while (jdn < cur->start[0] && s > detail::kMinBlock + 1)
+        cur = &detail::sui(--s);
+    while (jdn >= cur->start[cur->count] && s < detail::kMaxBlock - 1)
+        cur = &detail::sui(++s);
     int i = 0;
     while (i + 1 < cur->count && jdn >= cur->start[i + 1])
         ++i;

@@ -20,6 +20,15 @@ public:
         std::atomic<const T *> &slot = m_slots[index - kMinBlock];
         if (const T *p = slot.load(std::memory_order_acquire))
             return *p;
+        return computeLocked(slot, index, compute);
+    }
+
+    const T *peek(int index) const { return m_slots[index - kMinBlock].load(std::memory_order_acquire); }
+
+private:
+    template <typename Compute>
+    const T &computeLocked(std::atomic<const T *> &slot, int index, Compute compute)
+    {
         std::lock_guard lock(m_mutex);
         const T *p = slot.load(std::memory_order_relaxed);
         if (!p) {
@@ -30,21 +39,30 @@ public:
         return *p;
     }
 
-private:
     std::atomic<const T *> m_slots[kMaxBlock - kMinBlock + 1] = {};
     std::mutex m_mutex;
 };
 
+CstSeconds computeTerm(int block, int k)
+{
+    const double longitude = 270.0 + 15.0 * k;
+    const double tt = astro::solveSunLongitude(longitude >= 360.0 ? longitude - 360.0 : longitude,
+                                               astro::termGuessDays(block, k));
+    return astro::cstSecondsOfTT(tt);
+}
+
 TermBlock computeTermBlock(int block)
 {
     TermBlock out{};
-    for (int k = 0; k < 24; ++k) {
-        const double longitude = 270.0 + 15.0 * k;
-        const double tt = astro::solveSunLongitude(longitude >= 360.0 ? longitude - 360.0 : longitude,
-                                                   astro::termGuessDays(block, k));
-        out.seconds[k] = astro::cstSecondsOfTT(tt);
-    }
+    for (int k = 0; k < 24; ++k)
+        out.seconds[k] = computeTerm(block, k);
     return out;
+}
+
+LazyYearTable<TermBlock> &termTable()
+{
+    static LazyYearTable<TermBlock> table;
+    return table;
 }
 
 // The Republic's official calendars of 1912–1928 reckoned dates at Beijing's meridian
@@ -101,7 +119,7 @@ int newMoonDay(int lunation)
 Sui computeSui(int s)
 {
     const int solsticeDay = calendarDayOf(termBlock(s).seconds[0]);
-    const int nextSolsticeDay = calendarDayOf(termBlock(s + 1).seconds[0]);
+    const int nextSolsticeDay = calendarDayOf(termSeconds(s + 1, 0));
 
     // Lunation of the month holding the solstice: the last new moon on or before its date.
     // JD ≈ JDN of the date; J2000 is JDN 2451545.
@@ -157,8 +175,15 @@ Sui computeSui(int s)
 
 const TermBlock &termBlock(int block)
 {
-    static LazyYearTable<TermBlock> table;
-    return table.get(std::clamp(block, kMinBlock, kMaxBlock), computeTermBlock);
+    return termTable().get(std::clamp(block, kMinBlock, kMaxBlock), computeTermBlock);
+}
+
+CstSeconds termSeconds(int block, int k)
+{
+    block = std::clamp(block, kMinBlock, kMaxBlock);
+    if (const TermBlock *cached = termTable().peek(block))
+        return cached->seconds[k];
+    return computeTerm(block, k);
 }
 
 const Sui &sui(int s)

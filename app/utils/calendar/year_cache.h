@@ -27,6 +27,9 @@ struct TermBlock {
 };
 // b is clamped into [kMinBlock, kMaxBlock].
 const TermBlock &termBlock(int block);
+// One term, from the block when it is cached, else solved alone (the same computation, so
+// the same second): keeps the first use of a year from paying for its neighbours.
+CstSeconds termSeconds(int block, int k);
 
 // The lunar months between the month holding the 冬至 of December s − 1 (month 11, index 0)
 // and the month holding the 冬至 of December s (start[count], the next sui's index 0).

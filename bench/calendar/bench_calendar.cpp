@@ -1,0 +1,169 @@
+// Calendar facility figures:
+//   calendar.pillars_per_s     fourPillars + lunarDateOf + luckCycle, 100,000 random moments
+//                              1900–2100, one core, after warm-up (goal ≥ 200,000)
+//   calendar.first_year_ms     first use of a year nobody touched yet: fourPillars +
+//                              lunarDateOf on a mid-year moment, mean over fresh years (goal < 2),
+//                              thread CPU time
+//   calendar.year_sweep_ms     per year when walking fresh years in a row (terms + lunar
+//                              months), thread CPU time
+//   calendar.calc_pillars_s    tessory-calc answering 100,000 pillars lines (goal < 2 s),
+//                              wall time; calc_pillars_cpu_s its CPU time
+//   calendar.calc_peak_rss_mb  its peak resident memory (goal < 40 MB)
+
+#include "calendar/calendar.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace calendar;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double secondsSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// CPU time of this thread: stable when other work shares the machine's cores.
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+std::vector<Moment> randomMoments(int count, int firstYear, int lastYear, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<Moment> out;
+    out.reserve(size_t(count));
+    while (int(out.size()) < count) {
+        Moment m{std::uniform_int_distribution<int>(firstYear, lastYear)(rng),
+                 std::uniform_int_distribution<int>(1, 12)(rng),
+                 std::uniform_int_distribution<int>(1, 31)(rng),
+                 std::uniform_int_distribution<int>(0, 23)(rng),
+                 std::uniform_int_distribution<int>(0, 59)(rng),
+                 std::uniform_int_distribution<int>(0, 59)(rng)};
+        if (isValidMoment(m))
+            out.push_back(m);
+    }
+    return out;
+}
+
+long long runPillars(const std::vector<Moment> &moments)
+{
+    long long sink = 0;
+    for (const Moment &m : moments) {
+        const FourPillars fp = fourPillars(m);
+        const LunarDate lunar = lunarDateOf(m);
+        const LuckCycle luck = luckCycle(fp, m.second & 1);
+        sink += fp.hour.index + lunar.day + luck.startYear + luck.periods[10].years[9].minorPair.index;
+    }
+    return sink;
+}
+
+void benchPillars()
+{
+    const std::vector<Moment> moments = randomMoments(100000, 1900, 2100, 20240116);
+    long long sink = runPillars(moments); // warm-up: fills the per-year caches
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        const auto t0 = Clock::now();
+        sink += runPillars(moments);
+        best = std::min(best, secondsSince(t0));
+    }
+    std::printf("BENCH calendar.pillars_per_s %.0f 1/s\n", double(moments.size()) / best);
+    if (sink == 42)
+        std::puts("");
+}
+
+void benchFirstYear()
+{
+    // Years 300..1499 stay untouched by the other benchmarks; every tenth year, so that no
+    // neighbour is warm.
+    std::vector<double> samples;
+    for (int year = 305; year < 1500; year += 10) {
+        const Moment m{year, 6, 15, 12, 0, 0};
+        const double t0 = threadCpuSeconds();
+        const FourPillars fp = fourPillars(m);
+        const LunarDate lunar = lunarDateOf(m);
+        samples.push_back((threadCpuSeconds() - t0) * 1000.0);
+        if (!fp.year.isValid() || lunar.day < 1)
+            std::exit(1);
+    }
+    double sum = 0;
+    for (double s : samples)
+        sum += s;
+    std::printf("BENCH calendar.first_year_ms %.3f ms\n", sum / double(samples.size()));
+
+    const double t0 = threadCpuSeconds();
+    for (int year = 1700; year < 1800; ++year)
+        if (solarTermsOfYear(year).empty() || lunarMonthsOf(year).empty())
+            std::exit(1);
+    std::printf("BENCH calendar.year_sweep_ms %.3f ms\n", (threadCpuSeconds() - t0) * 1000.0 / 100.0);
+}
+
+#ifdef TESSORY_CALC_PATH
+void benchCalc()
+{
+    const std::vector<Moment> moments = randomMoments(100000, 1900, 2100, 7);
+    char inputPath[] = "/tmp/bench_calendar_XXXXXX";
+    const int fd = mkstemp(inputPath);
+    if (fd < 0)
+        return;
+    std::string text;
+    text.reserve(moments.size() * 48);
+    for (const Moment &m : moments)
+        text += "{\"op\":\"pillars\",\"moment\":\"" + m.toString().toStdString() + "\"}\n";
+    if (write(fd, text.data(), text.size()) != ssize_t(text.size()))
+        std::exit(1);
+    lseek(fd, 0, SEEK_SET);
+
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd, STDIN_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        execl(TESSORY_CALC_PATH, "tessory-calc", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double wall = secondsSince(t0);
+    close(fd);
+    unlink(inputPath);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "tessory-calc failed\n");
+        return;
+    }
+    std::printf("BENCH calendar.calc_pillars_s %.3f s\n", wall);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    std::printf("BENCH calendar.calc_pillars_cpu_s %.3f s\n", cpu);
+    std::printf("BENCH calendar.calc_peak_rss_mb %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+}
+#endif
+
+} // namespace
+
+int main()
+{
+    benchFirstYear(); // first: it needs cold caches
+    benchPillars();
+#ifdef TESSORY_CALC_PATH
+    benchCalc();
+#endif
+    return 0;
+}
