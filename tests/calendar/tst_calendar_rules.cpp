@@ -358,6 +358,12 @@ void TestCalendarRules::luckBackward()
     QCOMPARE(luck.periods[1].startAge, 10);
     QCOMPARE(luck.periods[2].pair.text(), QStringLiteral("甲子"));
     QCOMPARE(luck.periods[1].years[9].minorPair.text(), Pair::fromText(QStringLiteral("丙午")).shifted(-19).text());
+
+    // A chart assembled by hand, without the jie moments, gives the same cycle.
+    FourPillars byHand = fp;
+    byHand.previousJieSeconds = byHand.nextJieSeconds = 0;
+    QCOMPARE(luckCycle(byHand, 0).start, luck.start);
+    QCOMPARE(luckCycle(byHand, 1).startYear, 2024);
 }
 
 void TestCalendarRules::luckDirection_data()

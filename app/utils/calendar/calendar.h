@@ -8,12 +8,17 @@
 // dates, later ones Gregorian. Supported range: 0001-01-01 00:00:00 to 2200-12-31 23:59:59;
 // every operation accepts any moment for which isValidMoment() is true and never crashes.
 //
-// Solar terms and new moons are computed astronomically (ERFA's VSOP-class Earth ephemeris,
-// IAU 2006/2000 precession-nutation, ERFA's Moon series refined numerically; ΔT from the
-// Espenak–Meeus 2006 polynomials) and cached per year, so the first call touching a year
-// costs about a millisecond and later calls are cheap. Term moments are rounded to whole
-// seconds once; every boundary comparison is then made in integer seconds, and a moment
-// equal to a term's moment belongs to the period that the term opens.
+// Solar terms and new moons are computed astronomically (ERFA's VSOP2000-fitted Earth
+// ephemeris, IAU 2006 precession and IAU 2000B nutation for the Sun; ERFA's Meeus-ELP Moon,
+// refined with the full ELP 2000-82B of libnova when a new moon falls within three minutes
+// of a midnight; ΔT from the Espenak–Meeus 2006 polynomials, a prediction after 2005) and
+// cached per year: the first call touching a year costs 1–2 ms, later calls well under a
+// microsecond. Term moments are rounded to whole seconds once; every boundary comparison is
+// then made in integer seconds, and a moment equal to a term's moment belongs to the period
+// that the term opens. Lunar months follow the modern rules (the month holding 冬至 is the
+// 11th; in a sui of 13 months the first month without a major term is the leap month),
+// with month-start dates reckoned in China Standard Time, except 1912–1928, when the
+// official calendar used Beijing's meridian (UT + 7 h 45 m 40 s).
 //
 // Results keep pairs as sexagenary indexes; the text accessors return shared strings from
 // static tables, so results are cheap to make and to copy. All functions are thread-safe.

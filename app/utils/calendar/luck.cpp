@@ -53,6 +53,13 @@ LuckCycle luckCycle(const FourPillars &chart, int gender)
     LuckCycle out;
     if (!isValidMoment(chart.moment) || !chart.year.isValid())
         return out;
+    // A chart assembled by hand may lack the jie moments: take them from its moment.
+    std::int64_t previousJie = chart.previousJieSeconds, nextJie = chart.nextJieSeconds;
+    if (previousJie == 0 || nextJie == 0) {
+        const FourPillars own = fourPillars(chart.moment);
+        previousJie = own.previousJieSeconds;
+        nextJie = own.nextJieSeconds;
+    }
     const bool yang = chart.year.stemIndex() % 2 == 0;
     const bool male = gender == 1;
     out.forward = yang == male;
@@ -60,8 +67,8 @@ LuckCycle luckCycle(const FourPillars &chart, int gender)
 
     const Moment &t = chart.moment;
     const LuckSpan span = out.forward
-        ? luckSpan(t, detail::momentOfCstSeconds(chart.nextJieSeconds))
-        : luckSpan(detail::momentOfCstSeconds(chart.previousJieSeconds), t);
+        ? luckSpan(t, detail::momentOfCstSeconds(nextJie))
+        : luckSpan(detail::momentOfCstSeconds(previousJie), t);
 
     // Three days make a year, one day four months, one two-hour period ten days.
     const int months = 4 * span.days + 10 * span.twoHours / 30;
