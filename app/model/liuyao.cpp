@@ -22,7 +22,7 @@ Liuyao Liuyao::copyWith(std::optional<QString> objectId, std::optional<QDateTime
     return Liuyao(std::move(copy));
 }
 
-Liuyao Liuyao::copyWith(const QVariant &objectId, const QVariant &updatedAt) const
+Liuyao Liuyao::cloudCopy(const QVariant &objectId, const QVariant &updatedAt) const
 {
     Liuyao copy = copyWith(std::nullopt, std::nullopt);
     copy.setObjectIdVariant(objectId);

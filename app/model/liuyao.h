@@ -66,7 +66,9 @@ public:
     // A separate record with every field of this one but the two given; its lists are
     // its own.
     Liuyao copyWith(std::optional<QString> objectId, std::optional<QDateTime> updatedAt) const;
-    Q_INVOKABLE Liuyao copyWith(const QVariant &objectId, const QVariant &updatedAt) const;
+    // The same for QML (null/undefined for an absent value); a separate name because a
+    // QString argument would convert to either parameter type.
+    Q_INVOKABLE Liuyao cloudCopy(const QVariant &objectId, const QVariant &updatedAt) const;
 
     // A new record from a plain QML object; a missing createdAt becomes the current moment.
     static Liuyao fromVariantMap(const QVariantMap &map);

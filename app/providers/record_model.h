@@ -32,7 +32,7 @@ public:
         if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
             return {};
         const Record &record = m_records[index.row()];
-        if (role == kRecordRole || role == Qt::DisplayRole)
+        if (role == kRecordRole)
             return QVariant::fromValue(record);
         const QMetaObject &meta = Record::staticMetaObject;
         const int property = role - kFirstFieldRole + meta.propertyOffset();

@@ -297,7 +297,7 @@ template<typename Record>
 QString selectSql(const Query &query, QVariantList &values)
 {
     using Table = RecordTable<Record>;
-    const QueryCompiler compiler(Table::columns());
+    const QueryCompiler compiler(QStringList{QStringLiteral("id")} + Table::columns());
     QString sql = QStringLiteral("SELECT id, %1 FROM %2")
                       .arg(Table::columns().join(QStringLiteral(", ")), QLatin1StringView(Table::name));
     sql += compiler.whereClause(query.where, values);
@@ -337,7 +337,7 @@ template<typename Record>
 qint64 RecordStore::count(const Condition &where)
 {
     QVariantList values;
-    const QueryCompiler compiler(RecordTable<Record>::columns());
+    const QueryCompiler compiler(QStringList{QStringLiteral("id")} + RecordTable<Record>::columns());
     const QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1StringView(RecordTable<Record>::name))
         + compiler.whereClause(where, values);
     SqlStatement &s = statement(sql);

@@ -116,9 +116,13 @@ QString QueryCompiler::node(const Node &n, QVariantList &values) const
     case Kind::Present:
         return QStringLiteral("%1 IS NOT NULL").arg(column(n.column));
     case Kind::And:
-        return QStringLiteral("(%1 AND %2)").arg(node(*n.left, values), node(*n.right, values));
-    case Kind::Or:
-        return QStringLiteral("(%1 OR %2)").arg(node(*n.left, values), node(*n.right, values));
+    case Kind::Or: {
+        // Two statements, not two arguments of one call: the values must be appended
+        // in placeholder order, and argument evaluation order is unspecified.
+        const QString left = node(*n.left, values);
+        const QString right = node(*n.right, values);
+        return QStringLiteral("(%1 %2 %3)").arg(left, n.kind == Kind::And ? QStringLiteral("AND") : QStringLiteral("OR"), right);
+    }
     }
     return QStringLiteral("1");
 }

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "model/bazi.h"
+#include "model/liuyao.h"
+#include "model/qimen.h"
+#include "providers/store_error.h"
+
+#include <QCoro/QCoroTask>
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <exception>
+
+namespace storetest {
+
+inline QCoro::Task<void> catching(QCoro::Task<void> task, std::exception_ptr *error)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *error = std::current_exception();
+    }
+}
+
+// Runs a task to its end in a nested event loop; returns its failure, if any.
+inline std::exception_ptr run(QCoro::Task<void> task)
+{
+    std::exception_ptr error;
+    QCoro::waitFor(catching(std::move(task), &error));
+    return error;
+}
+
+inline QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+inline QDateTime at(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs);
+}
+
+inline Bazi bazi(const QString &name, const QDateTime &createdAt, std::optional<QStringList> tags = {},
+                 std::optional<QDateTime> date = {}, std::optional<QString> siZhu = {})
+{
+    BaziFields f;
+    f.name = name;
+    f.createdAt = createdAt;
+    f.tags = std::move(tags);
+    f.date = std::move(date);
+    f.siZhu = std::move(siZhu);
+    return Bazi(std::move(f));
+}
+
+inline Qimen qimen(const QString &question, const QDateTime &createdAt, std::optional<QStringList> tags = {},
+                   std::optional<QDateTime> date = {})
+{
+    QimenFields f;
+    f.question = question;
+    f.createdAt = createdAt;
+    f.tags = std::move(tags);
+    f.date = std::move(date);
+    return Qimen(std::move(f));
+}
+
+inline Liuyao liuyao(const QString &question, const QDateTime &createdAt, std::optional<QDateTime> date = {},
+                     std::optional<QString> ganZhiDate = {})
+{
+    LiuyaoFields f;
+    f.question = question;
+    f.zhuaGua = QStringLiteral("乾为天");
+    f.createdAt = createdAt;
+    f.date = std::move(date);
+    f.ganZhiDate = std::move(ganZhiDate);
+    f.yaoList = {YaoType::shaoyang, YaoType::laoyang, YaoType::shaoyin,
+                 YaoType::laoyin,   YaoType::shaoyang, YaoType::shaoyin};
+    return Liuyao(std::move(f));
+}
+
+} // namespace storetest

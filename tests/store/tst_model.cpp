@@ -1,0 +1,208 @@
+// Record values, their copies and equality; filter options; end of the day.
+#include "common_dates.h"
+#include "model/filter_option_model.h"
+#include "store_test_support.h"
+
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+using namespace storetest;
+
+class TestModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void baziEquality_data();
+    void baziEquality();
+    void baziCopySetsKeepsAndClears();
+    void baziCopyFromQml();
+    void qimenCopyAndEquality();
+    void liuyaoIsOneObject();
+    void liuyaoCopyHasItsOwnLists();
+    void yaoNames_data();
+    void yaoNames();
+    void filterOptionModelValue();
+    void endOfTheDay_data();
+    void endOfTheDay();
+};
+
+void TestModel::baziEquality_data()
+{
+    QTest::addColumn<Bazi>("a");
+    QTest::addColumn<Bazi>("b");
+    QTest::addColumn<bool>("equal");
+    const QDateTime t = at("2024-05-01T10:00:00");
+    const Bazi base = bazi(QStringLiteral("张三"), t, QStringList{u"甲"_s, u"乙"_s});
+    QTest::newRow("same fields") << base << bazi(QStringLiteral("张三"), t, QStringList{u"甲"_s, u"乙"_s}) << true;
+    QTest::newRow("tag order differs") << base << bazi(QStringLiteral("张三"), t, QStringList{u"乙"_s, u"甲"_s})
+                                       << false;
+    QTest::newRow("absent vs empty tags") << bazi(u"a"_s, t) << bazi(u"a"_s, t, QStringList()) << false;
+    QTest::newRow("id differs") << base << base.copyWith(BaziPatch{.id = 7}) << false;
+    QTest::newRow("absent vs empty name") << bazi(u"a"_s, t).copyWith(BaziPatch{.name = cleared})
+                                          << bazi(QString(), t) << false;
+}
+
+void TestModel::baziEquality()
+{
+    QFETCH(Bazi, a);
+    QFETCH(Bazi, b);
+    QFETCH(bool, equal);
+    QCOMPARE(a == b, equal);
+    if (equal)
+        QCOMPARE(qHash(a), qHash(b));
+}
+
+void TestModel::baziCopySetsKeepsAndClears()
+{
+    const Bazi original = bazi(QStringLiteral("李四"), at("2024-05-01T10:00:00"), QStringList{u"x"_s},
+                               at("1990-01-01T08:30:00"), QStringLiteral("甲子 乙丑 丙寅 丁卯"));
+    const Bazi copy = original.copyWith(
+        BaziPatch{.name = cleared, .gender = 0, .longitude = 116.4, .summary = QStringLiteral("备注"), .tags = cleared});
+    QVERIFY(!copy.name());
+    QCOMPARE(copy.gender(), 0);
+    QCOMPARE(copy.longitude(), std::optional<double>(116.4));
+    QCOMPARE(copy.summary(), std::optional<QString>(u"备注"_s));
+    QVERIFY(!copy.tags());
+    // untouched fields are kept
+    QCOMPARE(copy.date(), original.date());
+    QCOMPARE(copy.siZhu(), original.siZhu());
+    QCOMPARE(copy.createdAt(), original.createdAt());
+    QCOMPARE(copy.id(), kAutoId);
+    // and the original is unchanged
+    QCOMPARE(original.name(), std::optional<QString>(u"李四"_s));
+    QCOMPARE(original.copyWith(BaziPatch{}), original);
+}
+
+void TestModel::baziCopyFromQml()
+{
+    const Bazi original = bazi(QStringLiteral("王五"), at("2024-05-01T10:00:00"), QStringList{u"x"_s});
+    const Bazi copy = original.copyWith(QVariantMap{{u"name"_s, QVariant()},
+                                                    {u"tags"_s, QVariantList{u"a"_s, u"b"_s}},
+                                                    {u"isLunar"_s, true}});
+    QVERIFY(!copy.name());
+    QCOMPARE(copy.tags(), std::optional<QStringList>(QStringList{u"a"_s, u"b"_s}));
+    QVERIFY(copy.isLunar());
+    // QML sees absent optional fields as undefined
+    const QMetaObject &meta = Bazi::staticMetaObject;
+    QVERIFY(!meta.property(meta.indexOfProperty("name")).readOnGadget(&copy).isValid());
+    QCOMPARE(meta.property(meta.indexOfProperty("tags")).readOnGadget(&copy).toStringList(),
+             QStringList({u"a"_s, u"b"_s}));
+
+    const Bazi made = Bazi::fromVariantMap({{u"name"_s, u"赵六"_s}, {u"gender"_s, 0}});
+    QCOMPARE(made.id(), kAutoId);
+    QCOMPARE(made.gender(), 0);
+    QVERIFY(made.createdAt().isValid());
+}
+
+void TestModel::qimenCopyAndEquality()
+{
+    const Qimen a = qimen(QStringLiteral("问事"), at("2024-06-01T09:00:00"), QStringList{u"t1"_s, u"t2"_s});
+    const Qimen b = a.copyWith(QimenPatch{.randomDate = at("2024-06-02T01:00:00")});
+    QVERIFY(!(a == b));
+    QCOMPARE(b.copyWith(QimenPatch{.randomDate = cleared}), a);
+    QCOMPARE(qHash(b.copyWith(QimenPatch{.randomDate = cleared})), qHash(a));
+    QVERIFY(!(a == a.copyWith(QimenPatch{.tags = QStringList{u"t2"_s, u"t1"_s}})));
+}
+
+void TestModel::liuyaoIsOneObject()
+{
+    const Liuyao record = liuyao(QStringLiteral("问"), at("2024-06-01T09:00:00"));
+    const Liuyao sameRecord = record; // a handle, not a copy
+    sameRecord.fields().summary = QStringLiteral("改了");
+    QCOMPARE(record.fields().summary, std::optional<QString>(u"改了"_s));
+    QVERIFY(record.isSameRecord(sameRecord));
+    // QML writes through the properties change the same object
+    const QMetaObject &meta = Liuyao::staticMetaObject;
+    Liuyao handle = record;
+    meta.property(meta.indexOfProperty("bianGua")).writeOnGadget(&handle, u"坤为地"_s);
+    meta.property(meta.indexOfProperty("summary")).writeOnGadget(&handle, QVariant());
+    QCOMPARE(record.fields().bianGua, std::optional<QString>(u"坤为地"_s));
+    QVERIFY(!record.fields().summary);
+}
+
+void TestModel::liuyaoCopyHasItsOwnLists()
+{
+    Liuyao record = liuyao(QStringLiteral("问"), at("2024-06-01T09:00:00"));
+    record.fields().tags = QStringList{u"a"_s};
+    const QDateTime updated = at("2024-06-03T12:00:00");
+    const Liuyao copy = record.copyWith(u"obj1"_s, updated);
+    QVERIFY(!copy.isSameRecord(record));
+    QCOMPARE(copy.fields().objectId, std::optional<QString>(u"obj1"_s));
+    QCOMPARE(copy.fields().updatedAt, std::optional<QDateTime>(updated));
+    QCOMPARE(copy.fields().question, record.fields().question);
+    QCOMPARE(copy.fields().yaoList, record.fields().yaoList);
+
+    copy.fields().yaoList[0] = YaoType::laoyin;
+    copy.fields().tags->append(u"b"_s);
+    QCOMPARE(record.fields().yaoList[0], YaoType::shaoyang);
+    QCOMPARE(record.fields().tags, std::optional<QStringList>(QStringList{u"a"_s}));
+    QVERIFY(!record.fields().objectId);
+}
+
+void TestModel::yaoNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("shaoyin") << u"shaoyin"_s << int(YaoType::shaoyin) << u"shaoyin"_s;
+    QTest::newRow("shaoyang") << u"shaoyang"_s << int(YaoType::shaoyang) << u"shaoyang"_s;
+    QTest::newRow("laoyang") << u"laoyang"_s << int(YaoType::laoyang) << u"laoyang"_s;
+    QTest::newRow("laoyin") << u"laoyin"_s << int(YaoType::laoyin) << u"laoyin"_s;
+    QTest::newRow("unknown reads as shaoyin") << u"oldyang"_s << int(YaoType::shaoyin) << u"shaoyin"_s;
+    QTest::newRow("case matters") << u"LAOYANG"_s << int(YaoType::shaoyin) << u"shaoyin"_s;
+}
+
+void TestModel::yaoNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QFETCH(QString, written);
+    QCOMPARE(int(yaoTypeFromName(name)), type);
+    QCOMPARE(yaoTypeName(yaoTypeFromName(name)), written);
+}
+
+void TestModel::filterOptionModelValue()
+{
+    const FilterOptionModel fresh(FilterOptionType::liuyao);
+    QVERIFY(fresh.sortByDateDesc());
+    QVERIFY(fresh.sortByCreatedAtDesc());
+    QVERIFY(!fresh.dateRange());
+    const DateRange range{at("2024-01-01T00:00:00"), at("2024-01-31T00:00:00")};
+    const FilterOptionModel ranged = fresh.withDateRange(range);
+    QVERIFY(!(ranged == fresh));
+    QCOMPARE(ranged.withDateRange(std::nullopt), fresh);
+    QCOMPARE(qHash(ranged.withDateRange(std::nullopt)), qHash(fresh));
+
+    const FilterOptionModel fromQml = fresh.copyWith(
+        {{u"createdAtRange"_s, QVariantList{range.start, range.end}}, {u"sortByCreatedAtDesc"_s, false}});
+    QCOMPARE(fromQml.createdAtRange(), std::optional<DateRange>(range));
+    QVERIFY(!fromQml.sortByCreatedAtDesc());
+    QCOMPARE(fromQml.copyWith({{u"createdAtRange"_s, QVariant()}}).createdAtRange(), std::nullopt);
+    // a malformed range from a screen is ignored rather than half-applied
+    QCOMPARE(fromQml.copyWith({{u"dateRange"_s, QVariantList{range.start}}}).dateRange(), std::nullopt);
+}
+
+void TestModel::endOfTheDay_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QDateTime>("end");
+    QTest::newRow("midnight") << at("2024-03-05T00:00:00") << at("2024-03-05T23:59:59");
+    QTest::newRow("afternoon with ms") << at("2024-03-05T15:42:07.250") << at("2024-03-05T23:59:59");
+    QTest::newRow("already end") << at("2024-03-05T23:59:59.999") << at("2024-03-05T23:59:59");
+    QTest::newRow("leap day") << at("2024-02-29T12:00:00") << at("2024-02-29T23:59:59");
+}
+
+void TestModel::endOfTheDay()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(QDateTime, end);
+    const QDateTime result = common::getEndOfTheDay(moment);
+    QCOMPARE(result, end);
+    QCOMPARE(result.time().msec(), 0);
+    QCOMPARE(result.timeSpec(), Qt::LocalTime);
+    QVERIFY(!common::getEndOfTheDay(QDateTime()).isValid());
+}
+
+QTEST_GUILESS_MAIN(TestModel)
+#include "tst_model.moc"

@@ -1,0 +1,528 @@
+// The store file: opening and naming, refusing foreign and newer files untouched, the
+// operations and query conditions, the write queue, and a writer killed mid-transaction.
+#include "providers/record_store_handle.h"
+#include "store_test_support.h"
+
+#include <QCoro/QCoroTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sqlite3.h>
+
+using namespace storetest;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Runs one SQL statement on a file with plain SQLite, outside the store.
+QString rawExec(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString result;
+    char *error = nullptr;
+    sqlite3_exec(
+        db, sql.toUtf8().constData(),
+        [](void *out, int n, char **values, char **) {
+            auto *text = static_cast<QString *>(out);
+            for (int i = 0; i < n; ++i)
+                text->append(QString::fromUtf8(values[i] ? values[i] : "NULL")).append(u'|');
+            return 0;
+        },
+        &result, &error);
+    if (error) {
+        result = u"ERROR "_s + QString::fromUtf8(error);
+        sqlite3_free(error);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+QCoro::Task<void> putBazi(RecordStore &store, QList<Bazi> records, QList<qint64> *ids)
+{
+    co_await store.write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        *ids = txn.putAll(records);
+        co_return;
+    });
+}
+
+QList<qint64> put(RecordStore &store, const QList<Bazi> &records)
+{
+    QList<qint64> ids;
+    const std::exception_ptr error = run(putBazi(store, records, &ids));
+    if (error)
+        qWarning() << describeError(error);
+    return ids;
+}
+
+} // namespace
+
+class TestRecordStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void freshInstallOpensDefault();
+    void dbnamePicksItsFile();
+    void foreignFileIsRefusedUntouched_data();
+    void foreignFileIsRefusedUntouched();
+    void newerVersionIsRefusedUntouched();
+
+    void autoIdsAndReplace();
+    void putAllKeepsInputOrder();
+    void settingKeyReplaces();
+    void removeAndClear();
+    void roundTripKeepsEveryField();
+    void readBackDefaults();
+
+    void conditions_data();
+    void conditions();
+    void sortAbsentDatesLast();
+    void unknownColumnFails();
+
+    void writesRunOneAtATimeInOrder();
+    void failingActionRollsBack();
+
+    void killedWriterLeavesAllOrNothing_data();
+    void killedWriterLeavesAllOrNothing();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void TestRecordStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestRecordStore::freshInstallOpensDefault()
+{
+    RecordStoreHandle handle;
+    handle.setDocumentsDirectory(m_dir->path());
+    handle.setPreferencesFile(path(u"prefs.ini"_s));
+    QCOMPARE(handle.currentDBName(), u"default"_s);
+    const auto store = handle.get();
+    QCOMPARE(store->path(), path(u"default.vesk"_s));
+    QVERIFY(QFile::exists(path(u"default.vesk"_s)));
+    QCOMPARE(rawExec(store->path(), u"PRAGMA application_id"_s), QString::number(RecordStore::kApplicationId) + u'|');
+    QCOMPARE(rawExec(store->path(), u"PRAGMA user_version"_s), u"1|"_s);
+    QCOMPARE(rawExec(store->path(), u"PRAGMA journal_mode"_s), u"delete|"_s);
+    QCOMPARE(handle.get(), store); // cached
+    handle.invalidate();
+    QVERIFY(handle.get() != store); // a new handle after invalidation
+}
+
+void TestRecordStore::dbnamePicksItsFile()
+{
+    const QString prefsPath = path(u"prefs.ini"_s);
+    {
+        QSettings prefs(prefsPath, QSettings::IniFormat);
+        prefs.setValue(u"dbname"_s, u"1718000000000"_s);
+    }
+    RecordStoreHandle handle;
+    handle.setDocumentsDirectory(m_dir->path());
+    handle.setPreferencesFile(prefsPath);
+    // The named file does not exist yet: default opens, the preference stays.
+    QCOMPARE(handle.get()->path(), path(u"default.vesk"_s));
+
+    RecordStore::open(path(u"1718000000000.vesk"_s));
+    handle.invalidate();
+    QCOMPARE(handle.get()->path(), path(u"1718000000000.vesk"_s));
+
+    handle.invalidate();
+    QVERIFY(QFile::remove(path(u"1718000000000.vesk"_s)));
+    QCOMPARE(handle.get()->path(), path(u"default.vesk"_s));
+    QCOMPARE(QSettings(prefsPath, QSettings::IniFormat).value(u"dbname"_s).toString(), u"1718000000000"_s);
+
+    QSettings(prefsPath, QSettings::IniFormat).setValue(u"dbname"_s, u"../escape"_s);
+    QCOMPARE(handle.currentDBName(), u"default"_s);
+}
+
+void TestRecordStore::foreignFileIsRefusedUntouched_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty file") << u"empty"_s << u"空文件"_s;
+    QTest::newRow("random bytes") << u"random"_s << u"不是本应用的数据库"_s;
+    QTest::newRow("unrelated SQLite database") << u"sqlite"_s << u"其他程序的数据库"_s;
+    QTest::newRow("short text file") << u"text"_s << u"不是本应用的数据库"_s;
+}
+
+void TestRecordStore::foreignFileIsRefusedUntouched()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString file = path(u"default.vesk"_s);
+    if (kind == u"sqlite") {
+        QCOMPARE(rawExec(file, u"CREATE TABLE Bazi(x); INSERT INTO Bazi VALUES (1)"_s), QString());
+    } else {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        if (kind == u"random") {
+            QByteArray bytes(8192, Qt::Uninitialized);
+            QRandomGenerator(42).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+            out.write(bytes);
+        } else if (kind == u"text") {
+            out.write("SQLite format 3 but not really");
+        }
+    }
+    const QByteArray before = fileHash(file);
+    const qint64 sizeBefore = QFileInfo(file).size();
+
+    RecordStoreHandle handle;
+    handle.setDocumentsDirectory(m_dir->path());
+    handle.setPreferencesFile(path(u"prefs.ini"_s));
+    for (int attempt = 0; attempt < 2; ++attempt) { // also after an invalidation
+        try {
+            handle.get();
+            QFAIL("a foreign file was opened");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
+        QVERIFY(handle.failure().contains(reason));
+        handle.invalidate();
+    }
+    QCOMPARE(fileHash(file), before);
+    QCOMPARE(QFileInfo(file).size(), sizeBefore);
+    QVERIFY(!QFile::exists(file + u"-journal"_s));
+}
+
+void TestRecordStore::newerVersionIsRefusedUntouched()
+{
+    const QString file = path(u"default.vesk"_s);
+    RecordStore::open(file);
+    QCOMPARE(rawExec(file, u"PRAGMA user_version = 2"_s), QString());
+    const QByteArray before = fileHash(file);
+    try {
+        RecordStore::open(file);
+        QFAIL("a newer store was opened");
+    } catch (const StoreError &error) {
+        QVERIFY2(error.message().contains(u"更新版本"_s), qPrintable(error.message()));
+    }
+    QCOMPARE(fileHash(file), before);
+}
+
+void TestRecordStore::autoIdsAndReplace()
+{
+    const auto store = RecordStore::open(path(u"s.vesk"_s));
+    const Bazi fresh = bazi(u"甲"_s, at("2024-01-01T00:00:00"));
+    const QList<qint64> first = put(*store, {fresh});
+    const QList<qint64> second = put(*store, {fresh}); // same value, id never taken back
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(second.size(), 1);
+    QVERIFY(first[0] != second[0]);
+    QCOMPARE(store->count<Bazi>(), 2);
+
+    const QList<qint64> replaced = put(*store, {fresh.copyWith(BaziPatch{.id = first[0], .name = u"乙"_s})});
+    QCOMPARE(replaced, first);
+    QCOMPARE(store->count<Bazi>(), 2);
+    const auto stored = store->findFirst<Bazi>({Condition::equals(u"name"_s, u"乙"_s), {}, {}});
+    QVERIFY(stored);
+    QCOMPARE(stored->id(), first[0]);
+
+    // an explicit id that is not the marker is kept as given
+    QCOMPARE(put(*store, {fresh.copyWith(BaziPatch{.id = 9000})}), QList<qint64>{9000});
+}
+
+void TestRecordStore::putAllKeepsInputOrder()
+{
+    const auto store = RecordStore::open(path(u"s.vesk"_s));
+    put(*store, {bazi(u"x"_s, at("2024-01-01T00:00:00")).copyWith(BaziPatch{.id = 50})});
+    const QList<Bazi> input{bazi(u"a"_s, at("2024-01-02T00:00:00")),
+                            bazi(u"b"_s, at("2024-01-03T00:00:00")).copyWith(BaziPatch{.id = 50}),
+                            bazi(u"c"_s, at("2024-01-04T00:00:00"))};
+    const QList<qint64> ids = put(*store, input);
+    QCOMPARE(ids.size(), 3);
+    QCOMPARE(ids[1], 50);
+    for (int i = 0; i < 3; ++i) {
+        const auto row = store->findFirst<Bazi>({Condition::equals(u"name"_s, *input[i].name()), {}, {}});
+        QVERIFY(row);
+        QCOMPARE(row->id(), ids[i]);
+    }
+    QCOMPARE(store->count<Bazi>(), 3);
+}
+
+void TestRecordStore::settingKeyReplaces()
+{
+    const auto store = RecordStore::open(path(u"s.vesk"_s));
+    for (qint64 value : {1, 2}) {
+        QVERIFY(!run(store->write([value](WriteTxn &txn) -> QCoro::Task<void> {
+            Setting row;
+            row.key = u"theme"_s;
+            row.intValue = value;
+            txn.put(row);
+            co_return;
+        })));
+    }
+    const QList<Setting> rows = store->findAll<Setting>({Condition::equals(u"key"_s, u"theme"_s), {}, {}});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].intValue, std::optional<qint64>(2));
+}
+
+void TestRecordStore::removeAndClear()
+{
+    const auto store = RecordStore::open(path(u"s.vesk"_s));
+    const QList<qint64> ids = put(*store, {bazi(u"a"_s, at("2024-01-01T00:00:00")), bazi(u"b"_s, at("2024-01-02T00:00:00"))});
+    bool removed = false;
+    bool removedAgain = true;
+    QVERIFY(!run(store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        removed = txn.remove<Bazi>(ids[0]);
+        removedAgain = txn.remove<Bazi>(ids[0]);
+        co_return;
+    })));
+    QVERIFY(removed);
+    QVERIFY(!removedAgain);
+    QCOMPARE(store->count<Bazi>(), 1);
+    QVERIFY(!run(store->write([](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.clear<Bazi>();
+        co_return;
+    })));
+    QCOMPARE(store->count<Bazi>(), 0);
+}
+
+void TestRecordStore::roundTripKeepsEveryField()
+{
+    const auto store = RecordStore::open(path(u"s.vesk"_s));
+    BaziFields f;
+    f.name = u"全字段"_s;
+    f.gender = 0;
+    f.date = at("1988-08-08T08:08:08.123");
+    f.isLunar = true;
+    f.isSolar = true;
+    f.region = u"北京市 北京市 东城区"_s;
+    f.longitude = 116.416357;
+    f.summary = u"多行\n备注 \"引号\" \\ 反斜杠"_s;
+    f.tags = QStringList{u"a,b"_s, u"\"q\""_s, u""_s, u"中文"_s};
+    f.createdAt = at("2024-05-06T07:08:09.010");
+    f.siZhu = u"戊辰 庚申 丙寅 壬辰"_s;
+    f.objectId = u"abc123"_s;
+    f.updatedAt = at("2024-05-07T00:00:00");
+    const Bazi original(f);
+    const QList<qint64> ids = put(*store, {original});
+    const auto back = store->findFirst<Bazi>();
+    QVERIFY(back);
+    QCOMPARE(*back, original.copyWith(BaziPatch{.id = ids[0]}));
+    QCOMPARE(back->date()->timeSpec(), Qt::LocalTime);
+    // microseconds since the epoch in the file
+    QCOMPARE(rawExec(store->path(), u"SELECT createdAt FROM Bazi"_s),
+             QString::number(original.createdAt().toMSecsSinceEpoch() * 1000) + u'|');
+
+    const Liuyao liu = liuyao(u"问"_s, at("2024-01-01T00:00:00"), std::nullopt, u"丙寅-甲子"_s);
+    QVERIFY(!run(store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.put(liu);
+        co_return;
+    })));
+    const auto liuBack = store->findFirst<Liuyao>();
+    QVERIFY(liuBack);
+    QCOMPARE(liuBack->fields().yaoList, liu.fields().yaoList);
+    QCOMPARE(liuBack->fields().ganZhiDate, liu.fields().ganZhiDate);
+    QVERIFY(!liuBack->fields().date);
+}
+
+void TestRecordStore::readBackDefaults()
+{
+    const QString file = path(u"s.vesk"_s);
+    RecordStore::open(file);
+    // Cells only another writer could leave empty or odd.
+    QCOMPARE(rawExec(file, u"INSERT INTO Liuyao(id, yaoList) VALUES (1, '[\"laoyang\",\"bogus\",\"laoyin\"]');"
+                           "INSERT INTO Liuyao(id) VALUES (2);"
+                           "INSERT INTO Bazi(id) VALUES (1);"_s),
+             QString());
+    const auto store = RecordStore::open(file);
+    const auto first = store->findFirst<Liuyao>({Condition::equals(u"id"_s, 1), {}, {}});
+    QVERIFY(first);
+    QCOMPARE(first->fields().yaoList, (QList<YaoType>{YaoType::laoyang, YaoType::shaoyin, YaoType::laoyin}));
+    QCOMPARE(first->question(), QString());
+    QCOMPARE(first->zhuaGua(), QString());
+    QCOMPARE(first->createdAt(), QDateTime::fromMSecsSinceEpoch(0));
+    const auto second = store->findFirst<Liuyao>({Condition::equals(u"id"_s, 2), {}, {}});
+    QVERIFY(second);
+    QVERIFY(second->fields().yaoList.isEmpty());
+    const auto b = store->findFirst<Bazi>();
+    QVERIFY(b);
+    QCOMPARE(b->isLunar(), false);
+    QCOMPARE(b->isSolar(), false);
+    QCOMPARE(b->gender(), 1);
+    QVERIFY(!b->tags());
+}
+
+void TestRecordStore::conditions_data()
+{
+    QTest::addColumn<Condition>("where");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("contains is case-sensitive") << Condition::contains(u"name"_s, u"Li"_s) << QStringList{u"Li Lei"_s};
+    QTest::newRow("contains lower") << Condition::contains(u"name"_s, u"li"_s) << QStringList{u"lily"_s};
+    QTest::newRow("no LIKE wildcards") << Condition::contains(u"name"_s, u"%"_s) << QStringList{u"100%"_s};
+    QTest::newRow("underscore literal") << Condition::contains(u"name"_s, u"_"_s) << QStringList{};
+    QTest::newRow("tag substring") << Condition::tagContains(u"作"_s) << QStringList{u"Li Lei"_s};
+    QTest::newRow("tag is per element") << Condition::tagContains(u"工作,"_s) << QStringList{};
+    QTest::newRow("tag JSON punctuation") << Condition::tagContains(u"\",\""_s) << QStringList{};
+    QTest::newRow("tag with quote") << Condition::tagContains(u"\"x"_s) << QStringList{u"lily"_s};
+    QTest::newRow("tag with backslash") << Condition::tagContains(u"a\\b"_s) << QStringList{u"100%"_s};
+    QTest::newRow("tag case") << Condition::tagContains(u"VIP"_s) << QStringList{u"lily"_s};
+    QTest::newRow("between inclusive")
+        << Condition::between(u"date"_s, at("2024-01-01T00:00:00"), at("2024-01-02T23:59:59"))
+        << QStringList{u"Li Lei"_s, u"lily"_s};
+    QTest::newRow("between excludes absent")
+        << Condition::between(u"date"_s, at("1900-01-01T00:00:00"), at("2100-01-01T00:00:00"))
+        << QStringList{u"Li Lei"_s, u"lily"_s};
+    QTest::newRow("or of contains") << (Condition::contains(u"name"_s, u"Lei"_s) || Condition::tagContains(u"VIP"_s))
+                                    << QStringList{u"Li Lei"_s, u"lily"_s};
+    QTest::newRow("and") << (Condition::contains(u"name"_s, u"l"_s) && Condition::tagContains(u"VIP"_s))
+                         << QStringList{u"lily"_s};
+    QTest::newRow("objectId absent") << Condition::isAbsent(u"objectId"_s) << QStringList{u"lily"_s, u"100%"_s};
+    QTest::newRow("objectId present") << Condition::isPresent(u"objectId"_s) << QStringList{u"Li Lei"_s};
+    QTest::newRow("objectId equals") << Condition::equals(u"objectId"_s, u"o1"_s) << QStringList{u"Li Lei"_s};
+    QTest::newRow("injection text is only text")
+        << Condition::contains(u"name"_s, u"') OR 1=1 --"_s) << QStringList{};
+}
+
+void TestRecordStore::conditions()
+{
+    QFETCH(Condition, where);
+    QFETCH(QStringList, names);
+    const auto store = RecordStore::open(path(u"s.vesk"_s));
+    put(*store, {bazi(u"Li Lei"_s, at("2024-03-01T00:00:00"), QStringList{u"工作"_s, u"同事"_s}, at("2024-01-02T23:59:59"))
+                     .copyWith(BaziPatch{.objectId = u"o1"_s}),
+                 bazi(u"lily"_s, at("2024-02-01T00:00:00"), QStringList{u"VIP"_s, u"\"x\""_s}, at("2024-01-01T00:00:00")),
+                 bazi(u"100%"_s, at("2024-01-01T00:00:00"), QStringList{u"a\\b"_s})});
+    const QList<Bazi> found = store->findAll<Bazi>({where, {SortKey{u"createdAt"_s, true}}, {}});
+    QStringList foundNames;
+    for (const Bazi &b : found)
+        foundNames.append(*b.name());
+    QCOMPARE(foundNames, names);
+    QCOMPARE(store->count<Bazi>(where), names.size());
+}
+
+void TestRecordStore::sortAbsentDatesLast()
+{
+    const auto store = RecordStore::open(path(u"s.vesk"_s));
+    const QDateTime same = at("2024-03-01T00:00:00");
+    put(*store, {bazi(u"none"_s, same), bazi(u"early"_s, same, {}, at("2000-01-01T00:00:00")),
+                 bazi(u"late"_s, same, {}, at("2010-01-01T00:00:00")), bazi(u"newest"_s, at("2024-04-01T00:00:00"))});
+    for (bool dateDesc : {true, false}) {
+        const QList<Bazi> rows = store->findAll<Bazi>(
+            {Condition(), {SortKey{u"createdAt"_s, true}, SortKey{u"date"_s, dateDesc}}, {}});
+        QStringList names;
+        for (const Bazi &b : rows)
+            names.append(*b.name());
+        QCOMPARE(names, dateDesc ? QStringList({u"newest"_s, u"late"_s, u"early"_s, u"none"_s})
+                                 : QStringList({u"newest"_s, u"early"_s, u"late"_s, u"none"_s}));
+    }
+}
+
+void TestRecordStore::unknownColumnFails()
+{
+    const auto store = RecordStore::open(path(u"s.vesk"_s));
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->findAll<Bazi>({Condition::contains(u"name; DROP TABLE Bazi"_s, u"x"_s), {}, {}}));
+    QVERIFY_THROWS_EXCEPTION(StoreError, store->count<Qimen>(Condition::contains(u"siZhu"_s, u"x"_s)));
+    QCOMPARE(store->count<Bazi>(), 0); // table still there
+}
+
+namespace {
+QCoro::Task<void> slowWrite(RecordStore &store, QStringList *log, QString name, int waitMs, bool fail)
+{
+    co_await store.write([&, name, waitMs, fail](WriteTxn &txn) -> QCoro::Task<void> {
+        log->append(name + u" begin"_s);
+        txn.put(bazi(name, QDateTime::currentDateTime()));
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(waitMs);
+        co_await timer; // e.g. the network inside a cloud write
+        log->append(name + u" end"_s);
+        if (fail)
+            throw StoreError(u"模拟失败"_s);
+    });
+}
+} // namespace
+
+void TestRecordStore::writesRunOneAtATimeInOrder()
+{
+    const auto store = RecordStore::open(path(u"s.vesk"_s));
+    QStringList log;
+    std::exception_ptr e1, e2, e3;
+    // Started together; the first waits longest, yet nothing overtakes it.
+    auto t1 = catching(slowWrite(*store, &log, u"A"_s, 80, false), &e1);
+    auto t2 = catching(slowWrite(*store, &log, u"B"_s, 5, true), &e2);
+    auto t3 = catching(slowWrite(*store, &log, u"C"_s, 1, false), &e3);
+    QCoro::waitFor(std::move(t3));
+    QCoro::waitFor(std::move(t1));
+    QCoro::waitFor(std::move(t2));
+    QCOMPARE(log, QStringList({u"A begin"_s, u"A end"_s, u"B begin"_s, u"B end"_s, u"C begin"_s, u"C end"_s}));
+    QVERIFY(!e1);
+    QVERIFY(e2);
+    QCOMPARE(describeError(e2), u"模拟失败"_s);
+    QVERIFY(!e3);
+    QStringList stored;
+    for (const Bazi &b : store->findAll<Bazi>({Condition(), {SortKey{u"name"_s, false}}, {}}))
+        stored.append(*b.name());
+    QCOMPARE(stored, QStringList({u"A"_s, u"C"_s}));
+}
+
+void TestRecordStore::failingActionRollsBack()
+{
+    const auto store = RecordStore::open(path(u"s.vesk"_s));
+    put(*store, {bazi(u"kept"_s, at("2024-01-01T00:00:00"))});
+    const std::exception_ptr error = run(store->write([](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.put(bazi(u"lost1"_s, at("2024-01-02T00:00:00")));
+        txn.clear<Bazi>();
+        txn.put(bazi(u"lost2"_s, at("2024-01-03T00:00:00")));
+        throw StoreError(u"中途失败"_s);
+        co_return;
+    }));
+    QVERIFY(error);
+    QCOMPARE(describeError(error), u"中途失败"_s);
+    const QList<Bazi> rows = store->findAll<Bazi>();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(*rows[0].name(), u"kept"_s);
+    QVERIFY(!store->inTransaction());
+    // the queue is free again
+    QCOMPARE(put(*store, {bazi(u"next"_s, at("2024-01-04T00:00:00"))}).size(), 1);
+}
+
+void TestRecordStore::killedWriterLeavesAllOrNothing_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("killAfterMs");
+    QTest::newRow("inside a big open transaction") << u"open"_s << 0;
+    QTest::newRow("between back-to-back commits") << u"loop"_s << 400;
+}
+
+void TestRecordStore::killedWriterLeavesAllOrNothing()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, killAfterMs);
+    const QString file = path(u"crash.vesk"_s);
+    QProcess child;
+    child.start(QStringLiteral(STORE_CRASH_HELPER), {file, mode});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(30000));
+    QVERIFY(child.readAll().contains("READY"));
+    QTest::qWait(killAfterMs);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    if (mode == u"open") // the kill really left a transaction half-written
+        QVERIFY(QFile::exists(file + u"-journal"_s));
+    const QByteArray header = fileHash(file);
+    const auto store = RecordStore::open(file);
+    const qint64 count = store->count<Bazi>();
+    if (mode == u"open") {
+        QVERIFY(!header.isEmpty());
+        QCOMPARE(count, 10); // the committed one, none of the killed one
+    } else {
+        QVERIFY2(count > 0, "the child committed nothing before the kill");
+        QCOMPARE(count % 100, 0);
+    }
+    QCOMPARE(rawExec(file, u"PRAGMA integrity_check"_s), u"ok|"_s);
+}
+
+QTEST_GUILESS_MAIN(TestRecordStore)
+#include "tst_record_store.moc"
