@@ -93,6 +93,8 @@ constexpr int kMaxLunation = 2700;   // after year 2206
 constexpr CstSeconds kNotComputed = INT64_MIN;
 constexpr CstSeconds kPreciseWindowSeconds = 180;
 
+// Called only while computing a sui, under that table's lock: libnova keeps no promise of
+// reentrancy, and this keeps its calls one at a time.
 int newMoonDay(int lunation)
 {
     static std::atomic<CstSeconds> cache[kMaxLunation - kMinLunation + 1] = {};
