@@ -12,13 +12,23 @@ Item {
         return h
     }
 
+    // The laid-out children: a Repeater is a child too, but only its delegates take room.
+    function cells() {
+        const out = []
+        for (let i = 0; i < children.length; ++i)
+            if (!(children[i] instanceof Repeater))
+                out.push(children[i])
+        return out
+    }
+
     function relayout() {
-        const n = children.length
+        const list = cells()
+        const n = list.length
         if (n === 0)
             return
         const share = width / n
         for (let i = 0; i < n; ++i) {
-            const child = children[i]
+            const child = list[i]
             child.x = i * share
             child.width = share
             child.height = Qt.binding(() => row.height)

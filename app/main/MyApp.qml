@@ -33,7 +33,14 @@ ApplicationWindow {
         id: pageStack
         objectName: "pageStack"
         anchors.fill: parent
-        initialItem: MainNavigation {}
+        initialItem: MainNavigation { objectName: "mainNavigation" }
         Component.onCompleted: Router.stack = pageStack
+    }
+
+    MessageHost {}
+
+    // The navigation under all pushed pages (scenes and tests select tabs through it).
+    function navigation() {
+        return pageStack.get(0, StackView.ForceLoad)
     }
 }

@@ -53,8 +53,12 @@ protected:
             return false;
         const auto *press = static_cast<QMouseEvent *>(event);
         QQuickItem *hit = deepestItemAt(m_window->contentItem(), press->scenePosition());
-        if (!consumesTap(hit))
+        if (!consumesTap(hit)) {
+            // Giving the root the focus is not enough inside an ApplicationWindow, whose
+            // content is a focus scope of its own: the field must let go itself.
+            focused->setFocus(false);
             m_window->contentItem()->forceActiveFocus();
+        }
         return false;
     }
 

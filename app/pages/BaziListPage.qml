@@ -1,15 +1,168 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
 import App
 
-// The BaZi record list.
+// The BaZi record list: search with the record count, the filter drawer, the add button
+// and the cards. The other two kinds follow the same design.
 Page {
     id: page
     objectName: "baziListPage"
 
-    ListEmpty {
+    readonly property var list: AppContainer.baziList
+    readonly property int total: AppContainer.baziCount
+    // The search text outlives tab switches.
+    readonly property TextController searchController: TextController {}
+    readonly property alias listView: listView
+    property bool refreshing: false
+
+    function create() {
+        AppContainer.baziCreate.reset()
+        Router.push(baziPageComponent, { record: null })
+    }
+
+    function openRecord(record) {
+        AppContainer.baziCreate.setRecord(record)
+        Router.push(baziPageComponent, { record: record })
+    }
+
+    function openFilter() {
+        filterDrawer.open()
+    }
+
+    function refresh() {
+        refreshing = true
+        // Synchronisation with the backend runs here once accounts exist; until then the
+        // indicator simply ends.
+        refreshEnd.restart()
+    }
+
+    Component {
+        id: baziPageComponent
+        BaziPage {}
+    }
+
+    Timer {
+        id: refreshEnd
+        interval: 300
+        onTriggered: page.refreshing = false
+    }
+
+    header: ToolBar {
+        Material.background: page.Material.backgroundColor
+        Material.elevation: 0
+        implicitHeight: 72
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 4
+            ClearableTextField {
+                id: searchField
+                objectName: "searchField"
+                Layout.fillWidth: true
+                controller: page.searchController
+                labelText: "搜索(共 " + page.total + " 条记录)"
+                hintText: "输入命主姓名、标签、四柱，支持模糊匹配"
+                onChanged: text => page.list.search(text.trim())
+                onClear: page.list.invalidate()
+            }
+            ToolButton {
+                objectName: "filterButton"
+                text: Icons.glyph("filter_list")
+                font.family: Icons.family
+                font.pixelSize: 24
+                onClicked: page.openFilter()
+            }
+        }
+    }
+
+    ListFilterDrawer {
+        id: filterDrawer
+        objectName: "filterDrawer"
+        // FilterOptionType.bazi: Qt 6.4 does not expose the enum of a C++ namespace to QML.
+        kind: 1
+        list: page.list
+    }
+
+    BusyIndicator {
+        objectName: "loading"
         anchors.centerIn: parent
+        running: visible
+        visible: page.list.status === RecordList.Loading
+    }
+
+    Label {
+        objectName: "errorText"
+        anchors.centerIn: parent
+        width: parent.width - 48
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        visible: page.list.status === RecordList.Failure
+        text: "Error: " + page.list.errorText
+    }
+
+    ListEmpty {
+        objectName: "emptyState"
+        anchors.fill: parent
+        visible: page.list.status === RecordList.Data && page.list.count === 0
         title: "暂无八字数据"
         subtitle: "高效管理八字数据，点击添加"
+        onTap: page.create()
+    }
+
+    ListView {
+        id: listView
+        objectName: "recordList"
+        anchors.fill: parent
+        anchors.margins: 4
+        visible: page.list.status === RecordList.Data && page.list.count > 0
+        model: page.list.model
+        spacing: 0
+        reuseItems: true
+        boundsBehavior: Flickable.DragOverBounds
+        ScrollBar.vertical: ScrollBar {}
+        // Dragging the list takes the focus from the search field.
+        onMovementStarted: if (searchField.field.activeFocus) listView.forceActiveFocus()
+        onDragEnded: if (contentY < -72 && !page.refreshing) page.refresh()
+
+        header: Item {
+            width: listView.width
+            height: page.refreshing ? 48 : 0
+            BusyIndicator {
+                objectName: "refreshIndicator"
+                anchors.centerIn: parent
+                running: page.refreshing
+                visible: page.refreshing
+                height: 40
+                width: 40
+            }
+        }
+
+        delegate: BaziListItem {
+            required property var model
+            width: listView.width
+            name: model.name
+            siZhu: model.siZhu
+            tags: model.tags
+            date: model.date
+            isLunar: model.isLunar
+            onTap: page.openRecord(model.record)
+        }
+    }
+
+    RoundButton {
+        objectName: "addButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        width: 56
+        height: 56
+        highlighted: true
+        text: Icons.glyph("add")
+        font.family: Icons.family
+        font.pixelSize: 26
+        onClicked: page.create()
     }
 }

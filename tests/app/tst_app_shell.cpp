@@ -73,6 +73,7 @@ private slots:
     // field itself keeps it.
     void tapOutsideReleasesFocus()
     {
+        tessory::prepareApplication();
         QQmlApplicationEngine engine;
         engine.loadData(R"(
             import QtQuick
@@ -85,7 +86,6 @@ private slots:
         )");
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         QVERIFY(window);
-        tessory::prepareApplication();
         extern void installFocusRelease(QQuickWindow *);
         installFocusRelease(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));

@@ -1,0 +1,250 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import App
+
+// The BaZi input form. Every entry goes straight into the draft; "开始排盘" validates,
+// fixes siZhu and emits started().
+Flickable {
+    id: input
+
+    required property BaziCreate draft
+    // Opens the date-time selection (owned by the page).
+    signal selectDateTime()
+    signal started()
+
+    // The view's own state.
+    property bool addressMode: true
+    property string lastAreaCode: ""
+    property real diceTurns: 0
+    property string nameError: ""
+    property string longitudeError: ""
+    property string addressError: ""
+
+    readonly property var currentDate: draft.date !== undefined ? draft.date : new Date()
+
+    contentWidth: width
+    contentHeight: column.implicitHeight + 32
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+
+    function longitudeText(value) {
+        if (value === undefined || value === null)
+            return ""
+        return Number.isInteger(value) ? value.toFixed(1) : String(value)
+    }
+
+    // The longest beginning made of an optional "-", digits, one "." and digits.
+    function filterLongitude(text) {
+        return text.match(/^-?\d*\.?\d*/)[0]
+    }
+
+    function readsAsNumber(text) {
+        return /^-?(\d+\.?\d*|\.\d+)$/.test(text)
+    }
+
+    function validate() {
+        nameError = (nameField.text.length === 0) ? "命主不能为空" : ""
+        longitudeError = ""
+        addressError = ""
+        if (draft.isSolar && !addressMode) {
+            const text = longitudeField.text
+            if (text.length === 0)
+                longitudeError = "经度不能为空"
+            else if (!readsAsNumber(text))
+                longitudeError = "经度必须为数字"
+            else if (Number(text) < -180 || Number(text) > 180)
+                longitudeError = "经度必须在-180~180之间"
+        }
+        if (draft.isSolar && addressMode && draft.region === undefined)
+            addressError = "请选择出生地址"
+        return nameError === "" && longitudeError === "" && addressError === ""
+    }
+
+    function start() {
+        if (!validate())
+            return false
+        draft.start()
+        started()
+        return true
+    }
+
+    function rollDice() {
+        // Forward on one tap, back on the next; the date follows after the spin.
+        diceTurns = diceTurns === 0 ? 1 : 0
+        diceTimer.restart()
+    }
+
+    function applyRegion(choice) {
+        if (!choice || !choice.area)
+            return
+        lastAreaCode = choice.area.code
+        console.log("选择地址:", choice.province.name, choice.city.name, choice.area.name, choice.area.code)
+        const result = RegionData.lookupLongitude(choice.area.name, choice.city.name)
+        if (result.failed)
+            return // an unreadable region table leaves the draft as it was
+        const longitude = result.longitude !== undefined ? result.longitude : 116.3683244
+        console.log("经度:", longitude)
+        draft.setRegion(choice.area.name, longitude)
+        addressError = ""
+    }
+
+    Timer {
+        id: diceTimer
+        interval: 200
+        onTriggered: input.draft.setDate(ChineseCalendar.randomDate())
+    }
+
+    RegionPicker {
+        id: regionPicker
+        parent: Overlay.overlay
+        onPicked: choice => input.applyRegion(choice)
+    }
+
+    ColumnLayout {
+        id: column
+        x: 16
+        y: 16
+        width: Math.min(input.width - 32, 720)
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 16
+
+        QuorCard {
+            Layout.fillWidth: true
+            inset: 16
+            margin: 0
+
+            ColumnLayout {
+                width: parent.width
+                spacing: 10
+
+                TextField {
+                    id: nameField
+                    objectName: "nameField"
+                    Layout.fillWidth: true
+                    placeholderText: "输入命主姓名，不能为空"
+                    text: input.draft.name !== undefined ? input.draft.name : ""
+                    selectByMouse: true
+                    onTextEdited: input.draft.setName(text)
+                }
+                ErrorText { objectName: "nameError"; text: input.nameError }
+
+                FormRow {
+                    label: "性别"
+                    SegmentedChoice {
+                        objectName: "genderChoice"
+                        options: [{ text: "男", value: 1 }, { text: "女", value: 0 }]
+                        value: input.draft.gender
+                        onSelected: value => input.draft.setGender(value)
+                    }
+                }
+
+                FormRow {
+                    label: "真太阳时"
+                    Switch {
+                        objectName: "solarSwitch"
+                        checked: input.draft.isSolar
+                        onToggled: input.draft.setIsSolar(checked)
+                    }
+                }
+
+                Revealed {
+                    shown: input.draft.isSolar
+                    SegmentedChoice {
+                        objectName: "addressModeChoice"
+                        options: [{ text: "选择地址", value: true }, { text: "输入经度", value: false }]
+                        value: input.addressMode
+                        onSelected: value => input.addressMode = value
+                    }
+                }
+
+                Revealed {
+                    shown: input.draft.isSolar && input.addressMode
+                    ColumnLayout {
+                        spacing: 4
+                        FormRow {
+                            label: "出生地址"
+                            Button {
+                                objectName: "regionButton"
+                                flat: true
+                                text: input.draft.region !== undefined ? input.draft.region : "点击选择"
+                                onClicked: regionPicker.openAt(input.lastAreaCode || "110000")
+                            }
+                        }
+                        ErrorText { objectName: "addressError"; text: input.addressError }
+                    }
+                }
+
+                Revealed {
+                    shown: input.draft.isSolar && !input.addressMode
+                    ColumnLayout {
+                        spacing: 4
+                        TextField {
+                            id: longitudeField
+                            objectName: "longitudeField"
+                            Layout.fillWidth: true
+                            placeholderText: "输入经度，范围：-180~180"
+                            inputMethodHints: Qt.ImhFormattedNumbersOnly
+                            text: input.longitudeText(input.draft.longitude)
+                            selectByMouse: true
+                            onTextEdited: {
+                                const filtered = input.filterLongitude(text)
+                                if (filtered !== text)
+                                    text = filtered
+                                if (input.readsAsNumber(filtered))
+                                    input.draft.setLongitude(Number(filtered))
+                            }
+                        }
+                        ErrorText { objectName: "longitudeError"; text: input.longitudeError }
+                    }
+                }
+
+                FormRow {
+                    label: "出生时间"
+                    Button {
+                        objectName: "dateButton"
+                        flat: true
+                        text: ChineseCalendar.formatMinute(input.currentDate)
+                        onClicked: input.selectDateTime()
+                    }
+                    AbstractButton {
+                        objectName: "dice"
+                        implicitWidth: 40
+                        implicitHeight: 40
+                        onClicked: input.rollDice()
+                        contentItem: Text {
+                            text: "🎲"
+                            font.pixelSize: 24
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            rotation: input.diceTurns * 360
+                            Behavior on rotation { NumberAnimation { duration: 200 } }
+                        }
+                    }
+                }
+
+                FormRow {
+                    visible: input.draft.isLunar
+                    label: "阴历时间"
+                    Button {
+                        objectName: "lunarButton"
+                        flat: true
+                        text: ChineseCalendar.lunarText(input.currentDate, " ")
+                        onClicked: input.selectDateTime()
+                    }
+                }
+            }
+        }
+
+        Button {
+            objectName: "startButton"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 200
+            text: "开始排盘"
+            highlighted: true
+            onClicked: input.start()
+        }
+    }
+}

@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import App
+
+// Picks a range of days on a month calendar: the first tap sets the start, the second the
+// end (an earlier second tap starts again). Gives both days at 00:00 local time.
+Dialog {
+    id: picker
+
+    property date from: new Date(2000, 0, 1)
+    property date to: new Date(2200, 0, 1)
+    property var start: null
+    property var end: null
+    property int shownYear: new Date().getFullYear()
+    property int shownMonth: new Date().getMonth()
+
+    signal picked(var start, var end)
+
+    title: "选择日期范围"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(400, (parent ? parent.width : 400) - 24)
+
+    function dayOnly(d) {
+        return ChineseCalendar.makeDateTime(d.getFullYear(), d.getMonth() + 1, d.getDate(), 0, 0)
+    }
+    function format(d) {
+        return d ? Qt.formatDate(d, "yyyy-MM-dd") : "—"
+    }
+
+    function openWith(range) {
+        start = range ? range[0] : null
+        end = range ? range[1] : null
+        const shown = end || start || (to < new Date() ? to : new Date())
+        shownYear = shown.getFullYear()
+        shownMonth = shown.getMonth()
+        open()
+    }
+
+    function choose(day) {
+        const d = dayOnly(day)
+        if (d < dayOnly(from) || d > to)
+            return
+        if (start === null || end !== null || d < start) {
+            start = d
+            end = null
+        } else {
+            end = d
+        }
+    }
+
+    function step(months) {
+        let m = shownMonth + months
+        let y = shownYear + Math.floor(m / 12)
+        m = ((m % 12) + 12) % 12
+        shownYear = Math.max(1, Math.min(2200, y))
+        shownMonth = m
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 8
+
+        Label {
+            objectName: "rangeText"
+            Layout.alignment: Qt.AlignHCenter
+            text: picker.format(picker.start) + " - " + picker.format(picker.end)
+            font.pixelSize: Qt.application.font.pixelSize + 2
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            ToolButton { text: Icons.glyph("arrow_upward"); font.family: Icons.family; rotation: -90; onClicked: picker.step(-1) }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: picker.shownYear + "年" + (picker.shownMonth + 1) + "月"
+            }
+            ToolButton { text: Icons.glyph("arrow_upward"); font.family: Icons.family; rotation: 90; onClicked: picker.step(1) }
+        }
+
+        DayOfWeekRow {
+            Layout.fillWidth: true
+            locale: Qt.locale("zh_CN")
+        }
+
+        MonthGrid {
+            id: grid
+            objectName: "monthGrid"
+            Layout.fillWidth: true
+            year: picker.shownYear
+            month: picker.shownMonth
+            locale: Qt.locale("zh_CN")
+            onClicked: date => picker.choose(date)
+            delegate: Rectangle {
+                required property var model
+                readonly property var day: picker.dayOnly(model.date)
+                readonly property bool inRange: picker.start !== null && day >= picker.start
+                                               && day <= (picker.end !== null ? picker.end : picker.start)
+                implicitHeight: 34
+                radius: 17
+                color: inRange ? Qt.rgba(0.40, 0.23, 0.72, 0.25) : "transparent"
+                opacity: model.month === grid.month ? 1 : 0.35
+                Label {
+                    anchors.centerIn: parent
+                    text: model.day
+                    color: (parent.day < picker.dayOnly(picker.from) || parent.day > picker.to)
+                           ? picker.Material.hintTextColor : picker.Material.foreground
+                }
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button { text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        Button {
+            objectName: "confirmButton"
+            text: "确定"
+            flat: true
+            enabled: picker.start !== null
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+        onAccepted: {
+            const s = picker.start
+            const e = picker.end !== null ? picker.end : picker.start
+            picker.close()
+            picker.picked(s, e)
+        }
+        onRejected: picker.close()
+    }
+}

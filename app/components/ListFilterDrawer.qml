@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import App
+
+// The filter drawer of a list screen, from the right edge. It edits a working copy of the
+// kind's options; only "确定" applies it.
+Drawer {
+    id: drawer
+
+    required property int kind // FilterOptionType
+    required property var list // the kind's list holder
+
+    // The working copy.
+    property var dateRange: undefined
+    property var createdAtRange: undefined
+    property bool sortByDateDesc: true
+    property bool sortByCreatedAtDesc: true
+
+    edge: Qt.RightEdge
+    width: Math.min(360, (parent ? parent.width : 360) * 0.85)
+    height: parent ? parent.height : 600
+
+    function rangeText(range) {
+        return range ? Qt.formatDate(range[0], "yyyy-MM-dd") + " - " + Qt.formatDate(range[1], "yyyy-MM-dd")
+                     : "选择日期范围"
+    }
+
+    // Each opening starts from the kind's current options, read once.
+    onAboutToShow: {
+        const options = AppContainer.fliterOptions.option(kind)
+        dateRange = options.dateRange
+        createdAtRange = options.createdAtRange
+        sortByDateDesc = options.sortByDateDesc
+        sortByCreatedAtDesc = options.sortByCreatedAtDesc
+    }
+
+    function reset() {
+        dateRange = undefined
+        createdAtRange = undefined
+        sortByDateDesc = true
+        sortByCreatedAtDesc = true
+    }
+
+    function confirm() {
+        const current = AppContainer.fliterOptions.option(kind)
+        AppContainer.fliterOptions.setOption(current.copyWith({
+            dateRange: dateRange === undefined ? null : dateRange,
+            createdAtRange: createdAtRange === undefined ? null : createdAtRange,
+            sortByDateDesc: sortByDateDesc,
+            sortByCreatedAtDesc: sortByCreatedAtDesc
+        }))
+        close()
+        list.invalidate()
+    }
+
+    DateRangePicker {
+        id: datePicker
+        objectName: "datePicker"
+        parent: Overlay.overlay
+        from: ChineseCalendar.makeDateTime(1, 1, 1, 0, 0)
+        to: ChineseCalendar.makeDateTime(2200, 1, 1, 0, 0)
+        onPicked: (start, end) => drawer.dateRange = [start, end]
+    }
+    DateRangePicker {
+        id: createdPicker
+        objectName: "createdPicker"
+        parent: Overlay.overlay
+        from: ChineseCalendar.makeDateTime(2024, 5, 1, 0, 0)
+        to: new Date()
+        onPicked: (start, end) => drawer.createdAtRange = [start, end]
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 12
+
+        Label { text: "过滤条件"; font.pixelSize: 18; font.weight: Font.Medium }
+
+        Label { text: "卦题日期:" }
+        Button {
+            objectName: "dateRangeButton"
+            Layout.fillWidth: true
+            flat: true
+            text: drawer.rangeText(drawer.dateRange)
+            onClicked: { datePicker.to = ChineseCalendar.makeDateTime(2200, 1, 1, 0, 0); datePicker.openWith(drawer.dateRange) }
+        }
+        Label { text: "创建日期:" }
+        Button {
+            objectName: "createdAtRangeButton"
+            Layout.fillWidth: true
+            flat: true
+            text: drawer.rangeText(drawer.createdAtRange)
+            onClicked: { createdPicker.to = new Date(); createdPicker.openWith(drawer.createdAtRange) }
+        }
+
+        Item { Layout.preferredHeight: 40 - 12 }
+        Label { text: "排序条件"; font.pixelSize: 18; font.weight: Font.Medium }
+
+        Label { text: "按日期:" }
+        SegmentedChoice {
+            objectName: "sortByDate"
+            options: [{ text: "倒序", value: true, icon: "arrow_downward" }, { text: "顺序", value: false, icon: "arrow_upward" }]
+            value: drawer.sortByDateDesc
+            onSelected: value => drawer.sortByDateDesc = value
+        }
+        Label { text: "按创建日期:" }
+        SegmentedChoice {
+            objectName: "sortByCreatedAt"
+            options: [{ text: "倒序", value: true, icon: "arrow_downward" }, { text: "顺序", value: false, icon: "arrow_upward" }]
+            value: drawer.sortByCreatedAtDesc
+            onSelected: value => drawer.sortByCreatedAtDesc = value
+        }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 12
+            spacing: 16
+            Button { objectName: "resetButton"; text: "重置"; onClicked: drawer.reset() }
+            Button { objectName: "confirmButton"; text: "确定"; highlighted: true; onClicked: drawer.confirm() }
+        }
+        Item { Layout.fillHeight: true }
+    }
+}

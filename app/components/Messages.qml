@@ -1,0 +1,49 @@
+pragma Singleton
+import QtQuick
+
+// Transient messages at the bottom of the window. They queue: a new message appears when
+// the one on screen closes; `replace` closes the one on screen first instead.
+QtObject {
+    id: messages
+
+    property var pending: []
+    property string current: ""
+    property int currentDuration: 2000
+    readonly property bool showing: current !== ""
+
+    signal presented(string text, int duration)
+
+    function show(text, duration, replace) {
+        const entry = { text: text, duration: duration || 2000 }
+        if (replace) {
+            pending = [entry]
+            current = ""
+            next()
+            return
+        }
+        pending = pending.concat([entry])
+        if (!showing)
+            next()
+    }
+
+    // Called by the host when the message on screen has closed.
+    function closed() {
+        current = ""
+        next()
+    }
+
+    function next() {
+        if (showing || pending.length === 0)
+            return
+        const entry = pending[0]
+        pending = pending.slice(1)
+        currentDuration = entry.duration
+        current = entry.text
+        presented(entry.text, entry.duration)
+    }
+
+    function clearAll() {
+        pending = []
+        current = ""
+    }
+}

@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import App
+
+// The tag entry shared by the chart screens: existing tags as chips before the cursor, a
+// space or comma (ASCII) after a word makes it a tag, Enter takes the whole text.
+Item {
+    id: tagField
+
+    // The tags being edited, in order of entry; duplicates allowed.
+    property var tags: []
+    readonly property alias input: input
+
+    implicitHeight: Math.max(48, flow.height + 12)
+    implicitWidth: 300
+
+    function handleText(text) {
+        // A separator qualifies when it occurs but not at the very beginning: a text that
+        // starts with a space therefore never splits at spaces.
+        for (const separator of [" ", ","]) {
+            const first = text.indexOf(separator)
+            if (first <= 0)
+                continue
+            const pieces = text.split(separator)
+            const piece = (pieces.length >= 2 ? pieces[pieces.length - 2] : pieces[0]).trim()
+            take(piece)
+            return
+        }
+    }
+
+    function take(piece) {
+        if (piece === "")
+            return
+        input.text = ""
+        tags = tags.concat([piece])
+        chips.positionViewAtEnd()
+    }
+
+    function removeTag(tag) {
+        const index = tags.indexOf(tag)
+        if (index < 0)
+            return
+        const copy = tags.slice()
+        copy.splice(index, 1)
+        tags = copy
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        radius: 4
+        border.width: input.activeFocus ? 2 : 1
+        border.color: input.activeFocus ? tagField.Material.accentColor : tagField.Material.hintTextColor
+    }
+
+    RowLayout {
+        id: flow
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 6
+        height: Math.max(36, chips.contentHeight)
+
+        ListView {
+            id: chips
+            objectName: "tagChips"
+            orientation: ListView.Horizontal
+            spacing: 6
+            clip: true
+            visible: tagField.tags.length > 0
+            model: tagField.tags
+            Layout.preferredWidth: Math.min(contentWidth, (tagField.Window.width || 800) * 0.8, tagField.width * 0.8)
+            Layout.preferredHeight: 32
+            delegate: Rectangle {
+                required property string modelData
+                objectName: "tagChip"
+                height: 30
+                width: chipLabel.implicitWidth + closeIcon.width + 22
+                radius: 15
+                color: tagField.Material.theme === Material.Dark ? "#4a4458" : "#e8def8"
+
+                Label {
+                    id: chipLabel
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData
+                }
+                MaterialIcon {
+                    id: closeIcon
+                    objectName: "tagChipClose"
+                    name: "close"
+                    size: 16
+                    anchors.right: parent.right
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    MouseArea {
+                        anchors.fill: parent
+                        anchors.margins: -4
+                        onClicked: tagField.removeTag(modelData)
+                    }
+                }
+            }
+        }
+
+        TextField {
+            id: input
+            objectName: "tagInput"
+            Layout.fillWidth: true
+            placeholderText: tagField.tags.length === 0 ? "输入标签，支持多个，用空格或逗号隔开" : ""
+            background: null
+            topPadding: 6
+            bottomPadding: 6
+            selectByMouse: true
+            onTextChanged: tagField.handleText(text)
+            onAccepted: tagField.take(text.trim())
+        }
+    }
+}

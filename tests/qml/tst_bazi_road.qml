@@ -1,0 +1,281 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import App
+
+// The whole BaZi road on a real store file: list → input (with validation and a lunar
+// leap-month date) → chart → tags → save → card → search → filter → reopen → change the
+// date → save → delete.
+TestCase {
+    id: road
+    name: "BaziRoad"
+    when: windowShown
+    width: 1100
+    height: 800
+
+    property var app: null
+
+    Component {
+        id: appComponent
+        MyApp { width: 1100; height: 800 }
+    }
+
+    function find(objectName, from) {
+        const stack = [from || app.contentItem]
+        while (stack.length) {
+            const item = stack.pop()
+            if (!item)
+                continue
+            if (item.objectName === objectName && item.visible !== false)
+                return item
+            if (item.children)
+                for (let i = 0; i < item.children.length; ++i) stack.push(item.children[i])
+            if (item.contentItem && item.contentItem !== item)
+                stack.push(item.contentItem)
+        }
+        // Popups live in the overlay.
+        if (!from) {
+            const overlay = app.Overlay.overlay
+            return overlay ? find(objectName, overlay) : null
+        }
+        return null
+    }
+
+    function listPage() { return app.navigation().pages.children[1] }
+    function currentPage() { return Router.stack.currentItem }
+
+    function typeInto(field, text) {
+        field.forceActiveFocus()
+        field.selectAll()
+        keyClick(Qt.Key_Backspace)
+        keyClicks(text)
+    }
+
+    function initTestCase() {
+        app = appComponent.createObject(null)
+        verify(app)
+        app.show()
+        tryVerify(() => app.visible)
+        app.navigation().select(1)
+        tryCompare(listPage().list, "status", RecordList.Data)
+    }
+
+    function test_1_emptyList() {
+        const page = listPage()
+        verify(find("emptyState", page).visible)
+        compare(find("searchField", page).labelText, "搜索(共 0 条记录)")
+    }
+
+    function test_2_inputValidationAndLunarDate() {
+        mouseClick(find("addButton", listPage()))
+        tryCompare(Router.stack, "depth", 2)
+        const page = currentPage()
+        compare(page.objectName, "baziPage")
+        tryVerify(() => find("baziInput", page) !== null)
+
+        // Nothing typed: the name is required.
+        mouseClick(find("startButton", page))
+        compare(find("nameError", page).text, "命主不能为空")
+        compare(page.showingChart, false)
+
+        typeInto(find("nameField", page), "LiMing")
+        compare(page.draft.name, "LiMing")
+
+        // True solar time with an address mode but no address picked.
+        mouseClick(find("solarSwitch", page))
+        compare(page.draft.isSolar, true)
+        mouseClick(find("startButton", page))
+        compare(find("addressError", page).text, "请选择出生地址")
+        compare(find("nameError", page), null)
+
+        // Longitude mode: empty, out of range, filtered input, the edge value.
+        mouseClick(find("segment_输入经度", page))
+        tryVerify(() => find("longitudeField", page) !== null)
+        const longitude = find("longitudeField", page)
+        mouseClick(find("startButton", page))
+        compare(find("longitudeError", page).text, "经度不能为空")
+        typeInto(longitude, "180.5")
+        mouseClick(find("startButton", page))
+        compare(find("longitudeError", page).text, "经度必须在-180~180之间")
+        typeInto(longitude, "12a3")
+        compare(longitude.text, "123")
+        compare(page.draft.longitude, 123)
+        typeInto(longitude, "-180")
+        compare(page.draft.longitude, -180)
+        typeInto(longitude, "120")
+
+        // A lunar leap-month date through the picker: 二〇二三年闰二月初十 08:30.
+        mouseClick(find("dateButton", page))
+        const picker = find("dateTimePicker")
+        tryCompare(picker, "opened", true)
+        mouseClick(find("lunarTab"))
+        compare(picker.lunarMode, true)
+        picker.year = 2023
+        const months = ChineseCalendar.lunarMonths(2023)
+        let leapIndex = -1
+        for (let i = 0; i < months.length; ++i)
+            if (months[i].leap) leapIndex = i
+        compare(months[leapIndex].label, "闰二月")
+        picker.monthIndex = leapIndex
+        picker.day = 10
+        picker.hour = 8
+        picker.minute = 30
+        mouseClick(find("confirmButton", picker))
+        tryCompare(picker, "visible", false)
+        compare(page.draft.isLunar, true)
+        compare(Qt.formatDateTime(page.draft.date, "yyyy-MM-dd HH:mm"), "2023-03-31 08:30")
+        compare(find("lunarButton", page).text, "二〇二三年闰二月初十 08:30")
+    }
+
+    function test_3_startShowsChart() {
+        const page = currentPage()
+        // Switch to a known moment in Gregorian mode: 2024-01-16 10:00.
+        page.draft.setDateAndLunar(ChineseCalendar.makeDateTime(2024, 1, 16, 10, 0), false)
+        mouseClick(find("startButton", page))
+        tryCompare(page, "showingChart", true)
+        compare(page.draft.siZhu, "癸卯 乙丑 己卯 己巳")
+        const panel = find("baziPanel", page)
+        verify(panel)
+        // Longitude 120 is the reference meridian: the corrected time equals the clock.
+        compare(find("birthLine", panel).text, "生日：2024-01-16 10:00 兔 2024-01-16 10:00")
+        const cells = row => [0, 1, 2, 3].map(i => find("cell" + i, find(row, panel)).text)
+        compare(cells("stemRow"), ["癸", "乙", "己", "己"])
+        compare(cells("branchRow"), ["卯", "丑", "卯", "巳"])
+        compare(cells("stemGodRow")[2], "男")
+        verify(find("backButton", panel).visible)
+    }
+
+    function test_4_tagsAndSave() {
+        const page = currentPage()
+        const panel = find("baziPanel", page)
+        const tags = panel.tagField
+        const input = find("tagInput", panel)
+        input.forceActiveFocus()
+        keyClicks("jia ")
+        compare(tags.tags, ["jia"])
+        compare(input.text, "")
+        keyClicks("yi,")
+        compare(tags.tags, ["jia", "yi"])
+        // A leading space never splits at spaces: only a comma or Enter ends it.
+        keyClicks(" bing ding")
+        compare(tags.tags, ["jia", "yi"])
+        keyClicks(",")
+        compare(tags.tags, ["jia", "yi", "bing ding"])
+        keyClicks("wu")
+        keyClick(Qt.Key_Return)
+        compare(tags.tags, ["jia", "yi", "bing ding", "wu"])
+        // Remove "yi" by its chip.
+        tags.removeTag("yi")
+        compare(tags.tags, ["jia", "bing ding", "wu"])
+        keyClicks("notsaved")
+
+        mouseClick(find("saveButton", panel))
+        tryCompare(Router.stack, "depth", 1)
+        const list = listPage().list
+        tryCompare(list, "count", 1)
+        tryCompare(AppContainer, "baziCount", 1)
+        compare(find("searchField", listPage()).labelText, "搜索(共 1 条记录)")
+        const record = list.model.data(list.model.index(0, 0), 256) // the record role
+        compare(record.name, "LiMing")
+        compare(record.siZhu, "癸卯 乙丑 己卯 己巳")
+        compare(record.tags, ["jia", "bing ding", "wu"])
+        compare(record.longitude, 120)
+        tryVerify(() => find("nameText", listPage()) !== null)
+        compare(find("nameText", listPage()).text, "LiMing")
+        compare(find("siZhuText", listPage()).text, "癸卯 乙丑 己卯 己巳")
+        compare(find("dateText", listPage()).text, "2024-01-16 10:00")
+    }
+
+    function test_5_searchAndFilter() {
+        const page = listPage()
+        const list = page.list
+        list.add({ name: "Other", gender: 0, siZhu: "甲子 丙寅 甲子 甲子",
+                   date: ChineseCalendar.makeDateTime(1984, 3, 1, 0, 30),
+                   createdAt: ChineseCalendar.makeDateTime(2025, 1, 1, 9, 0) })
+        tryCompare(list, "count", 2)
+        const field = find("searchField", page)
+        field.field.forceActiveFocus()
+        keyClicks("LiM")
+        tryCompare(list, "count", 1)
+        compare(list.model.data(list.model.index(0, 0), 256).name, "LiMing")
+        // The pillars are searchable too.
+        mouseClick(find("clearButton", field))
+        tryCompare(list, "count", 2)
+        keyClicks("丙寅")
+        tryCompare(list, "count", 1)
+        compare(list.model.data(list.model.index(0, 0), 256).name, "Other")
+        mouseClick(find("clearButton", field))
+        tryCompare(list, "count", 2)
+
+        // Creation date 2025-01-01 only: just "Other".
+        page.openFilter()
+        const drawer = find("filterDrawer", page) || page.children.find(c => c.objectName === "filterDrawer")
+        tryCompare(drawer, "opened", true)
+        drawer.createdAtRange = [ChineseCalendar.makeDateTime(2025, 1, 1, 0, 0), ChineseCalendar.makeDateTime(2025, 1, 1, 0, 0)]
+        compare(find("createdAtRangeButton", drawer.contentItem).text, "2025-01-01 - 2025-01-01")
+        mouseClick(find("confirmButton", drawer.contentItem))
+        tryCompare(list, "count", 1)
+        compare(list.model.data(list.model.index(0, 0), 256).name, "Other")
+        compare(find("searchField", page).labelText, "搜索(共 2 条记录)")
+        // 重置 then 确定 shows everything again.
+        page.openFilter()
+        tryCompare(drawer, "opened", true)
+        verify(drawer.createdAtRange !== undefined)
+        mouseClick(find("resetButton", drawer.contentItem))
+        mouseClick(find("confirmButton", drawer.contentItem))
+        tryCompare(list, "count", 2)
+    }
+
+    function test_6_reopenChangeDateDelete() {
+        const page = listPage()
+        const list = page.list
+        let row = -1
+        for (let i = 0; i < list.count; ++i)
+            if (list.model.data(list.model.index(i, 0), 256).name === "LiMing") row = i
+        verify(row >= 0)
+        page.openRecord(list.model.data(list.model.index(row, 0), 256))
+        tryCompare(Router.stack, "depth", 2)
+        const chart = currentPage()
+        compare(chart.showingChart, true)
+        const panel = find("baziPanel", chart)
+        verify(find("deleteButton", chart).visible)
+        compare(find("backButton", panel), null)
+
+        // Tap the birth line: pick 2000-01-01 23:30 (the next day's pillars from 23:00).
+        mouseClick(find("birthLine", panel))
+        const picker = find("dateTimePicker")
+        tryCompare(picker, "opened", true)
+        compare(picker.lunarMode, false)
+        picker.year = 2000; picker.monthIndex = 0; picker.day = 1; picker.hour = 23; picker.minute = 30
+        mouseClick(find("confirmButton", picker))
+        tryCompare(picker, "visible", false)
+        const cells = r => [0, 1, 2, 3].map(i => find("cell" + i, find(r, panel)).text)
+        tryCompare(find("birthLine", panel), "text", "生日：2000-01-01 23:30 兔 2000-01-01 23:30")
+        compare(cells("stemRow").slice(2), ["己", "甲"])
+        compare(cells("branchRow").slice(2), ["未", "子"])
+
+        mouseClick(find("saveButton", panel))
+        tryCompare(Router.stack, "depth", 1)
+        tryCompare(list, "count", 2)
+        tryCompare(AppContainer, "baziCount", 2)
+        let saved = null
+        for (let i = 0; i < list.count; ++i) {
+            const r = list.model.data(list.model.index(i, 0), 256)
+            if (r.name === "LiMing") saved = r
+        }
+        verify(saved)
+        compare(saved.siZhu, "己卯 丙子 己未 甲子")
+        compare(Qt.formatDateTime(saved.date, "yyyy-MM-dd HH:mm"), "2000-01-01 23:30")
+
+        // Delete it after the confirmation.
+        page.openRecord(saved)
+        tryCompare(Router.stack, "depth", 2)
+        mouseClick(find("deleteButton", currentPage()))
+        const dialog = find("deleteDialog")
+        tryCompare(dialog, "opened", true)
+        mouseClick(find("confirmDelete", dialog))
+        tryCompare(Router.stack, "depth", 1)
+        tryCompare(list, "count", 1)
+        tryCompare(AppContainer, "baziCount", 1)
+    }
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import App
+
+MyApp {
+    Component {
+        id: pageComponent
+        BaziPage {}
+    }
+    Component.onCompleted: {
+        navigation().select(1)
+        const d = AppContainer.baziCreate
+        d.reset()
+        d.setName("李明远")
+        d.setGender(1)
+        d.setDate(ChineseCalendar.makeDateTime(1988, 3, 14, 9, 30))
+        d.setIsSolar(true)
+        if (true) d.setRegion("南山区", 113.938)
+        d.setSummary("事业宫旺，早年奔波，中年有成。")
+        d.setTags(["事业", "婚姻"])
+        d.start()
+        Router.push(pageComponent, { record: null, showingChart: true })
+    }
+}
