@@ -7,9 +7,34 @@
 #include <climits>
 #include <mutex>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace calendar::detail {
 
 namespace {
+
+// Qt 6's hashing (QHash with QString keys) runs 256-bit VAES code and leaves the upper halves
+// of the vector registers dirty. Until a vzeroupper, every legacy-SSE instruction of ERFA
+// then pays a state-transition penalty: the astronomy ran seven times slower right after a
+// QHash insert (measured: 41 lunar years in 1.1 s instead of 0.15 s). So clear that state
+// before each batch of ephemeris work.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx"))) void zeroUpperVectorState()
+{
+    _mm256_zeroupper();
+}
+
+void cleanVectorState()
+{
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    if (hasAvx)
+        zeroUpperVectorState();
+}
+#else
+void cleanVectorState() {}
+#endif
 
 template <typename T>
 class LazyYearTable {
@@ -32,6 +57,7 @@ private:
         std::lock_guard lock(m_mutex);
         const T *p = slot.load(std::memory_order_relaxed);
         if (!p) {
+            cleanVectorState();
             // Entries live for the whole process: at most a few hundred kilobytes in all.
             p = new T(compute(index));
             slot.store(p, std::memory_order_release);
@@ -185,6 +211,7 @@ CstSeconds termSeconds(int block, int k)
     block = std::clamp(block, kMinBlock, kMaxBlock);
     if (const TermBlock *cached = termTable().peek(block))
         return cached->seconds[k];
+    cleanVectorState();
     return computeTerm(block, k);
 }
 
