@@ -70,6 +70,7 @@ private slots:
     void parsing_data();
     void parsing();
     void invalidMomentsGiveEmptyResults();
+    void qtConversions();
     void lunarWords_data();
     void lunarWords();
     void leapMonths_data();
@@ -462,6 +463,18 @@ void TestCalendarRules::invalidMomentsGiveEmptyResults()
     QVERIFY(solarTermsOfYear(0).empty());
     QVERIFY(solarTermsOfYear(2201).empty());
     QVERIFY(lunarMonthsOf(2201).empty());
+}
+
+void TestCalendarRules::qtConversions()
+{
+    // Fields are copied unchanged: no time-zone arithmetic in either direction.
+    const QDateTime dt(QDate(2024, 1, 16), QTime(23, 30, 15));
+    const Moment m = momentFromQt(dt);
+    QCOMPARE(m, (Moment{2024, 1, 16, 23, 30, 15}));
+    QCOMPARE(momentFromQt(dt.date(), dt.time()), m);
+    QCOMPARE(toQDateTime(m), dt);
+    QCOMPARE(m.toString(), QStringLiteral("2024-01-16 23:30:15"));
+    QCOMPARE((Date{5, 3, 1}).toString(), QStringLiteral("0005-03-01"));
 }
 
 void TestCalendarRules::lunarWords_data()
