@@ -119,6 +119,7 @@ void RecordListBase::beginWrite()
 
 void RecordListBase::setData()
 {
+    m_built = true; // what is shown now stands until the next invalidation
     const int rowsNow = rows();
     const bool statusChanges = m_status != Data;
     m_status = Data;
@@ -193,7 +194,7 @@ template<typename Record>
 void RecordList<Record>::reload(RecordStore &store, const Condition &extra)
 {
     Query query{filterCondition() && extra, sortKeys(), std::nullopt};
-    m_model->setRecords(store.findAll<Record>(query));
+    m_model->setRows(store.findIds<Record>(query), store.shared_from_this());
 }
 
 template<typename Record>

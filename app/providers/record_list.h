@@ -115,7 +115,8 @@ public:
     using RecordListBase::addList;
     using RecordListBase::remove;
 
-    const QList<Record> &records() const { return m_model->records(); }
+    // The records shown, in order.
+    QList<Record> records() const { return m_model->records(); }
 
     // Stores one record (insert, or replace by id), reloads the list, then pushes it.
     QCoro::Task<void> add(Record record);

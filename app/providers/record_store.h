@@ -82,6 +82,13 @@ public:
     QList<Record> findAll(const Query &query = {});
     template<typename Record>
     std::optional<Record> findFirst(const Query &query = {});
+    // Only the ids, in query order: cheap enough for 100,000 rows, and the conditions
+    // of the lists are answered from their covering indexes.
+    template<typename Record>
+    QList<qint64> findIds(const Query &query = {});
+    // The records with these ids, in the given order; absent for an id not stored.
+    template<typename Record>
+    QList<std::optional<Record>> findByIds(const QList<qint64> &ids);
     template<typename Record>
     qint64 count(const Condition &where = {});
 

@@ -18,7 +18,9 @@ CREATE TABLE Bazi(
 CREATE INDEX Bazi_name ON Bazi(name);
 CREATE INDEX Bazi_date ON Bazi(date);
 CREATE INDEX Bazi_tags ON Bazi(tags);
-CREATE INDEX Bazi_createdAt ON Bazi(createdAt);
+-- Ordered by createdAt, and covering the sort and search fields of the list, so the
+-- list's filter, sort and search read this index alone.
+CREATE INDEX Bazi_createdAt ON Bazi(createdAt, date, siZhu, name, tags);
 CREATE INDEX Bazi_siZhu ON Bazi(siZhu);
 CREATE INDEX Bazi_objectId ON Bazi(objectId);
 
@@ -31,14 +33,14 @@ CREATE INDEX Liuyao_question ON Liuyao(question);
 CREATE INDEX Liuyao_zhuaGua ON Liuyao(zhuaGua);
 CREATE INDEX Liuyao_bianGua ON Liuyao(bianGua);
 CREATE INDEX Liuyao_tags ON Liuyao(tags);
-CREATE INDEX Liuyao_createdAt ON Liuyao(createdAt);
+CREATE INDEX Liuyao_createdAt ON Liuyao(createdAt, date, zhuaGua, bianGua, question, tags);
 CREATE INDEX Liuyao_objectId ON Liuyao(objectId);
 
 CREATE TABLE Qimen(
     id INTEGER PRIMARY KEY, date INTEGER, randomDate INTEGER, question TEXT, summary TEXT,
     tags TEXT, createdAt INTEGER, objectId TEXT, updatedAt INTEGER);
 CREATE INDEX Qimen_date ON Qimen(date);
-CREATE INDEX Qimen_createdAt ON Qimen(createdAt);
+CREATE INDEX Qimen_createdAt ON Qimen(createdAt, date, question, tags);
 CREATE INDEX Qimen_question ON Qimen(question);
 CREATE INDEX Qimen_tags ON Qimen(tags);
 CREATE INDEX Qimen_objectId ON Qimen(objectId);

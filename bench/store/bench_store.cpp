@@ -1,0 +1,238 @@
+// 100,000 records of each kind with realistic field sizes in a real store file:
+// build (filter + sort), search, count, one add, addList of 10,000, file size per record.
+#include "providers/record_list.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRecords = 100'000;
+const QString kStems = QStringLiteral("甲乙丙丁戊己庚辛壬癸");
+const QString kBranches = QStringLiteral("子丑寅卯辰巳午未申酉戌亥");
+
+QString pair(QRandomGenerator &rng)
+{
+    const int i = int(rng.bounded(60));
+    return QString(kStems[i % 10]) + kBranches[i % 12];
+}
+
+QString chinese(QRandomGenerator &rng, int length)
+{
+    QString text;
+    text.reserve(length);
+    for (int i = 0; i < length; ++i)
+        text.append(QChar(char16_t(0x4e00 + rng.bounded(0x5000))));
+    return text;
+}
+
+QStringList tags(QRandomGenerator &rng)
+{
+    QStringList list;
+    const int n = int(rng.bounded(4));
+    for (int i = 0; i < n; ++i)
+        list.append(chinese(rng, 2 + int(rng.bounded(3))));
+    return list;
+}
+
+QDateTime moment(QRandomGenerator &rng, qint64 fromMs, qint64 spanMs)
+{
+    return QDateTime::fromMSecsSinceEpoch(fromMs + qint64(rng.bounded(double(spanMs))));
+}
+
+constexpr qint64 k2024 = 1'704'067'200'000LL; // 2024-01-01 UTC
+constexpr qint64 kYearMs = 365LL * 24 * 3600 * 1000;
+
+Bazi makeBazi(QRandomGenerator &rng)
+{
+    BaziFields f;
+    f.name = chinese(rng, 2 + int(rng.bounded(2)));
+    f.gender = rng.bounded(2);
+    f.date = moment(rng, -kYearMs * 50, kYearMs * 80);
+    f.isLunar = rng.bounded(5) == 0;
+    f.isSolar = rng.bounded(3) == 0;
+    f.region = QStringLiteral("广东省 广州市 天河区");
+    f.longitude = 113.36;
+    f.summary = chinese(rng, 80 + int(rng.bounded(120)));
+    f.tags = tags(rng);
+    f.createdAt = moment(rng, k2024, kYearMs * 2);
+    f.siZhu = QStringList{pair(rng), pair(rng), pair(rng), pair(rng)}.join(u' ');
+    f.objectId = QStringLiteral("p%1").arg(rng.generate64() % 1'000'000'000'000'000ULL, 15, 10, QChar(u'0'));
+    f.updatedAt = f.createdAt;
+    return Bazi(std::move(f));
+}
+
+Liuyao makeLiuyao(QRandomGenerator &rng)
+{
+    LiuyaoFields f;
+    f.date = moment(rng, k2024, kYearMs * 2);
+    f.question = chinese(rng, 8 + int(rng.bounded(20)));
+    f.zhuaGua = chinese(rng, 3 + int(rng.bounded(2)));
+    if (rng.bounded(2))
+        f.bianGua = chinese(rng, 3 + int(rng.bounded(2)));
+    f.summary = chinese(rng, 80 + int(rng.bounded(120)));
+    for (int i = 0; i < 6; ++i)
+        f.yaoList.append(YaoType(rng.bounded(4)));
+    f.tags = tags(rng);
+    f.createdAt = *f.date;
+    f.updatedAt = f.createdAt;
+    return Liuyao(std::move(f));
+}
+
+Qimen makeQimen(QRandomGenerator &rng)
+{
+    QimenFields f;
+    f.date = moment(rng, k2024, kYearMs * 2);
+    if (rng.bounded(4) == 0)
+        f.randomDate = moment(rng, k2024, kYearMs * 2);
+    f.question = chinese(rng, 8 + int(rng.bounded(20)));
+    f.summary = chinese(rng, 80 + int(rng.bounded(120)));
+    f.tags = tags(rng);
+    f.createdAt = *f.date;
+    return Qimen(std::move(f));
+}
+
+void bench(const char *name, double value, const char *unit)
+{
+    std::printf("BENCH store.%s %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+double ms(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Median of several runs of a step, in ms.
+template<typename Step>
+double median(int runs, Step step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        times.push_back(ms(timer));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template<typename List, typename Make>
+void fill(List &list, Make make, QRandomGenerator &rng, int n)
+{
+    using Record = std::decay_t<decltype(make(rng))>;
+    QList<Record> records;
+    records.reserve(n);
+    for (int i = 0; i < n; ++i)
+        records.append(make(rng));
+    QCoro::waitFor(list.addList(std::move(records)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    RecordStoreHandle handle;
+    handle.setDocumentsDirectory(dir.path());
+    handle.setPreferencesFile(dir.filePath(QStringLiteral("prefs.ini")));
+    FliterOptions options;
+    RecordCount *baziCount = RecordCount::of<Bazi>(&handle, &app);
+    RecordCount *liuyaoCount = RecordCount::of<Liuyao>(&handle, &app);
+    RecordCount *qimenCount = RecordCount::of<Qimen>(&handle, &app);
+    BaziList bazi(&handle, &options, baziCount);
+    LiuyaoList liuyao(&handle, &options, liuyaoCount);
+    QimenList qimen(&handle, &options, qimenCount);
+    QRandomGenerator rng(20240601);
+
+    // addList of 10,000 on an empty store (includes the list reload after it).
+    {
+        QList<Bazi> batch;
+        for (int i = 0; i < 10'000; ++i)
+            batch.append(makeBazi(rng));
+        QElapsedTimer timer;
+        timer.start();
+        QCoro::waitFor(bazi.addList(std::move(batch)));
+        bench("add_list_10000_ms", ms(timer), "ms");
+    }
+    fill(bazi, makeBazi, rng, kRecords - 10'000);
+    fill(liuyao, makeLiuyao, rng, kRecords);
+    fill(qimen, makeQimen, rng, kRecords);
+    RecordStore &store = *handle.get();
+    if (store.count<Bazi>() != kRecords || store.count<Liuyao>() != kRecords || store.count<Qimen>() != kRecords) {
+        std::fprintf(stderr, "fill failed\n");
+        return 1;
+    }
+
+    const DateRange lastYear{QDateTime::fromMSecsSinceEpoch(k2024 + kYearMs), QDateTime::fromMSecsSinceEpoch(k2024 + 2 * kYearMs)};
+    auto build = [&](RecordListBase &list, FilterOptionType::Value kind, bool ranged) {
+        options.setOption(ranged ? FilterOptionModel(kind).withCreatedAtRange(lastYear) : FilterOptionModel(kind));
+        return median(5, [&] {
+            list.invalidate();
+            QCoreApplication::processEvents(); // runs the queued build
+            QAbstractListModel *model = list.listModel(); // and the first screenful is read
+            model->data(model->index(0, 0), Qt::UserRole);
+        });
+    };
+    bench("build_bazi_all_ms", build(bazi, FilterOptionType::bazi, false), "ms");
+    bench("build_liuyao_all_ms", build(liuyao, FilterOptionType::liuyao, false), "ms");
+    bench("build_qimen_all_ms", build(qimen, FilterOptionType::qimen, false), "ms");
+    bench("build_bazi_range_ms", build(bazi, FilterOptionType::bazi, true), "ms");
+    options.setOption(FilterOptionModel(FilterOptionType::bazi));
+    std::printf("# rows shown after build: bazi %d liuyao %d qimen %d\n", bazi.count(), liuyao.count(), qimen.count());
+
+    // search: the query behind the debounce (the 100 ms wait itself is not counted), as
+    // the list runs it: the ordered ids, then the first page of records.
+    const QString tagText = bazi.records()[500].tags()->value(0, QStringLiteral("甲"));
+    auto searchQuery = [&](const Condition &where) {
+        return median(5, [&] {
+            const QList<qint64> ids = store.findIds<Bazi>(
+                {where, {SortKey{QStringLiteral("createdAt"), true}, SortKey{QStringLiteral("date"), true}}, {}});
+            store.findByIds<Bazi>(ids.mid(0, 64));
+        });
+    };
+    bench("search_bazi_sizhu_ms", searchQuery(Condition::contains(QStringLiteral("siZhu"), QStringLiteral("甲子"))
+                                              || Condition::tagContains(QStringLiteral("甲子"))
+                                              || Condition::contains(QStringLiteral("name"), QStringLiteral("甲子"))),
+          "ms");
+    bench("search_bazi_tag_ms", searchQuery(Condition::contains(QStringLiteral("siZhu"), tagText) || Condition::tagContains(tagText)
+                                            || Condition::contains(QStringLiteral("name"), tagText)),
+          "ms");
+    bench("search_bazi_miss_ms", searchQuery(Condition::contains(QStringLiteral("siZhu"), QStringLiteral("无此"))
+                                             || Condition::tagContains(QStringLiteral("无此"))
+                                             || Condition::contains(QStringLiteral("name"), QStringLiteral("无此"))),
+          "ms");
+    bench("search_liuyao_ms", median(5, [&] {
+              const QList<qint64> ids = store.findIds<Liuyao>({Condition::contains(QStringLiteral("zhuaGua"), QStringLiteral("乾"))
+                                         || Condition::contains(QStringLiteral("bianGua"), QStringLiteral("乾"))
+                                         || Condition::contains(QStringLiteral("question"), QStringLiteral("乾"))
+                                         || Condition::tagContains(QStringLiteral("乾")),
+                                     {SortKey{QStringLiteral("createdAt"), true}}, {}});
+              store.findByIds<Liuyao>(ids.mid(0, 64));
+          }), "ms");
+    bench("count_ms", median(11, [&] { store.count<Bazi>(); }), "ms");
+
+    const double add = median(21, [&] {
+        QCoro::waitFor(store.write([&](WriteTxn &txn) -> QCoro::Task<void> {
+            txn.put(makeBazi(rng));
+            co_return;
+        }));
+    });
+    bench("add_one_txn_ms", add, "ms");
+    options.setOption(FilterOptionModel(FilterOptionType::bazi).withCreatedAtRange(lastYear));
+    QCoreApplication::processEvents();
+    bench("add_one_with_list_reload_ms", median(5, [&] { QCoro::waitFor(bazi.add(makeBazi(rng))); }), "ms");
+
+    const qint64 total = store.count<Bazi>() + store.count<Liuyao>() + store.count<Qimen>();
+    const qint64 bytes = QFileInfo(store.path()).size();
+    bench("file_bytes_per_record", double(bytes) / double(total), "B");
+    bench("file_mb", double(bytes) / 1048576.0, "MB");
+    return 0;
+}
