@@ -49,19 +49,92 @@ Angular eclipticLongitude(double rm[3][3], double p[3], double v[3])
     return {std::atan2(e[1], e[0]), (e[0] * ev[1] - e[1] * ev[0]) / r2};
 }
 
-// Apparent geocentric Sun in the GCRS: the geometric direction at t − τ (light time). The
-// annual aberration is then already in: it equals the Earth's heliocentric motion over τ.
-Angular apparentSun(double rm[3][3], double days)
+// Apparent geocentric Sun in the GCRS from the heliocentric Earth: the geometric direction
+// at t − τ (light time). The annual aberration is then already in: it equals the Earth's
+// heliocentric motion over τ.
+Angular apparentSunFrom(double rm[3][3], const double earth[3], const double earthVelocity[3])
 {
-    double pvh[2][3], pvb[2][3];
-    eraEpv00(kJ2000, days, pvh, pvb);
-    const double tau = eraPm(pvh[0]) * kLightTimeDaysPerAu;
+    const double tau = std::sqrt(earth[0] * earth[0] + earth[1] * earth[1] + earth[2] * earth[2])
+        * kLightTimeDaysPerAu;
     double p[3], v[3];
     for (int i = 0; i < 3; ++i) {
-        p[i] = -(pvh[0][i] - pvh[1][i] * tau);
-        v[i] = -pvh[1][i];
+        p[i] = -(earth[i] - earthVelocity[i] * tau);
+        v[i] = -earthVelocity[i];
     }
     return eclipticLongitude(rm, p, v);
+}
+
+Angular apparentSun(double rm[3][3], double days, double pvh[2][3])
+{
+    double pvb[2][3];
+    eraEpv00(kJ2000, days, pvh, pvb);
+    return apparentSunFrom(rm, pvh[0], pvh[1]);
+}
+
+Angular apparentSun(double rm[3][3], double days)
+{
+    double pvh[2][3];
+    return apparentSun(rm, days, pvh);
+}
+
+// Moon mass over Earth + Moon mass (IERS Conventions 2010: Earth/Moon mass ratio 81.30057).
+constexpr double kMoonMassFraction = 1.0 / (1.0 + 81.30057);
+// Gaussian gravitational constant squared times (1 + EMB/Sun mass ratio): the Sun's pull on
+// the barycentre in AU³/day².
+constexpr double kSunPull = 0.01720209895 * 0.01720209895 * (1.0 + 1.0 / 328900.56);
+
+EarthSample sampleOf(double days, const double pvh[2][3])
+{
+    double moon[2][3];
+    eraMoon98(kJ2000, days, moon);
+    EarthSample s{days, {}, {}};
+    for (int i = 0; i < 3; ++i) {
+        s.emb[i] = pvh[0][i] + kMoonMassFraction * moon[0][i];
+        s.embVelocity[i] = pvh[1][i] + kMoonMassFraction * moon[1][i];
+    }
+    return s;
+}
+
+void sunPull(const double p[3], double a[3])
+{
+    const double r = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    const double f = -kSunPull / (r * r * r);
+    for (int i = 0; i < 3; ++i)
+        a[i] = f * p[i];
+}
+
+// Heliocentric Earth at `days` from the barycentre samples and the geocentric Moon `moon`;
+// false when no pair of samples brackets the moment.
+bool interpolateEarth(const EarthSample *samples, int count, double days, const double moon[2][3],
+                      double earth[3], double earthVelocity[3])
+{
+    int i = 0;
+    while (i + 1 < count && samples[i + 1].days < days)
+        ++i;
+    if (i + 1 >= count || samples[i].days > days || samples[i + 1].days - samples[i].days > 17.0)
+        return false;
+    const EarthSample &a = samples[i], &b = samples[i + 1];
+    const double h = b.days - a.days, s = (days - a.days) / h;
+    const double s2 = s * s, s3 = s2 * s, s4 = s3 * s, s5 = s4 * s;
+    // Quintic Hermite basis: values, first and second derivatives at both ends.
+    const double h0 = 1 - 10 * s3 + 15 * s4 - 6 * s5, h5 = 10 * s3 - 15 * s4 + 6 * s5;
+    const double h1 = s - 6 * s3 + 8 * s4 - 3 * s5, h4 = -4 * s3 + 7 * s4 - 3 * s5;
+    const double h2 = 0.5 * s2 - 1.5 * s3 + 1.5 * s4 - 0.5 * s5, h3 = 0.5 * s3 - s4 + 0.5 * s5;
+    const double d0 = -30 * s2 + 60 * s3 - 30 * s4, d5 = -d0;
+    const double d1 = 1 - 18 * s2 + 32 * s3 - 15 * s4, d4 = -12 * s2 + 28 * s3 - 15 * s4;
+    const double d2 = s - 4.5 * s2 + 6 * s3 - 2.5 * s4, d3 = 1.5 * s2 - 4 * s3 + 2.5 * s4;
+    double accA[3], accB[3];
+    sunPull(a.emb, accA);
+    sunPull(b.emb, accB);
+    for (int k = 0; k < 3; ++k) {
+        const double emb = h0 * a.emb[k] + h1 * h * a.embVelocity[k] + h2 * h * h * accA[k]
+            + h5 * b.emb[k] + h4 * h * b.embVelocity[k] + h3 * h * h * accB[k];
+        const double embVelocity = (d0 * a.emb[k] + d5 * b.emb[k]) / h + d1 * a.embVelocity[k]
+            + d4 * b.embVelocity[k] + (d2 * accA[k] + d3 * accB[k]) * h;
+        earth[k] = emb - kMoonMassFraction * moon[0][k];
+        earthVelocity[k] = embVelocity - kMoonMassFraction * moon[1][k];
+    }
+    return true;
 }
 
 // Apparent geocentric Moon: light time only; aberration and the Earth's motion cancel for a
@@ -91,7 +164,7 @@ double lowAccuracySunDegrees(double days)
 
 // Newton on the Moon–Sun longitude difference from `days`; one Earth-ephemeris call per pass
 // (see solveNewMoon).
-double refineNewMoon(double days, int passesLeft)
+double refineNewMoon(double days, int passesLeft, const EarthSample *samples, int count)
 {
     double rm[3][3];
     eraEcm06(kJ2000, days, rm);
@@ -99,7 +172,13 @@ double refineNewMoon(double days, int passesLeft)
     // Sun's apparent longitude is linear to 1e-4″ (its curvature, lunar inequality included,
     // is below 0.3″/day²), while the Moon is re-evaluated at every step.
     const double sunDays = days;
-    const Angular sun = apparentSun(rm, sunDays);
+    Angular sun;
+    double moonNow[2][3], earth[3], earthVelocity[3];
+    eraMoon98(kJ2000, sunDays, moonNow);
+    if (interpolateEarth(samples, count, sunDays, moonNow, earth, earthVelocity))
+        sun = apparentSunFrom(rm, earth, earthVelocity);
+    else
+        sun = apparentSun(rm, sunDays);
     for (int i = 0; i < kMaxNewtonSteps; ++i) {
         const Angular moon = apparentMoon(rm, days);
         const double sunLon = sun.lon + sun.rate * (days - sunDays);
@@ -109,7 +188,7 @@ double refineNewMoon(double days, int passesLeft)
             break;
     }
     if (passesLeft > 1 && std::abs(days - sunDays) > kOneFullStepIsEnoughDays)
-        return refineNewMoon(days, passesLeft - 1); // a poor start: redo from the better estimate
+        return refineNewMoon(days, passesLeft - 1, samples, count); // a poor start: redo from there
     return days;
 }
 
@@ -157,11 +236,11 @@ double termGuessDays(int block, int termIndex)
         + termIndex * (kTropicalYearDays / 24.0);
 }
 
-double solveSunLongitude(double targetDegrees, double guessDays)
+double solveSunLongitude(double targetDegrees, double guessDays, EarthSample &sample)
 {
     // The cheap series gets within ~15 minutes; from there one Newton step on the full theory
-    // leaves an error of (Δt)²·λ̈/2λ̇ < 1e-7 day. The Earth ephemeris costs ~30 µs a call,
-    // so a second full evaluation is made only when the first step was large.
+    // leaves an error of (Δt)²·λ̈/2λ̇ < 1e-7 day. The Earth ephemeris costs ~30–45 µs a
+    // call, so a second full evaluation is made only when the first step was large.
     double t = guessDays;
     for (int i = 0; i < 6; ++i) {
         const double diff = std::remainder(targetDegrees - lowAccuracySunDegrees(t), 360.0);
@@ -174,14 +253,24 @@ double solveSunLongitude(double targetDegrees, double guessDays)
     eraEcm06(kJ2000, t, rm);
     eraNut00b(kJ2000, t, &dpsi, &deps);
     const double target = targetDegrees * kDeg;
+    double pvh[2][3];
+    double evaluated = t;
     for (int i = 0; i < kMaxNewtonSteps; ++i) {
-        const Angular sun = apparentSun(rm, t);
+        evaluated = t;
+        const Angular sun = apparentSun(rm, t, pvh);
         const double step = wrapPi(target - (sun.lon + dpsi)) / sun.rate;
         t += step;
         if (std::abs(step) < kOneFullStepIsEnoughDays)
             break;
     }
+    sample = sampleOf(evaluated, pvh);
     return t;
+}
+
+double solveSunLongitude(double targetDegrees, double guessDays)
+{
+    EarthSample unused;
+    return solveSunLongitude(targetDegrees, guessDays, unused);
 }
 
 int lunationNear(double days)
@@ -189,7 +278,9 @@ int lunationNear(double days)
     return int(std::lround((days - (2451550.09766 - kJ2000)) / kSynodicMonthDays));
 }
 
-double solveNewMoon(int lunation)
+namespace {
+
+double meeusNewMoonDays(int lunation)
 {
     // Meeus ch. 49: mean phase (49.1) and the largest periodic terms of the new-moon
     // correction (table on p. 351), enough for a start within a few minutes.
@@ -209,8 +300,19 @@ double solveNewMoon(int lunation)
         + 0.00056 * e * std::sin(2 * mp + m) - 0.00042 * std::sin(3 * mp)
         + 0.00042 * e * std::sin(m + 2 * f) + 0.00038 * e * std::sin(m - 2 * f)
         - 0.00024 * e * std::sin(2 * mp - m) - 0.00017 * std::sin(om);
+    return jde - kJ2000;
+}
 
-    return refineNewMoon(jde - kJ2000, 3);
+} // namespace
+
+double solveNewMoon(int lunation)
+{
+    return refineNewMoon(meeusNewMoonDays(lunation), 3, nullptr, 0);
+}
+
+double solveNewMoon(int lunation, const EarthSample *samples, int count)
+{
+    return refineNewMoon(meeusNewMoonDays(lunation), 3, samples, count);
 }
 
 double solveNewMoonPrecisely(int lunation)

@@ -18,6 +18,20 @@ namespace calendar::astro {
 // Newton moves they change by far less than 0.01″.
 double solveSunLongitude(double targetDegrees, double guessDays);
 
+// The heliocentric Earth–Moon barycentre (GCRS axes, AU and AU/day) at a TT moment. Unlike
+// the Earth it carries no monthly wobble, so between samples about 15 days apart a quintic
+// Hermite curve (positions, velocities, and the Sun's pull as accelerations) follows it to
+// ~0.01″: new moons take the Sun from the term computations instead of paying for the
+// Earth ephemeris again.
+struct EarthSample {
+    double days;
+    double emb[3];
+    double embVelocity[3];
+};
+
+// solveSunLongitude that also returns the barycentre sample of its last full evaluation.
+double solveSunLongitude(double targetDegrees, double guessDays, EarthSample &sample);
+
 // The TT moment of the new moon with Meeus' lunation number k (k = 0 is the new moon of
 // 2000-01-06; Astronomical Algorithms, 2nd ed., ch. 49), where the apparent geocentric
 // ecliptic longitudes of the Moon and the Sun are equal.
@@ -27,6 +41,9 @@ double solveSunLongitude(double targetDegrees, double guessDays);
 // 1950–2100, worst 18″: about 6 s RMS and 40 s worst in time) and the Sun as above.
 // Nutation cancels in the difference.
 double solveNewMoon(int lunation);
+// The same with the Sun interpolated between `samples` (sorted by time) when two of them
+// bracket the new moon; otherwise as above. Agrees with it to ~0.02 s.
+double solveNewMoon(int lunation, const EarthSample *samples, int count);
 
 // The same new moon refined with the full-precision lunar theory ELP 2000-82B (libnova),
 // about 1″ (2 s) over 1900–2100 and a few milliseconds a call: for new moons that fall

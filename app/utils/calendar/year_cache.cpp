@@ -69,11 +69,11 @@ private:
     std::mutex m_mutex;
 };
 
-CstSeconds computeTerm(int block, int k)
+CstSeconds computeTerm(int block, int k, astro::EarthSample &sample)
 {
     const double longitude = 270.0 + 15.0 * k;
     const double tt = astro::solveSunLongitude(longitude >= 360.0 ? longitude - 360.0 : longitude,
-                                               astro::termGuessDays(block, k));
+                                               astro::termGuessDays(block, k), sample);
     return astro::cstSecondsOfTT(tt);
 }
 
@@ -81,7 +81,7 @@ TermBlock computeTermBlock(int block)
 {
     TermBlock out{};
     for (int k = 0; k < 24; ++k)
-        out.seconds[k] = computeTerm(block, k);
+        out.seconds[k] = computeTerm(block, k, out.samples[k]);
     return out;
 }
 
@@ -121,7 +121,7 @@ constexpr CstSeconds kPreciseWindowSeconds = 180;
 
 // Called only while computing a sui, under that table's lock: libnova keeps no promise of
 // reentrancy, and this keeps its calls one at a time.
-int newMoonDay(int lunation)
+int newMoonDay(int lunation, const astro::EarthSample *samples, int count)
 {
     static std::atomic<CstSeconds> cache[kMaxLunation - kMinLunation + 1] = {};
     static const bool initialised = [] {
@@ -133,7 +133,7 @@ int newMoonDay(int lunation)
     const int index = std::clamp(lunation, kMinLunation, kMaxLunation) - kMinLunation;
     CstSeconds s = cache[index].load(std::memory_order_acquire);
     if (s == kNotComputed) {
-        s = astro::cstSecondsOfTT(astro::solveNewMoon(lunation));
+        s = astro::cstSecondsOfTT(astro::solveNewMoon(lunation, samples, count));
         // The fast Moon series errs by up to ~40 s; near a midnight that decides the date.
         const CstSeconds local = calendarClock(s);
         const CstSeconds intoDay = local - CstSeconds(dayOfSeconds(local)) * kSecondsPerDay;
@@ -146,8 +146,17 @@ int newMoonDay(int lunation)
 
 Sui computeSui(int s)
 {
-    const int solsticeDay = calendarDayOf(termBlock(s).seconds[0]);
-    const int nextSolsticeDay = calendarDayOf(termSeconds(s + 1, 0));
+    // The Sun for the new moons comes from the barycentre samples of the terms from the 大雪
+    // before the sui to the 冬至 that ends it, which bracket all of its new moons.
+    astro::EarthSample samples[26];
+    const TermBlock &block = termBlock(s);
+    termSeconds(s - 1, 23, samples[0]);
+    std::copy(block.samples, block.samples + 24, samples + 1);
+    const int solsticeDay = calendarDayOf(block.seconds[0]);
+    const int nextSolsticeDay = calendarDayOf(termSeconds(s + 1, 0, samples[25]));
+    const auto newMoonDay = [&samples](int lunation) {
+        return detail::newMoonDay(lunation, samples, 26);
+    };
 
     // Lunation of the month holding the solstice: the last new moon on or before its date.
     // JD ≈ JDN of the date; J2000 is JDN 2451545.
@@ -206,13 +215,21 @@ const TermBlock &termBlock(int block)
     return termTable().get(std::clamp(block, kMinBlock, kMaxBlock), computeTermBlock);
 }
 
-CstSeconds termSeconds(int block, int k)
+CstSeconds termSeconds(int block, int k, astro::EarthSample &sample)
 {
     block = std::clamp(block, kMinBlock, kMaxBlock);
-    if (const TermBlock *cached = termTable().peek(block))
+    if (const TermBlock *cached = termTable().peek(block)) {
+        sample = cached->samples[k];
         return cached->seconds[k];
+    }
     cleanVectorState();
-    return computeTerm(block, k);
+    return computeTerm(block, k, sample);
+}
+
+CstSeconds termSeconds(int block, int k)
+{
+    astro::EarthSample unused;
+    return termSeconds(block, k, unused);
 }
 
 const Sui &sui(int s)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "astronomy.h"
+
 #include <cstdint>
 
 // Per-year caches of the astronomical results. Each entry is computed on first use under a
@@ -23,13 +25,16 @@ constexpr int dayOfSeconds(CstSeconds s) // JDN of the civil date (CST)
 // Block b holds the 24 terms from the 冬至 of December b − 1 (k = 0) to the 大雪 of
 // December b (k = 23); term k is at apparent solar longitude 270° + 15°·k.
 struct TermBlock {
-    CstSeconds seconds[24]; // rounded once; increasing
+    CstSeconds seconds[24];            // rounded once; increasing
+    astro::EarthSample samples[24];    // the Earth–Moon barycentre near each term
 };
 // b is clamped into [kMinBlock, kMaxBlock].
 const TermBlock &termBlock(int block);
 // One term, from the block when it is cached, else solved alone (the same computation, so
 // the same second): keeps the first use of a year from paying for its neighbours.
 CstSeconds termSeconds(int block, int k);
+// termSeconds with the barycentre sample of the term.
+CstSeconds termSeconds(int block, int k, astro::EarthSample &sample);
 
 // The lunar months between the month holding the 冬至 of December s − 1 (month 11, index 0)
 // and the month holding the 冬至 of December s (start[count], the next sui's index 0).
