@@ -178,7 +178,12 @@ Flickable {
                 }
 
                 Revealed {
+                    id: longitudeSection
                     shown: input.draft.isSolar && !input.addressMode
+                    // The field starts from the draft's longitude each time it appears; it is
+                    // not bound, or every keystroke would rewrite the text under the cursor.
+                    onShownChanged: if (shown) longitudeField.text = input.longitudeText(input.draft.longitude)
+                    Component.onCompleted: if (shown) longitudeField.text = input.longitudeText(input.draft.longitude)
                     ColumnLayout {
                         spacing: 4
                         TextField {
@@ -187,7 +192,6 @@ Flickable {
                             Layout.fillWidth: true
                             placeholderText: "输入经度，范围：-180~180"
                             inputMethodHints: Qt.ImhFormattedNumbersOnly
-                            text: input.longitudeText(input.draft.longitude)
                             selectByMouse: true
                             onTextEdited: {
                                 const filtered = input.filterLongitude(text)

@@ -13,7 +13,7 @@ Item {
     }
 
     // The laid-out children: a Repeater is a child too, but only its delegates take room.
-    function cells() {
+    function laidOutChildren() {
         const out = []
         for (let i = 0; i < children.length; ++i)
             if (!(children[i] instanceof Repeater))
@@ -22,7 +22,7 @@ Item {
     }
 
     function relayout() {
-        const list = cells()
+        const list = laidOutChildren()
         const n = list.length
         if (n === 0)
             return

@@ -15,6 +15,7 @@ Page {
     // The search text outlives tab switches.
     readonly property TextController searchController: TextController {}
     readonly property alias listView: listView
+    readonly property alias filterDrawer: filterDrawer
     property bool refreshing: false
 
     function create() {

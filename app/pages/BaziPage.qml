@@ -14,6 +14,8 @@ Page {
     property var record: null
     property bool showingChart: record !== null
     readonly property BaziCreate draft: AppContainer.baziCreate
+    readonly property alias dateTimePicker: dateTimePicker
+    readonly property alias deleteDialog: deleteDialog
 
     function selectDateTime() {
         const current = draft.date !== undefined ? draft.date : new Date()

@@ -41,8 +41,40 @@ TestCase {
         return null
     }
 
+    // Waits until the named item exists and shows (sections appear with an animation).
+    function waitFind(objectName, from) {
+        tryVerify(() => find(objectName, from) !== null, 2000, objectName + " never showed")
+        return find(objectName, from)
+    }
+
+    // Looks inside a popup (dialog, drawer): its content, header and footer.
+    function findIn(popup, objectName) {
+        return find(objectName, popup.contentItem) || (popup.footer && find(objectName, popup.footer))
+            || (popup.header && find(objectName, popup.header))
+    }
+
+    // Scrolls a Flickable so that the item is on screen before it is clicked.
+    function reveal(flickable, item) {
+        const y = item.mapToItem(flickable.contentItem, 0, 0).y
+        flickable.contentY = Math.max(0, Math.min(y - flickable.height / 2,
+                                                  flickable.contentHeight - flickable.height))
+        wait(50)
+        return item
+    }
+
     function listPage() { return app.navigation().pages.children[1] }
     function currentPage() { return Router.stack.currentItem }
+
+    // Types ASCII text key by key into the focused item.
+    function keyClicks(text) {
+        for (const c of text) {
+            if (c === " ") keyClick(Qt.Key_Space)
+            else if (c === ",") keyClick(Qt.Key_Comma)
+            else if (c === ".") keyClick(Qt.Key_Period)
+            else if (c === "-") keyClick(Qt.Key_Minus)
+            else keyClick(c)
+        }
+    }
 
     function typeInto(field, text) {
         field.forceActiveFocus()
@@ -69,13 +101,14 @@ TestCase {
     function test_2_inputValidationAndLunarDate() {
         mouseClick(find("addButton", listPage()))
         tryCompare(Router.stack, "depth", 2)
+        tryCompare(Router.stack, "busy", false)
         const page = currentPage()
         compare(page.objectName, "baziPage")
         tryVerify(() => find("baziInput", page) !== null)
 
         // Nothing typed: the name is required.
         mouseClick(find("startButton", page))
-        compare(find("nameError", page).text, "命主不能为空")
+        compare(waitFind("nameError", page).text, "命主不能为空")
         compare(page.showingChart, false)
 
         typeInto(find("nameField", page), "LiMing")
@@ -84,19 +117,21 @@ TestCase {
         // True solar time with an address mode but no address picked.
         mouseClick(find("solarSwitch", page))
         compare(page.draft.isSolar, true)
+        wait(400) // the sections scale in over 300 ms
         mouseClick(find("startButton", page))
-        compare(find("addressError", page).text, "请选择出生地址")
+        compare(waitFind("addressError", page).text, "请选择出生地址")
         compare(find("nameError", page), null)
 
         // Longitude mode: empty, out of range, filtered input, the edge value.
         mouseClick(find("segment_输入经度", page))
+        wait(400)
         tryVerify(() => find("longitudeField", page) !== null)
         const longitude = find("longitudeField", page)
         mouseClick(find("startButton", page))
-        compare(find("longitudeError", page).text, "经度不能为空")
+        compare(waitFind("longitudeError", page).text, "经度不能为空")
         typeInto(longitude, "180.5")
         mouseClick(find("startButton", page))
-        compare(find("longitudeError", page).text, "经度必须在-180~180之间")
+        compare(waitFind("longitudeError", page).text, "经度必须在-180~180之间")
         typeInto(longitude, "12a3")
         compare(longitude.text, "123")
         compare(page.draft.longitude, 123)
@@ -106,9 +141,9 @@ TestCase {
 
         // A lunar leap-month date through the picker: 二〇二三年闰二月初十 08:30.
         mouseClick(find("dateButton", page))
-        const picker = find("dateTimePicker")
+        const picker = currentPage().dateTimePicker
         tryCompare(picker, "opened", true)
-        mouseClick(find("lunarTab"))
+        mouseClick(findIn(picker, "lunarTab"))
         compare(picker.lunarMode, true)
         picker.year = 2023
         const months = ChineseCalendar.lunarMonths(2023)
@@ -120,7 +155,7 @@ TestCase {
         picker.day = 10
         picker.hour = 8
         picker.minute = 30
-        mouseClick(find("confirmButton", picker))
+        mouseClick(findIn(picker, "confirmButton"))
         tryCompare(picker, "visible", false)
         compare(page.draft.isLunar, true)
         compare(Qt.formatDateTime(page.draft.date, "yyyy-MM-dd HH:mm"), "2023-03-31 08:30")
@@ -149,7 +184,7 @@ TestCase {
         const page = currentPage()
         const panel = find("baziPanel", page)
         const tags = panel.tagField
-        const input = find("tagInput", panel)
+        const input = reveal(panel, find("tagInput", panel))
         input.forceActiveFocus()
         keyClicks("jia ")
         compare(tags.tags, ["jia"])
@@ -169,8 +204,9 @@ TestCase {
         compare(tags.tags, ["jia", "bing ding", "wu"])
         keyClicks("notsaved")
 
-        mouseClick(find("saveButton", panel))
+        mouseClick(reveal(panel, find("saveButton", panel)))
         tryCompare(Router.stack, "depth", 1)
+        tryCompare(Router.stack, "busy", false)
         const list = listPage().list
         tryCompare(list, "count", 1)
         tryCompare(AppContainer, "baziCount", 1)
@@ -201,7 +237,9 @@ TestCase {
         // The pillars are searchable too.
         mouseClick(find("clearButton", field))
         tryCompare(list, "count", 2)
-        keyClicks("丙寅")
+        // Chinese text arrives through the input method; hand it over as the field does.
+        field.controller.text = "丙寅"
+        field.changed("丙寅")
         tryCompare(list, "count", 1)
         compare(list.model.data(list.model.index(0, 0), 256).name, "Other")
         mouseClick(find("clearButton", field))
@@ -209,7 +247,7 @@ TestCase {
 
         // Creation date 2025-01-01 only: just "Other".
         page.openFilter()
-        const drawer = find("filterDrawer", page) || page.children.find(c => c.objectName === "filterDrawer")
+        const drawer = page.filterDrawer
         tryCompare(drawer, "opened", true)
         drawer.createdAtRange = [ChineseCalendar.makeDateTime(2025, 1, 1, 0, 0), ChineseCalendar.makeDateTime(2025, 1, 1, 0, 0)]
         compare(find("createdAtRangeButton", drawer.contentItem).text, "2025-01-01 - 2025-01-01")
@@ -235,6 +273,7 @@ TestCase {
         verify(row >= 0)
         page.openRecord(list.model.data(list.model.index(row, 0), 256))
         tryCompare(Router.stack, "depth", 2)
+        tryCompare(Router.stack, "busy", false)
         const chart = currentPage()
         compare(chart.showingChart, true)
         const panel = find("baziPanel", chart)
@@ -243,19 +282,20 @@ TestCase {
 
         // Tap the birth line: pick 2000-01-01 23:30 (the next day's pillars from 23:00).
         mouseClick(find("birthLine", panel))
-        const picker = find("dateTimePicker")
+        const picker = currentPage().dateTimePicker
         tryCompare(picker, "opened", true)
         compare(picker.lunarMode, false)
         picker.year = 2000; picker.monthIndex = 0; picker.day = 1; picker.hour = 23; picker.minute = 30
-        mouseClick(find("confirmButton", picker))
+        mouseClick(findIn(picker, "confirmButton"))
         tryCompare(picker, "visible", false)
         const cells = r => [0, 1, 2, 3].map(i => find("cell" + i, find(r, panel)).text)
         tryCompare(find("birthLine", panel), "text", "生日：2000-01-01 23:30 兔 2000-01-01 23:30")
         compare(cells("stemRow").slice(2), ["己", "甲"])
         compare(cells("branchRow").slice(2), ["未", "子"])
 
-        mouseClick(find("saveButton", panel))
+        mouseClick(reveal(panel, find("saveButton", panel)))
         tryCompare(Router.stack, "depth", 1)
+        tryCompare(Router.stack, "busy", false)
         tryCompare(list, "count", 2)
         tryCompare(AppContainer, "baziCount", 2)
         let saved = null
@@ -270,11 +310,13 @@ TestCase {
         // Delete it after the confirmation.
         page.openRecord(saved)
         tryCompare(Router.stack, "depth", 2)
+        tryCompare(Router.stack, "busy", false)
         mouseClick(find("deleteButton", currentPage()))
-        const dialog = find("deleteDialog")
+        const dialog = currentPage().deleteDialog
         tryCompare(dialog, "opened", true)
-        mouseClick(find("confirmDelete", dialog))
+        mouseClick(findIn(dialog, "confirmDelete"))
         tryCompare(Router.stack, "depth", 1)
+        tryCompare(Router.stack, "busy", false)
         tryCompare(list, "count", 1)
         tryCompare(AppContainer, "baziCount", 1)
     }
