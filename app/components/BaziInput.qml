@@ -72,9 +72,9 @@ Flickable {
     }
 
     function rollDice() {
-        // Forward on one tap, back on the next; the date follows after the spin.
+        // Forward on one tap, back on the next; each tap sets its own date after the spin.
         diceTurns = diceTurns === 0 ? 1 : 0
-        diceTimer.restart()
+        diceDelay.createObject(input)
     }
 
     function applyRegion(choice) {
@@ -91,10 +91,16 @@ Flickable {
         addressError = ""
     }
 
-    Timer {
-        id: diceTimer
-        interval: 200
-        onTriggered: input.draft.setDate(ChineseCalendar.randomDate())
+    Component {
+        id: diceDelay
+        Timer {
+            interval: 200
+            running: true
+            onTriggered: {
+                input.draft.setDate(ChineseCalendar.randomDate())
+                destroy()
+            }
+        }
     }
 
     RegionPicker {

@@ -18,7 +18,7 @@ Dialog {
     property int minute: 0
 
     readonly property int firstYear: 1
-    readonly property int lastYear: lunarMode ? 2199 : 2200
+    readonly property int lastYear: 2200
     readonly property var lunarMonthList: lunarMode ? ChineseCalendar.lunarMonths(year) : []
     readonly property int dayCount: lunarMode
                                     ? (monthIndex < lunarMonthList.length ? lunarMonthList[monthIndex].days : 30)
@@ -62,7 +62,7 @@ Dialog {
             if (!l.year)
                 return
             lunarMode = true
-            year = Math.max(firstYear, Math.min(2199, l.year))
+            year = Math.max(firstYear, Math.min(lastYear, l.year))
             const months = ChineseCalendar.lunarMonths(year)
             let index = 0
             for (let i = 0; i < months.length; ++i)
@@ -99,6 +99,7 @@ Dialog {
     }
 
     onDayCountChanged: if (day > dayCount) day = dayCount
+    onDayChanged: if (day > dayCount) day = dayCount
     onLunarMonthListChanged: if (lunarMode && monthIndex >= lunarMonthList.length) monthIndex = lunarMonthList.length - 1
 
     contentItem: ColumnLayout {
@@ -149,7 +150,7 @@ Dialog {
                 objectName: "dayColumn"
                 Layout.preferredWidth: 2
                 itemCount: picker.dayCount
-                selected: Math.min(picker.day, picker.dayCount) - 1
+                selected: picker.day - 1
                 textAt: i => picker.lunarMode ? picker.dayWords[i] : (i + 1) + "日"
                 onChosen: i => picker.day = i + 1
             }

@@ -27,7 +27,8 @@ Tumbler {
             currentIndex = wanted
     }
     onSelectedChanged: sync()
-    onItemCountChanged: sync()
+    // A new model resets the wheel after this handler runs; sync again once it has.
+    onItemCountChanged: { sync(); Qt.callLater(sync) }
     Component.onCompleted: sync()
     onCurrentIndexChanged: if (currentIndex !== selected && currentIndex >= 0 && currentIndex < itemCount) chosen(currentIndex)
 

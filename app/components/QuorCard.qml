@@ -36,7 +36,11 @@ Item {
         height: card.height - card.marginTop - card.marginBottom
         radius: 8
         color: card.Material.theme === Material.Dark ? "#2b2930" : "#ffffff"
-        layer.enabled: true
+        // A hairline keeps the card's edge visible where the shadow is faint.
+        border.width: 1
+        border.color: card.Material.theme === Material.Dark ? "#3a3740" : "#ebe7ef"
+        // The software renderer has no shader effects; the card then keeps only its edge.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: ElevationEffect { elevation: 2 }
     }
 

@@ -160,7 +160,9 @@ Page {
         anchors.margins: 20
         width: 56
         height: 56
-        highlighted: true
+        Material.background: Material.accentColor
+        Material.foreground: "white"
+        Material.elevation: 6
         text: Icons.glyph("add")
         font.family: Icons.family
         font.pixelSize: 26

@@ -19,6 +19,10 @@ ChineseCalendar::ChineseCalendar(QObject *parent) : QObject(parent) {}
 
 QDateTime ChineseCalendar::makeDateTime(int year, int month, int day, int hour, int minute) const
 {
+    // 1582-10-05..14 never existed: the Julian calendar ended on the 4th, the Gregorian
+    // began on the 15th. A pick inside the gap lands on the 15th.
+    if (year == 1582 && month == 10 && day > 4 && day < 15)
+        day = 15;
     return QDateTime(QDate(year, month, day), QTime(hour, minute));
 }
 
@@ -87,5 +91,7 @@ QDateTime ChineseCalendar::randomDate() const
 
 int ChineseCalendar::daysInMonth(int year, int month) const
 {
-    return calendar::daysInMonth(year, month);
+    // Dates are kept in QDate, which is proleptic Gregorian: the Julian 29 February of
+    // 100, 200, 300, 500 … 1500 cannot be stored, so the picker does not offer it.
+    return qMin(calendar::daysInMonth(year, month), QDate(year, month, 1).daysInMonth());
 }

@@ -6,7 +6,8 @@ MyApp {
         id: pageComponent
         BaziPage {}
     }
-    Component.onCompleted: {
+    Component.onCompleted: Qt.callLater(setUp)
+    function setUp() {
         navigation().select(1)
         const d = AppContainer.baziCreate
         d.reset()

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import App
+
+// The date-time picker's two modes and the input's dice.
+Item {
+    id: host
+    width: 900
+    height: 800
+
+    Component {
+        id: pickerComponent
+        DateTimePicker {
+            property var results: []
+            onPicked: (dateTime, lunar) => results.push({ dateTime: dateTime, lunar: lunar })
+        }
+    }
+
+    property var drawnDates: []
+    Connections {
+        target: AppContainer.baziCreate
+        function onDraftChanged() {
+            const d = AppContainer.baziCreate.date
+            if (d !== undefined) host.drawnDates.push(d)
+        }
+    }
+
+    Component {
+        id: inputComponent
+        BaziInput {
+            anchors.fill: parent
+            draft: AppContainer.baziCreate
+        }
+    }
+
+    TestCase {
+        name: "BaziInputParts"
+        when: windowShown
+
+        function format(d) { return Qt.formatDateTime(d, "yyyy-MM-dd HH:mm") }
+
+        function test_modeSwitchKeepsTheMoment() {
+            const picker = createTemporaryObject(pickerComponent, host)
+            picker.openAt(ChineseCalendar.makeDateTime(2024, 1, 16, 10, 0), false)
+            picker.switchMode(true)
+            // 2024-01-16 is 二〇二三年腊月初六.
+            compare(picker.year, 2023)
+            compare(picker.lunarMonthList[picker.monthIndex].label, "腊月")
+            compare(picker.day, 6)
+            compare(format(picker.selectedDateTime()), "2024-01-16 10:00")
+            picker.switchMode(false)
+            compare([picker.year, picker.monthIndex + 1, picker.day], [2024, 1, 16])
+        }
+
+        function test_lunarMonthsAndDays_data() {
+            return [
+                { tag: "2023 has 闰二月", year: 2023, months: 13, leap: "闰二月" },
+                { tag: "2024 has none", year: 2024, months: 12, leap: "" },
+                { tag: "2033 has 闰十一月", year: 2033, months: 13, leap: "闰冬月" }
+            ]
+        }
+
+        function test_lunarMonthsAndDays(data) {
+            const months = ChineseCalendar.lunarMonths(data.year)
+            compare(months.length, data.months)
+            const leaps = months.filter(m => m.leap).map(m => m.label)
+            compare(leaps.join(""), data.leap)
+            for (const m of months)
+                verify(m.days === 29 || m.days === 30, m.label)
+        }
+
+        function test_gregorianDaysFollowTheMonth_data() {
+            return [
+                { tag: "Feb common", year: 2023, month: 1, days: 28 },
+                { tag: "Feb leap", year: 2024, month: 1, days: 29 },
+                { tag: "Feb 1900", year: 1900, month: 1, days: 28 },
+                // Julian 1500 was a leap year, but a stored date cannot hold 1500-02-29.
+                { tag: "Feb 1500", year: 1500, month: 1, days: 28 },
+                { tag: "Feb 1204", year: 1204, month: 1, days: 29 },
+                { tag: "April", year: 2023, month: 3, days: 30 }
+            ]
+        }
+
+        function test_gregorianDaysFollowTheMonth(data) {
+            const picker = createTemporaryObject(pickerComponent, host)
+            picker.year = data.year
+            picker.monthIndex = data.month
+            compare(picker.dayCount, data.days)
+            picker.day = 31
+            // A day beyond the month is pulled back to its last day.
+            compare(picker.day, data.days)
+        }
+
+        function test_calendarReformGap() {
+            const picker = createTemporaryObject(pickerComponent, host)
+            picker.year = 1582; picker.monthIndex = 9; picker.day = 10; picker.hour = 12; picker.minute = 0
+            compare(format(picker.selectedDateTime()), "1582-10-15 12:00")
+        }
+
+        function test_confirmAndClamp() {
+            const picker = createTemporaryObject(pickerComponent, host)
+            picker.openAt(ChineseCalendar.makeDateTime(2199, 12, 31, 23, 59), false)
+            picker.year = 2200
+            picker.monthIndex = 5
+            picker.confirm()
+            compare(picker.results.length, 1)
+            // The latest selectable moment is 2200-01-01 00:00.
+            compare(format(picker.results[0].dateTime), "2200-01-01 00:00")
+            compare(picker.results[0].lunar, false)
+        }
+
+        function test_cancelChangesNothing() {
+            const picker = createTemporaryObject(pickerComponent, host)
+            picker.openAt(ChineseCalendar.makeDateTime(1990, 5, 5, 5, 5), true)
+            tryCompare(picker, "opened", true)
+            picker.close()
+            compare(picker.results.length, 0)
+        }
+
+        function test_diceTwiceSetsTwoDatesAndTurnsBack() {
+            AppContainer.baziCreate.reset()
+            const input = createTemporaryObject(inputComponent, host)
+            compare(AppContainer.baziCreate.date, undefined)
+            host.drawnDates = []
+            input.rollDice()
+            input.rollDice()
+            // Back at the starting angle after a forward and a backward turn.
+            compare(input.diceTurns, 0)
+            tryCompare(host.drawnDates, "length", 2, 1000)
+            wait(250)
+            compare(host.drawnDates.length, 2)
+            // The second date is the one that stays.
+            compare(AppContainer.baziCreate.date.getTime(), host.drawnDates[1].getTime())
+            const now = new Date().getFullYear()
+            for (const d of host.drawnDates)
+                verify(d.getFullYear() >= now - 30 && d.getFullYear() <= now + 30, String(d))
+            compare(AppContainer.baziCreate.isLunar, false)
+        }
+    }
+}
