@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,9 @@ int main(int argc, char *argv[])
     // For the start-up benchmark: report the first frame on standard output and leave.
     if (qEnvironmentVariableIsSet("TESSORY_EXIT_AFTER_FIRST_FRAME")) {
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+            static bool reported = false;
+            if (std::exchange(reported, true))
+                return;
             std::puts("first-frame");
             std::fflush(stdout);
             QCoreApplication::exit(0);

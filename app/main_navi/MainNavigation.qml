@@ -32,23 +32,31 @@ Item {
         selectedIndex = index
     }
 
-    ToolBar {
+    function openDrawer() {
+        if (drawerLoader.item)
+            drawerLoader.item.open()
+    }
+
+    // The top bar and the drawer exist only in the narrow layout.
+    Loader {
         id: topBar
         objectName: "topBar"
-        visible: navigation.layoutMode === "drawer"
+        active: navigation.layoutMode === "drawer"
+        visible: active
         width: parent.width
-        height: visible ? implicitHeight : 0
-        Material.background: navigation.Material.backgroundColor
-        Material.elevation: 0
+        height: active && item ? item.implicitHeight : 0
+        sourceComponent: ToolBar {
+            Material.background: navigation.Material.backgroundColor
+            Material.elevation: 0
 
-        ToolButton {
-            id: menuButton
-            objectName: "menuButton"
-            anchors.verticalCenter: parent.verticalCenter
-            text: Icons.glyph("menu")
-            font.family: Icons.family
-            font.pixelSize: 24
-            onClicked: drawer.open()
+            ToolButton {
+                objectName: "menuButton"
+                anchors.verticalCenter: parent.verticalCenter
+                text: Icons.glyph("menu")
+                font.family: Icons.family
+                font.pixelSize: 24
+                onClicked: navigation.openDrawer()
+            }
         }
     }
 
@@ -80,6 +88,7 @@ Item {
                     sourceSize.width: 112
                     sourceSize.height: 112
                     mipmap: true
+                    asynchronous: true
                 }
             }
 
@@ -99,19 +108,33 @@ Item {
         }
     }
 
-    Drawer {
-        id: drawer
-        objectName: "drawer"
-        width: Math.min(300, navigation.width * 0.8)
-        height: navigation.height
-        interactive: navigation.layoutMode === "drawer"
+    Loader {
+        id: drawerLoader
+        active: navigation.layoutMode === "drawer"
+        sourceComponent: Drawer {
+            id: drawer
+            objectName: "drawer"
+            parent: navigation
+            width: Math.min(300, navigation.width * 0.8)
+            height: navigation.height
+            interactive: navigation.layoutMode === "drawer"
 
+            // The entries are built the first time the drawer opens.
+            Loader {
+                anchors.fill: parent
+                active: drawer.visible || drawer.position > 0
+                sourceComponent: drawerContent
+            }
+        }
+    }
+
+    Component {
+        id: drawerContent
         Column {
-            anchors.fill: parent
             spacing: 4
 
             Item {
-                width: drawer.width
+                width: 300
                 height: 56 + 32
                 Image {
                     source: "qrc:/qt/qml/App/assets/app-icon.png"
@@ -122,6 +145,7 @@ Item {
                     sourceSize.width: 112
                     sourceSize.height: 112
                     mipmap: true
+                    asynchronous: true
                 }
             }
 
@@ -130,14 +154,14 @@ Item {
                 delegate: NavigationItem {
                     required property var modelData
                     required property int index
-                    width: drawer.width
+                    width: drawerLoader.item ? drawerLoader.item.width : 0
                     label: modelData.label
                     iconKind: modelData.icon
                     selected: navigation.selectedIndex === index
                     extended: true
                     onActivated: {
                         // Close first, then switch, so the change shows behind the closing drawer.
-                        drawer.close()
+                        drawerLoader.item.close()
                         navigation.select(index)
                     }
                 }
@@ -160,22 +184,25 @@ Item {
         MinePage {}
     }
 
-    TabBar {
+    Loader {
         id: bottomBar
         objectName: "bottomBar"
-        visible: navigation.layoutMode === "bottom"
+        active: navigation.layoutMode === "bottom"
+        visible: active
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        currentIndex: navigation.selectedIndex
+        sourceComponent: TabBar {
+            currentIndex: navigation.selectedIndex
 
-        Repeater {
-            model: navigation.destinations
-            delegate: TabButton {
-                required property var modelData
-                required property int index
-                text: modelData.label
-                onClicked: navigation.select(index)
+            Repeater {
+                model: navigation.destinations
+                delegate: TabButton {
+                    required property var modelData
+                    required property int index
+                    text: modelData.label
+                    onClicked: navigation.select(index)
+                }
             }
         }
     }

@@ -39,9 +39,6 @@ ItemDelegate {
             x: item.extended ? 16 : (parent.width - width) / 2
             kind: item.iconKind
             filled: item.selected
-            color: item.Material.foreground
-            holeColor: item.selected ? (item.Material.theme === Material.Dark ? "#4a3572" : "#e8def8")
-                                     : item.Material.backgroundColor
         }
         Label {
             visible: item.extended

@@ -40,7 +40,10 @@ Item {
             compare(rail.visible, data.rail > 0)
             if (data.rail > 0)
                 compare(rail.width, data.rail)
-            compare(findChild(nav, "menuButton").visible, data.menu)
+            // The top bar with its menu button exists only in the narrow layout.
+            const menu = findChild(nav, "menuButton")
+            compare(menu !== null && menu.visible, data.menu)
+            compare(findChild(nav, "drawer") !== null, data.menu)
             const pages = findChild(nav, "pages")
             compare(pages.x, data.rail)
             compare(pages.width, data.width - data.rail)
@@ -50,12 +53,13 @@ Item {
             const nav = createTemporaryObject(navigationComponent, host, { width: 400, desktopPlatform: false })
             compare(nav.layoutMode, "bottom")
             verify(findChild(nav, "bottomBar").visible)
-            verify(!findChild(nav, "menuButton").visible)
+            verify(findChild(nav, "menuButton") === null)
         }
 
         function test_drawerPicksDestination() {
             const nav = createTemporaryObject(navigationComponent, host, { width: 599 })
             const drawer = findChild(nav, "drawer")
+            verify(drawer)
             mouseClick(findChild(nav, "menuButton"))
             tryCompare(drawer, "opened", true)
             // The third entry of the drawer is 奇门遁甲.
