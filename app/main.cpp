@@ -34,9 +34,16 @@ void loadQtTranslations()
 void setFontFallbacks()
 {
     QFont font = QGuiApplication::font();
-    // The system font first, then the CJK faces of each desktop platform.
-    font.setFamilies({font.family(), QStringLiteral(".AppleSystemUIFont"), QStringLiteral("PingFang SC"),
-                      QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")});
+    // The system font first, then the platform's Chinese face. Only the platform's own
+    // names are listed: every absent family costs a full fontconfig match on each text
+    // layout, which alone made the first frame noticeably later.
+#if defined(Q_OS_MACOS)
+    font.setFamilies({font.family(), QStringLiteral(".AppleSystemUIFont"), QStringLiteral("PingFang SC")});
+#elif defined(Q_OS_WIN)
+    font.setFamilies({font.family(), QStringLiteral("Microsoft YaHei")});
+#else
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK SC")});
+#endif
     QGuiApplication::setFont(font);
 }
 

@@ -29,12 +29,10 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: empty.title
             font.pixelSize: Qt.application.font.pixelSize + 2
-            font.weight: Font.Medium
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: empty.subtitle
-            font.weight: Font.Medium
             opacity: 0.8
         }
     }

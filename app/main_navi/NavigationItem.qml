@@ -46,7 +46,9 @@ ItemDelegate {
             anchors.left: glyph.right
             anchors.leftMargin: 12
             text: item.label
-            font.weight: item.selected ? Font.DemiBold : Font.Normal
+            // Selection shows in the pill and the filled icon; a bold face here would load a
+            // second CJK font file before the first frame.
+            color: item.selected ? item.Material.accentColor : item.Material.foreground
         }
     }
 }
