@@ -63,45 +63,65 @@ Item {
         anchors.leftMargin: 8
         anchors.rightMargin: 8
         spacing: 6
-        height: Math.max(36, chips.contentHeight)
+        height: 36
 
-        ListView {
+        // Tags are few: a plain row of all chips gives exact widths, which a lazily
+        // built list cannot; it scrolls once it reaches 80 % of the window.
+        Flickable {
             id: chips
             objectName: "tagChips"
-            orientation: ListView.Horizontal
-            spacing: 6
+            readonly property alias chipRow: chipRow
+            // Always visible (zero wide without tags): a Row inside a hidden parent does not
+            // lay out chips added meanwhile.
             clip: true
-            visible: tagField.tags.length > 0
-            model: tagField.tags
-            Layout.preferredWidth: Math.min(contentWidth, (tagField.Window.width || 800) * 0.8, tagField.width * 0.8)
+            contentWidth: chipRow.width
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            Layout.preferredWidth: Math.min(chipRow.width, (tagField.Window.width || 800) * 0.8, tagField.width * 0.8)
             Layout.preferredHeight: 32
-            delegate: Rectangle {
-                required property string modelData
-                objectName: "tagChip"
-                height: 30
-                width: chipLabel.implicitWidth + closeIcon.width + 22
-                radius: 15
-                color: tagField.Material.theme === Material.Dark ? "#4a4458" : "#e8def8"
 
-                Label {
-                    id: chipLabel
-                    anchors.left: parent.left
-                    anchors.leftMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: modelData
-                }
-                MaterialIcon {
-                    id: closeIcon
-                    objectName: "tagChipClose"
-                    name: "close"
-                    size: 16
-                    anchors.right: parent.right
-                    anchors.rightMargin: 6
-                    anchors.verticalCenter: parent.verticalCenter
-                    MouseArea {
-                        anchors.fill: parent
-                        anchors.margins: -4
-                        onClicked: tagField.removeTag(modelData)
+            function positionViewAtEnd() {
+                contentX = Math.max(0, contentWidth - width)
+            }
+
+            Row {
+                id: chipRow
+                spacing: 6
+                anchors.verticalCenter: parent.verticalCenter
+                onWidthChanged: chips.positionViewAtEnd()
+
+                Repeater {
+                    model: tagField.tags
+                    delegate: Rectangle {
+                        required property string modelData
+                        objectName: "tagChip"
+                        height: 30
+                        width: chipLabel.implicitWidth + closeIcon.width + 22
+                        radius: 15
+                        color: tagField.Material.theme === Material.Dark ? "#4a4458" : "#e8def8"
+
+                        Label {
+                            id: chipLabel
+                            anchors.left: parent.left
+                            anchors.leftMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modelData
+                        }
+                        MaterialIcon {
+                            id: closeIcon
+                            objectName: "tagChipClose"
+                            name: "close"
+                            size: 16
+                            anchors.right: parent.right
+                            anchors.rightMargin: 6
+                            anchors.verticalCenter: parent.verticalCenter
+                            MouseArea {
+                                anchors.fill: parent
+                                anchors.margins: -4
+                                onClicked: tagField.removeTag(modelData)
+                            }
+                        }
                     }
                 }
             }

@@ -199,8 +199,16 @@ TestCase {
         keyClicks("wu")
         keyClick(Qt.Key_Return)
         compare(tags.tags, ["jia", "yi", "bing ding", "wu"])
-        // Remove "yi" by its chip.
-        tags.removeTag("yi")
+        // Remove "yi" by the close icon of its chip, once the chips are laid out.
+        wait(50)
+        let closeIcon = null
+        const chips = find("tagChips", panel)
+        for (let i = 0; i < chips.chipRow.children.length; ++i) {
+            const chip = chips.chipRow.children[i]
+            if (chip.modelData === "yi") closeIcon = find("tagChipClose", chip)
+        }
+        verify(closeIcon)
+        mouseClick(closeIcon)
         compare(tags.tags, ["jia", "bing ding", "wu"])
         keyClicks("notsaved")
 
@@ -225,6 +233,15 @@ TestCase {
     function test_5_searchAndFilter() {
         const page = listPage()
         const list = page.list
+        // Pull-to-refresh: drag the list down past the threshold; the indicator shows
+        // and goes away again.
+        const view = page.listView
+        mousePress(view, view.width / 2, 40)
+        for (let y = 50; y <= 340; y += 10)
+            mouseMove(view, view.width / 2, y, 10)
+        mouseRelease(view, view.width / 2, 340)
+        tryCompare(page, "refreshing", true, 1000)
+        tryCompare(page, "refreshing", false, 2000)
         list.add({ name: "Other", gender: 0, siZhu: "甲子 丙寅 甲子 甲子",
                    date: ChineseCalendar.makeDateTime(1984, 3, 1, 0, 30),
                    createdAt: ChineseCalendar.makeDateTime(2025, 1, 1, 9, 0) })

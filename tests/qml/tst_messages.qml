@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import App
+
+// Transient bottom messages: one at a time, queued, each for its duration; `replace`
+// closes the one on screen instead of queueing.
+Item {
+    id: host
+    width: 600
+    height: 400
+
+    MessageHost { id: messageHost }
+
+    TestCase {
+        name: "Messages"
+        when: windowShown
+
+        function init() { Messages.clearAll() }
+
+        function shown() {
+            const bubble = findChild(messageHost, "messageBubble")
+            return bubble.active ? findChild(messageHost, "messageText").text : ""
+        }
+
+        function test_queueShowsOneAfterAnother() {
+            Messages.show("第一条", 150)
+            Messages.show("第二条", 150)
+            compare(shown(), "第一条")
+            compare(Messages.pending.length, 1)
+            tryCompare(Messages, "current", "第二条", 1000)
+            compare(Messages.pending.length, 0)
+            tryCompare(Messages, "current", "", 1000)
+        }
+
+        function test_durationIsKept() {
+            Messages.show("四秒", 4000)
+            wait(300)
+            compare(shown(), "四秒")
+        }
+
+        function test_replaceClosesTheShownMessage() {
+            Messages.show("旧的", 2000)
+            Messages.show("排队的", 2000)
+            Messages.show("新的", 2000, true)
+            compare(shown(), "新的")
+            compare(Messages.pending.length, 0)
+        }
+    }
+}
