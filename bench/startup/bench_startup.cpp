@@ -52,10 +52,10 @@ int main(int argc, char *argv[])
     std::vector<double> tessory, minimal;
     // One unmeasured start of each warms the disk cache for both alike.
     firstFrameMs(dir + "/Tessory", home.path());
-    firstFrameMs(dir + "/bench_startup_minimal", home.path());
+    firstFrameMs(dir + "/startup_minimal_window", home.path());
     for (int i = 0; i < runs; ++i) {
         tessory.push_back(firstFrameMs(dir + "/Tessory", home.path()));
-        minimal.push_back(firstFrameMs(dir + "/bench_startup_minimal", home.path()));
+        minimal.push_back(firstFrameMs(dir + "/startup_minimal_window", home.path()));
     }
     const double t = median(tessory), m = median(minimal);
     std::printf("BENCH startup.tessory_first_frame_ms %.1f ms\n", t);
