@@ -26,7 +26,7 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("build");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("spec example") << "1.4.0" << "27" << "1.4.0(27)";
+        QTest::newRow("three-part version") << "1.4.0" << "27" << "1.4.0(27)";
         QTest::newRow("small build") << "2.0.1" << "5" << "2.0.1(5)";
     }
 
