@@ -1,11 +1,12 @@
 import QtQuick
-import App
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import App
 
 // One destination of the rail or the drawer: an icon in a pill, with its label beside
-// it when extended.
-ItemDelegate {
+// it when extended. Deliberately light (no full delegate control): eight of these are
+// built before the first frame.
+Item {
     id: item
 
     property string label
@@ -16,39 +17,45 @@ ItemDelegate {
     signal activated()
 
     height: 56
-    onClicked: activated()
+    Accessible.role: Accessible.Button
     Accessible.name: label
-    ToolTip.visible: !extended && hovered
+
+    Rectangle {
+        id: pill
+        anchors.verticalCenter: parent.verticalCenter
+        x: item.extended ? 8 : (parent.width - width) / 2
+        width: item.extended ? parent.width - 16 : 56
+        height: 32
+        radius: 16
+        color: item.selected ? Qt.rgba(0.40, 0.23, 0.72, item.Material.theme === Material.Dark ? 0.45 : 0.16)
+                             : hover.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.12) : "transparent"
+    }
+    NavIcon {
+        id: glyph
+        anchors.verticalCenter: parent.verticalCenter
+        x: item.extended ? 24 : (parent.width - width) / 2
+        kind: item.iconKind
+        filled: item.selected
+    }
+    Label {
+        visible: item.extended
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.left: glyph.right
+        anchors.leftMargin: 12
+        text: item.label
+        // Selection shows in the pill and the filled icon; a bold face here would load a
+        // second CJK font file before the first frame.
+        color: item.selected ? item.Material.accentColor : item.Material.foreground
+    }
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: item.activated()
+    }
+    ToolTip.visible: !extended && hover.hovered
     ToolTip.text: label
     ToolTip.delay: 600
-
-    contentItem: Item {
-        Rectangle {
-            id: pill
-            anchors.verticalCenter: parent.verticalCenter
-            x: item.extended ? 0 : (parent.width - width) / 2
-            width: item.extended ? parent.width : 56
-            height: 32
-            radius: 16
-            color: item.selected ? Qt.rgba(0.40, 0.23, 0.72, item.Material.theme === Material.Dark ? 0.45 : 0.16)
-                                 : "transparent"
-        }
-        NavIcon {
-            id: glyph
-            anchors.verticalCenter: parent.verticalCenter
-            x: item.extended ? 16 : (parent.width - width) / 2
-            kind: item.iconKind
-            filled: item.selected
-        }
-        Label {
-            visible: item.extended
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.left: glyph.right
-            anchors.leftMargin: 12
-            text: item.label
-            // Selection shows in the pill and the filled icon; a bold face here would load a
-            // second CJK font file before the first frame.
-            color: item.selected ? item.Material.accentColor : item.Material.foreground
-        }
-    }
 }

@@ -270,6 +270,7 @@ TestCase {
         compare(find("createdAtRangeButton", drawer.contentItem).text, "2025-01-01 - 2025-01-01")
         mouseClick(find("confirmButton", drawer.contentItem))
         tryCompare(list, "count", 1)
+        tryCompare(drawer, "visible", false)
         compare(list.model.data(list.model.index(0, 0), 256).name, "Other")
         compare(find("searchField", page).labelText, "搜索(共 2 条记录)")
         // 重置 then 确定 shows everything again.
@@ -279,6 +280,8 @@ TestCase {
         mouseClick(find("resetButton", drawer.contentItem))
         mouseClick(find("confirmButton", drawer.contentItem))
         tryCompare(list, "count", 2)
+        // Let the drawer finish closing: its dimmed overlay takes clicks until then.
+        tryCompare(drawer, "visible", false)
     }
 
     function test_6_reopenChangeDateDelete() {
