@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import App
 
 // The four tabs and the adaptive navigation around them. All four screens are built at
@@ -169,14 +168,24 @@ Item {
         }
     }
 
-    StackLayout {
+    // The four screens; only the selected one shows, the others stay built.
+    Item {
         id: stack
+        property int currentIndex: navigation.selectedIndex
+        function showCurrent() {
+            for (let i = 0; i < children.length; ++i) {
+                children[i].visible = i === currentIndex
+                children[i].width = Qt.binding(() => stack.width)
+                children[i].height = Qt.binding(() => stack.height)
+            }
+        }
+        onCurrentIndexChanged: showCurrent()
+        Component.onCompleted: showCurrent()
         objectName: "pages"
         anchors.left: rail.visible ? rail.right : parent.left
         anchors.right: parent.right
         anchors.top: topBar.bottom
         anchors.bottom: bottomBar.visible ? bottomBar.top : parent.bottom
-        currentIndex: navigation.selectedIndex
 
         LiuyaoListPage {}
         BaziListPage {}

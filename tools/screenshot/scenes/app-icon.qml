@@ -1,12 +1,19 @@
 import QtQuick
 import QtQuick.Window
 
-// The source of assets/app-icon.png: render at 512×512 with a transparent background.
+// The source of assets/app-icon.png: drawn on a 512 grid, scaled to the window; the asset is
+// rendered at 256×256 with a transparent background (--width 256 --height 256 --transparent).
 // Six lines of a hexagram inside a ring, gold on deep purple.
 Window {
     width: 512
     height: 512
     color: "transparent"
+
+    Item {
+        width: 512
+        height: 512
+        scale: parent.width / 512
+        transformOrigin: Item.TopLeft
 
     Rectangle {
         id: tile
@@ -53,5 +60,6 @@ Window {
                 }
             }
         }
+    }
     }
 }
