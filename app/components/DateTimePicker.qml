@@ -100,7 +100,27 @@ Dialog {
 
     onDayCountChanged: if (day > dayCount) day = dayCount
     onDayChanged: if (day > dayCount) day = dayCount
-    onLunarMonthListChanged: if (lunarMode && monthIndex >= lunarMonthList.length) monthIndex = lunarMonthList.length - 1
+    // A new lunar year keeps the chosen month by its number (a leap month falls back to the
+    // plain month of that number), not by its place in the list, which leap months shift.
+    property var lunarMonthKey: null
+    onMonthIndexChanged: if (lunarMode && lunarMonthList[monthIndex]) lunarMonthKey = lunarMonthList[monthIndex]
+    onLunarMonthListChanged: {
+        if (!lunarMode || lunarMonthList.length === 0)
+            return
+        let index = -1
+        if (lunarMonthKey) {
+            for (let i = 0; i < lunarMonthList.length; ++i) {
+                const m = lunarMonthList[i]
+                if (m.month === lunarMonthKey.month && m.leap === lunarMonthKey.leap)
+                    index = i
+            }
+            if (index < 0)
+                for (let i = 0; i < lunarMonthList.length; ++i)
+                    if (lunarMonthList[i].month === lunarMonthKey.month && !lunarMonthList[i].leap)
+                        index = i
+        }
+        monthIndex = index >= 0 ? index : Math.min(monthIndex, lunarMonthList.length - 1)
+    }
 
     contentItem: ColumnLayout {
         spacing: 12

@@ -21,16 +21,31 @@ Tumbler {
 
     // The wheel sets currentIndex itself while turning, so the selection is pushed in
     // imperatively rather than bound.
+    property bool syncing: false
     function sync() {
         const wanted = Math.max(0, Math.min(selected, itemCount - 1))
-        if (currentIndex !== wanted)
-            currentIndex = wanted
+        if (currentIndex === wanted)
+            return
+        syncing = true
+        currentIndex = wanted
+        syncing = false
     }
     onSelectedChanged: sync()
-    // A new model resets the wheel after this handler runs; sync again once it has.
-    onItemCountChanged: { sync(); Qt.callLater(sync) }
+    // A new model resets the wheel after this handler runs: that reset is no choice of the
+    // user's, so it is ignored and the wheel is put back once it has happened.
+    property bool modelChanging: false
+    function settle() {
+        modelChanging = false
+        sync()
+    }
+    onItemCountChanged: {
+        modelChanging = true
+        sync()
+        Qt.callLater(settle)
+    }
     Component.onCompleted: sync()
-    onCurrentIndexChanged: if (currentIndex !== selected && currentIndex >= 0 && currentIndex < itemCount) chosen(currentIndex)
+    // Only a turn of the wheel reports a choice, not the wheel following `selected`.
+    onCurrentIndexChanged: if (!syncing && !modelChanging && currentIndex !== selected && currentIndex >= 0 && currentIndex < itemCount) chosen(currentIndex)
 
     delegate: Label {
         required property int index

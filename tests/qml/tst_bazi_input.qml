@@ -53,6 +53,28 @@ Item {
             compare([picker.year, picker.monthIndex + 1, picker.day], [2024, 1, 16])
         }
 
+        // Turning the year wheel to a year with another number of months keeps the month.
+        function test_lunarYearChangeKeepsMonth() {
+            const picker = createTemporaryObject(pickerComponent, host)
+            picker.openAt(ChineseCalendar.makeDateTime(2024, 6, 1, 12, 0), true)
+            tryCompare(picker, "opened", true)
+            compare(picker.lunarMonthList.length, 12)
+            const before = picker.lunarMonthList[picker.monthIndex].label
+            compare(before, "四月")
+            const years = findChild(picker.contentItem, "yearColumn")
+            years.currentIndex = 2023 - 1 // 2023 has 闰二月: thirteen months
+            compare(picker.year, 2023)
+            wait(50)
+            compare(picker.lunarMonthList.length, 13)
+            compare(picker.lunarMonthList[picker.monthIndex].label, "四月")
+            // From 闰二月 to a year without it: the plain 二月.
+            picker.monthIndex = 2
+            compare(picker.lunarMonthList[picker.monthIndex].label, "闰二月")
+            years.currentIndex = 2024 - 1
+            wait(50)
+            compare(picker.lunarMonthList[picker.monthIndex].label, "二月")
+        }
+
         function test_lunarMonthsAndDays_data() {
             return [
                 { tag: "2023 has 闰二月", year: 2023, months: 13, leap: "闰二月" },
@@ -116,6 +138,52 @@ Item {
             tryCompare(picker, "opened", true)
             picker.close()
             compare(picker.results.length, 0)
+        }
+
+        function test_longitudeInput_data() {
+            return [
+                { tag: "plain", typed: "121.5", kept: "121.5", number: true },
+                { tag: "letters cut", typed: "12a3", kept: "12", number: true },
+                { tag: "second point cut", typed: "1.2.3", kept: "1.2", number: true },
+                { tag: "sign only", typed: "-", kept: "-", number: false },
+                { tag: "point only", typed: ".", kept: ".", number: false },
+                { tag: "sign and point", typed: "-.", kept: "-.", number: false },
+                { tag: "leading point", typed: ".5", kept: ".5", number: true },
+                { tag: "inner sign cut", typed: "12-3", kept: "12", number: true },
+                { tag: "full-width digits cut", typed: "１２", kept: "", number: false }
+            ]
+        }
+
+        function test_longitudeInput(data) {
+            const input = createTemporaryObject(inputComponent, host)
+            const kept = input.filterLongitude(data.typed)
+            compare(kept, data.kept)
+            compare(input.readsAsNumber(kept), data.number)
+        }
+
+        function test_longitudeValidation_data() {
+            return [
+                { tag: "empty", text: "", error: "经度不能为空" },
+                { tag: "sign only", text: "-", error: "经度必须为数字" },
+                { tag: "point only", text: ".", error: "经度必须为数字" },
+                { tag: "too far east", text: "180.5", error: "经度必须在-180~180之间" },
+                { tag: "too far west", text: "-181", error: "经度必须在-180~180之间" },
+                { tag: "east edge", text: "180", error: "" },
+                { tag: "west edge", text: "-180", error: "" }
+            ]
+        }
+
+        function test_longitudeValidation(data) {
+            AppContainer.baziCreate.reset()
+            AppContainer.baziCreate.setName("LiMing")
+            AppContainer.baziCreate.setIsSolar(true)
+            const input = createTemporaryObject(inputComponent, host)
+            input.addressMode = false
+            const field = findChild(input, "longitudeField")
+            field.text = data.text
+            input.validate()
+            compare(input.longitudeError, data.error)
+            AppContainer.baziCreate.reset()
         }
 
         function test_diceTwiceSetsTwoDatesAndTurnsBack() {
