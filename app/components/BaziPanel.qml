@@ -58,9 +58,23 @@ Flickable {
                     Layout.fillWidth: true
                     text: panel.chart.valid ? panel.chart.birthLine : ""
                     wrapMode: Text.Wrap
-                    TapHandler {
-                        onTapped: panel.selectDateTime()
-                        onDoubleTapped: panel.draft.setDate(panel.initialDate)
+                    // A single tap waits out the double-tap interval, so a double tap only
+                    // restores the date and does not also open the picker.
+                    MouseArea {
+                        property bool doubleTapped: false
+                        anchors.fill: parent
+                        onPressed: doubleTapped = false
+                        onClicked: if (!doubleTapped) singleTap.restart()
+                        onDoubleClicked: {
+                            singleTap.stop()
+                            doubleTapped = true
+                            panel.draft.setDate(panel.initialDate)
+                        }
+                    }
+                    Timer {
+                        id: singleTap
+                        interval: Qt.styleHints.mouseDoubleClickInterval
+                        onTriggered: panel.selectDateTime()
                     }
                 }
 

@@ -313,6 +313,15 @@ TestCase {
         compare(cells("stemRow").slice(2), ["己", "甲"])
         compare(cells("branchRow").slice(2), ["未", "子"])
 
+        // A double tap brings back the date the view opened with, without the picker;
+        // then the new date again for the save below.
+        wait(300)
+        mouseDoubleClickSequence(find("birthLine", panel))
+        tryCompare(find("birthLine", panel), "text", "生日：2024-01-16 10:00 兔 2024-01-16 10:00")
+        wait(Qt.styleHints.mouseDoubleClickInterval + 100)
+        compare(picker.visible, false)
+        chart.draft.setDate(ChineseCalendar.makeDateTime(2000, 1, 1, 23, 30))
+
         mouseClick(reveal(panel, find("saveButton", panel)))
         tryCompare(Router.stack, "depth", 1)
         tryCompare(Router.stack, "busy", false)
