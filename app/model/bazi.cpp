@@ -33,7 +33,7 @@ Bazi Bazi::copyWith(const QVariantMap &m) const
     readOptional(m, QStringLiteral("region"), n.region);
     readOptional(m, QStringLiteral("longitude"), n.longitude);
     readOptional(m, QStringLiteral("summary"), n.summary);
-    readOptionalTags(m, QStringLiteral("tags"), n.tags);
+    readOptional(m, QStringLiteral("tags"), n.tags);
     readRequired(m, QStringLiteral("createdAt"), n.createdAt);
     readOptional(m, QStringLiteral("siZhu"), n.siZhu);
     readOptional(m, QStringLiteral("objectId"), n.objectId);

@@ -44,7 +44,7 @@ Liuyao Liuyao::fromVariantMap(const QVariantMap &m)
     readOptional(m, QStringLiteral("summary"), f.summary);
     if (const auto it = m.constFind(QStringLiteral("yaoList")); it != m.constEnd())
         f.yaoList = yaoTypesFromNames(it->toStringList());
-    readOptionalTags(m, QStringLiteral("tags"), f.tags);
+    readOptional(m, QStringLiteral("tags"), f.tags);
     readRequired(m, QStringLiteral("createdAt"), f.createdAt);
     readOptional(m, QStringLiteral("objectId"), f.objectId);
     readOptional(m, QStringLiteral("updatedAt"), f.updatedAt);

@@ -24,7 +24,7 @@ Qimen Qimen::copyWith(const QVariantMap &m) const
     readOptional(m, QStringLiteral("randomDate"), n.randomDate);
     readOptional(m, QStringLiteral("question"), n.question);
     readOptional(m, QStringLiteral("summary"), n.summary);
-    readOptionalTags(m, QStringLiteral("tags"), n.tags);
+    readOptional(m, QStringLiteral("tags"), n.tags);
     readRequired(m, QStringLiteral("createdAt"), n.createdAt);
     readOptional(m, QStringLiteral("objectId"), n.objectId);
     readOptional(m, QStringLiteral("updatedAt"), n.updatedAt);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 // The id of a record that has never been stored: storing it assigns the next free id.
 inline constexpr qint64 kAutoId = std::numeric_limits<qint64>::min();
@@ -87,8 +88,13 @@ void readOptional(const QVariantMap &map, const QString &key, std::optional<T> &
         field.reset();
         return;
     }
-    if (it->canConvert<T>())
+    if constexpr (std::is_same_v<T, QStringList>) {
+        // A QML array arrives as a list of variants, which value<QStringList>() rejects.
+        if (it->canConvert<QStringList>())
+            field = it->toStringList();
+    } else if (it->canConvert<T>()) {
         field = it->value<T>();
+    }
 }
 
 template<typename T>
@@ -100,8 +106,6 @@ void readRequired(const QVariantMap &map, const QString &key, T &field)
     field = it->value<T>();
 }
 
-// A list of texts from QML arrives as QVariantList; QVariant converts it element-wise.
-void readOptionalTags(const QVariantMap &map, const QString &key, std::optional<QStringList> &field);
 
 } // namespace recordvalue
 

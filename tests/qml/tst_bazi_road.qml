@@ -242,7 +242,7 @@ TestCase {
         mouseRelease(view, view.width / 2, 340)
         tryCompare(page, "refreshing", true, 1000)
         tryCompare(page, "refreshing", false, 2000)
-        list.add({ name: "Other", gender: 0, siZhu: "甲子 丙寅 甲子 甲子",
+        list.add({ name: "Other", gender: 0, siZhu: "甲子 丙寅 甲子 甲子", tags: ["qml-array-tag"],
                    date: ChineseCalendar.makeDateTime(1984, 3, 1, 0, 30),
                    createdAt: ChineseCalendar.makeDateTime(2025, 1, 1, 9, 0) })
         tryCompare(list, "count", 2)
@@ -251,6 +251,13 @@ TestCase {
         keyClicks("LiM")
         tryCompare(list, "count", 1)
         compare(list.model.data(list.model.index(0, 0), 256).name, "LiMing")
+        // Tags given as a QML array are stored and searchable.
+        mouseClick(find("clearButton", field))
+        tryCompare(list, "count", 2)
+        field.field.forceActiveFocus()
+        keyClicks("array-tag")
+        tryCompare(list, "count", 1)
+        compare(list.model.data(list.model.index(0, 0), 256).name, "Other")
         // The pillars are searchable too.
         mouseClick(find("clearButton", field))
         tryCompare(list, "count", 2)
