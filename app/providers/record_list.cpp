@@ -169,15 +169,17 @@ void RecordListBase::runSearch()
     }
 }
 
-QCoro::Task<void> RecordListBase::clearAll()
+QCoro::Task<bool> RecordListBase::writeThenReload(std::function<QCoro::Task<void>(WriteTxn &)> action)
 {
     const Guard guard(this);
     beginWrite();
+    bool committed = false;
     try {
         const std::shared_ptr<RecordStore> store = m_store->get();
-        co_await clearTable(*store);
+        co_await store->write(std::move(action));
+        committed = true;
         if (!guard)
-            co_return;
+            co_return committed;
         m_count->invalidate();
         reload(*store, Condition());
         setData();
@@ -185,6 +187,12 @@ QCoro::Task<void> RecordListBase::clearAll()
         if (guard)
             setFailure(describeError(std::current_exception()));
     }
+    co_return committed;
+}
+
+QCoro::Task<void> RecordListBase::clearAll()
+{
+    co_await clearTable();
     // Nothing is deleted on the backend.
 }
 
@@ -198,9 +206,9 @@ void RecordList<Record>::reload(RecordStore &store, const Condition &extra)
 }
 
 template<typename Record>
-QCoro::Task<void> RecordList<Record>::clearTable(RecordStore &store)
+QCoro::Task<void> RecordList<Record>::clearTable()
 {
-    co_await store.write([](WriteTxn &txn) -> QCoro::Task<void> {
+    co_await writeThenReload([](WriteTxn &txn) -> QCoro::Task<void> {
         txn.clear<Record>();
         co_return;
     });
@@ -210,27 +218,15 @@ template<typename Record>
 QCoro::Task<void> RecordList<Record>::add(Record record)
 {
     const Guard guard(this);
-    beginWrite();
+    prepareForAdd(record);
     std::optional<qint64> id;
-    try {
-        const std::shared_ptr<RecordStore> store = m_store->get();
-        prepareForAdd(record);
-        co_await store->write([&record, &id](WriteTxn &txn) -> QCoro::Task<void> {
-            id = txn.put(record);
-            co_return;
-        });
-        if (!guard)
-            co_return;
-        m_count->invalidate();
-        reload(*store, Condition());
-        setData();
-    } catch (const std::exception &) {
-        if (!guard)
-            co_return;
-        setFailure(describeError(std::current_exception()));
-    }
-    if (!id)
-        co_return; // the put failed: nothing to push
+    co_await writeThenReload([&record, &id](WriteTxn &txn) -> QCoro::Task<void> {
+        id = txn.put(record);
+        co_return;
+    });
+    // A failed put pushes nothing; a failed reload after a good put still pushes.
+    if (!guard || !id)
+        co_return;
     const Record stored = withStoredId(record, *id);
     emit saved(QVariant::fromValue(stored));
     if (m_cloud)
@@ -241,25 +237,12 @@ template<typename Record>
 QCoro::Task<void> RecordList<Record>::addList(QList<Record> records)
 {
     const Guard guard(this);
-    beginWrite();
     QList<qint64> ids;
-    try {
-        const std::shared_ptr<RecordStore> store = m_store->get();
-        co_await store->write([&records, &ids](WriteTxn &txn) -> QCoro::Task<void> {
-            ids = txn.putAll(records);
-            co_return;
-        });
-        if (!guard)
-            co_return;
-        m_count->invalidate();
-        reload(*store, Condition());
-        setData();
-    } catch (const std::exception &) {
-        if (!guard)
-            co_return;
-        setFailure(describeError(std::current_exception()));
-    }
-    if (ids.size() != records.size())
+    co_await writeThenReload([&records, &ids](WriteTxn &txn) -> QCoro::Task<void> {
+        ids = txn.putAll(records);
+        co_return;
+    });
+    if (!guard || ids.size() != records.size())
         co_return;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const Record stored = withStoredId(records[i], ids[i]);
@@ -272,26 +255,13 @@ template<typename Record>
 QCoro::Task<void> RecordList<Record>::remove(Record record)
 {
     const Guard guard(this);
-    beginWrite();
-    try {
-        const std::shared_ptr<RecordStore> store = m_store->get();
-        const qint64 id = record.id();
-        co_await store->write([id](WriteTxn &txn) -> QCoro::Task<void> {
-            txn.remove<Record>(id);
-            co_return;
-        });
-        if (!guard)
-            co_return;
-        m_count->invalidate();
-        reload(*store, Condition());
-        setData();
-    } catch (const std::exception &) {
-        if (!guard)
-            co_return;
-        setFailure(describeError(std::current_exception()));
+    const qint64 id = record.id();
+    const bool deleted = co_await writeThenReload([id](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.remove<Record>(id);
         co_return;
-    }
-    if (m_cloud)
+    });
+    // As with add: the backend copy goes once the local delete is committed.
+    if (guard && deleted && m_cloud)
         m_cloud->removeCloud(record);
 }
 

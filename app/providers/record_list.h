@@ -71,7 +71,12 @@ protected:
     virtual void reload(RecordStore &store, const Condition &extra) = 0;
     virtual Condition searchCondition(const QString &text) const = 0;
     virtual bool showsLoadingOnSearch() const { return false; }
-    virtual QCoro::Task<void> clearTable(RecordStore &store) = 0;
+    virtual QCoro::Task<void> clearTable() = 0;
+
+    // Runs one write transaction, then drops the count and reloads the list into the data
+    // state; a failure of either step becomes the failure state. Returns whether the write
+    // was committed (its reload may still have failed).
+    QCoro::Task<bool> writeThenReload(std::function<QCoro::Task<void>(WriteTxn &)> action);
     virtual void addVariant(const QVariant &record) = 0;
     virtual void addListVariant(const QVariantList &records) = 0;
     virtual void removeVariant(const QVariant &record) = 0;
@@ -134,7 +139,7 @@ protected:
     virtual Record fromVariantMap(const QVariantMap &map) const = 0;
 
     void reload(RecordStore &store, const Condition &extra) override;
-    QCoro::Task<void> clearTable(RecordStore &store) override;
+    QCoro::Task<void> clearTable() override;
     void addVariant(const QVariant &record) override;
     void addListVariant(const QVariantList &records) override;
     void removeVariant(const QVariant &record) override;
