@@ -96,6 +96,16 @@ TestCase {
         const page = listPage()
         verify(find("emptyState", page).visible)
         compare(find("searchField", page).labelText, "搜索(共 0 条记录)")
+        // Tapping the placeholder opens a new chart; the system back leaves it unsaved.
+        mouseClick(find("emptyState", page))
+        tryCompare(Router.stack, "depth", 2)
+        tryCompare(Router.stack, "busy", false)
+        compare(currentPage().record, null)
+        compare(currentPage().showingChart, false)
+        mouseClick(find("pageBack", currentPage()))
+        tryCompare(Router.stack, "depth", 1)
+        tryCompare(Router.stack, "busy", false)
+        compare(AppContainer.baziCount, 0)
     }
 
     function test_2_inputValidationAndLunarDate() {
@@ -355,5 +365,37 @@ TestCase {
         tryCompare(Router.stack, "busy", false)
         tryCompare(list, "count", 1)
         tryCompare(AppContainer, "baziCount", 1)
+    }
+
+    // Another tab and back: the BaZi search text and the list's scroll position stay.
+    function test_7_tabSwitchKeepsSearchAndScroll() {
+        const page = listPage()
+        const list = page.list
+        const many = []
+        for (let i = 0; i < 40; ++i)
+            many.push({ name: "Batch" + i, siZhu: "甲子 丙寅 甲子 甲子",
+                        createdAt: ChineseCalendar.makeDateTime(2025, 2, 1, 8, i) })
+        list.addList(many)
+        tryCompare(list, "count", 41)
+        const view = page.listView
+        view.contentY = 1200
+        const scrolled = view.contentY
+        verify(scrolled > 0)
+        app.navigation().select(2)
+        tryCompare(page, "visible", false)
+        app.navigation().select(1)
+        tryCompare(page, "visible", true)
+        compare(page.listView, view)
+        compare(view.contentY, scrolled)
+
+        const field = find("searchField", page)
+        field.field.forceActiveFocus()
+        keyClicks("Batch1")
+        tryCompare(list, "count", 11)
+        app.navigation().select(3)
+        app.navigation().select(1)
+        compare(page.searchController.text, "Batch1")
+        compare(find("searchField", page).field.text, "Batch1")
+        compare(list.count, 11)
     }
 }
