@@ -94,7 +94,5 @@ void BaziCreate::start()
     const calendar::Moment moment = calendar::momentFromQt(*draft().date());
     if (!calendar::isValidMoment(moment))
         return; // the pickers never offer such a date; keep the draft as it is
-    const calendar::FourPillars pillars = calendar::fourPillars(moment);
-    setSiZhu(pillars.year.text() + QLatin1Char(' ') + pillars.month.text() + QLatin1Char(' ')
-             + pillars.day.text() + QLatin1Char(' ') + pillars.hour.text());
+    setSiZhu(calendar::fourPillars(moment).joined());
 }

@@ -77,11 +77,7 @@ QDateTime ChineseCalendar::gregorianOfLunar(int year, int month, bool leap, int 
 QString ChineseCalendar::siZhu(const QDateTime &dateTime) const
 {
     const auto m = momentOf(dateTime);
-    if (!m)
-        return {};
-    const calendar::FourPillars p = calendar::fourPillars(*m);
-    return p.year.text() + QLatin1Char(' ') + p.month.text() + QLatin1Char(' ') + p.day.text()
-        + QLatin1Char(' ') + p.hour.text();
+    return m ? calendar::fourPillars(*m).joined() : QString();
 }
 
 QDateTime ChineseCalendar::randomDate() const

@@ -201,6 +201,11 @@ struct FourPillars {
         return i == 0 ? year : i == 1 ? month : i == 2 ? day : hour;
     }
     const QString &dayVoid() const { return voidOf(day); }
+    // The four pairs joined by single spaces, "癸卯 乙丑 己卯 己巳": the stored siZhu form.
+    QString joined() const
+    {
+        return year.text() + u' ' + month.text() + u' ' + day.text() + u' ' + hour.text();
+    }
 
     // The jie terms around the moment, kept for luckCycle: the last at or before the
     // moment and the first strictly after it (CST seconds).
