@@ -61,14 +61,10 @@ Dialog {
             const l = ChineseCalendar.lunarDate(current)
             if (!l.year)
                 return
+            // The month list follows the mode and the year; it picks this month by its key.
+            lunarMonthKey = { month: l.month, leap: l.leap }
             lunarMode = true
             year = Math.max(firstYear, Math.min(lastYear, l.year))
-            const months = ChineseCalendar.lunarMonths(year)
-            let index = 0
-            for (let i = 0; i < months.length; ++i)
-                if (months[i].month === l.month && months[i].leap === l.leap)
-                    index = i
-            monthIndex = index
             day = l.day
         } else {
             lunarMode = false

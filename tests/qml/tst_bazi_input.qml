@@ -53,6 +53,14 @@ Item {
             compare([picker.year, picker.monthIndex + 1, picker.day], [2024, 1, 16])
         }
 
+        function test_opensOnLeapMonth() {
+            const picker = createTemporaryObject(pickerComponent, host)
+            picker.openAt(ChineseCalendar.makeDateTime(2023, 4, 1, 8, 30), true)
+            compare(picker.lunarMonthList[picker.monthIndex].label, "闰二月")
+            compare(picker.day, 11)
+            compare(format(picker.selectedDateTime()), "2023-04-01 08:30")
+        }
+
         // Turning the year wheel to a year with another number of months keeps the month.
         function test_lunarYearChangeKeepsMonth() {
             const picker = createTemporaryObject(pickerComponent, host)
