@@ -121,7 +121,7 @@ constexpr CstSeconds kPreciseWindowSeconds = 180;
 
 // Called only while computing a sui, under that table's lock: libnova keeps no promise of
 // reentrancy, and this keeps its calls one at a time.
-int newMoonDay(int lunation, const astro::EarthSample *samples, int count)
+std::atomic<CstSeconds> *newMoonCache()
 {
     static std::atomic<CstSeconds> cache[kMaxLunation - kMinLunation + 1] = {};
     static const bool initialised = [] {
@@ -130,6 +130,12 @@ int newMoonDay(int lunation, const astro::EarthSample *samples, int count)
         return true;
     }();
     (void)initialised;
+    return cache;
+}
+
+int newMoonDay(int lunation, const astro::EarthSample *samples, int count)
+{
+    std::atomic<CstSeconds> *cache = newMoonCache();
     const int index = std::clamp(lunation, kMinLunation, kMaxLunation) - kMinLunation;
     CstSeconds s = cache[index].load(std::memory_order_acquire);
     if (s == kNotComputed) {
@@ -230,6 +236,16 @@ CstSeconds termSeconds(int block, int k)
 {
     astro::EarthSample unused;
     return termSeconds(block, k, unused);
+}
+
+std::optional<CstSeconds> cachedNewMoonSeconds(int lunation)
+{
+    if (lunation < kMinLunation || lunation > kMaxLunation)
+        return std::nullopt;
+    const CstSeconds s = newMoonCache()[lunation - kMinLunation].load(std::memory_order_acquire);
+    if (s == kNotComputed)
+        return std::nullopt;
+    return s;
 }
 
 const Sui &sui(int s)

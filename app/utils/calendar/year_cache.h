@@ -3,6 +3,7 @@
 #include "astronomy.h"
 
 #include <cstdint>
+#include <optional>
 
 // Per-year caches of the astronomical results. Each entry is computed on first use under a
 // lock and never changes afterwards, so readers take it with one acquire load.
@@ -48,5 +49,9 @@ struct Sui {
 };
 // s is clamped into [kMinBlock + 1, kMaxBlock - 1].
 const Sui &sui(int s);
+
+// The new moon of Meeus lunation `lunation` (CST seconds) as the lunar months used it, once
+// a sui that needed it has been computed; nullopt before that.
+std::optional<CstSeconds> cachedNewMoonSeconds(int lunation);
 
 } // namespace calendar::detail
