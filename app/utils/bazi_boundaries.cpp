@@ -96,6 +96,8 @@ QString BaziBoundary::note() const
                                                    : name + QStringLiteral("换时");
     if (kind == BoundaryKind::SolarTime)
         return QStringLiteral("真太阳时校正%1跨过%2，点此看校正前的命盘").arg(duration(seconds), name);
+    if (seconds == 0)
+        return QStringLiteral("正值%1，点此看交接前的命盘").arg(what);
     return seconds > 0 ? QStringLiteral("距%1还有%2，点此看交接后的命盘").arg(what, duration(seconds))
                        : QStringLiteral("%1已过%2，点此看交接前的命盘").arg(what, duration(seconds));
 }
