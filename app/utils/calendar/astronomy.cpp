@@ -1,7 +1,7 @@
 #include "astronomy.h"
 
 #include "delta_t.h"
-#include "earth_table.h"
+#include "ephemeris_table.h"
 
 #include <erfa.h>
 #include <erfam.h>
@@ -66,13 +66,30 @@ Angular apparentSunFrom(double rm[3][3], const double earth[3], const double ear
 }
 
 // Heliocentric Earth (AU, AU/day; GCRS axes) of eraEpv00 at TT `days`: its Chebyshev table
-// where it has one (same values to 4e-13 AU), eraEpv00 itself elsewhere.
+// where it has one (same values to 5e-13 AU), eraEpv00 itself elsewhere.
 void heliocentricEarth(double days, double pvh[2][3])
 {
-    if (detail::tabulatedEarth(days, pvh))
+    int segment;
+    double x;
+    if (detail::tableSegment(days, segment, x)) {
+        detail::evaluateEarthSegment(detail::kEarthTable[segment], x, pvh);
         return;
+    }
     double pvb[2][3];
     eraEpv00(kJ2000, days, pvh, pvb);
+}
+
+// IAU 2000B nutation in longitude (rad) of eraNut00b at TT `days`: its Chebyshev table where
+// it has one (same values to 3e-14 rad), eraNut00b itself elsewhere.
+double nutationInLongitude(double days)
+{
+    int segment;
+    double x;
+    if (detail::tableSegment(days, segment, x))
+        return detail::evaluateNutationSegment(detail::kNutationTable[segment], x);
+    double dpsi, deps;
+    eraNut00b(kJ2000, days, &dpsi, &deps);
+    return dpsi;
 }
 
 Angular apparentSun(double rm[3][3], double days, double pvh[2][3])
@@ -267,9 +284,9 @@ double solveSunLongitude(double targetDegrees, double guessDays, EarthSample &sa
             break;
     }
 
-    double rm[3][3], dpsi, deps;
+    double rm[3][3];
     eraEcm06(kJ2000, t, rm);
-    eraNut00b(kJ2000, t, &dpsi, &deps);
+    const double dpsi = nutationInLongitude(t);
     const double target = targetDegrees * kDeg;
     double pvh[2][3];
     double evaluated = t;
