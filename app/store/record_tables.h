@@ -4,47 +4,52 @@
 #include "model/liuyao.h"
 #include "model/qimen.h"
 #include "model/setting.h"
-#include "providers/sqlite_statement.h"
+#include "store/table_description.h"
 
-#include <QStringList>
-
-// How each record type maps onto its table: the column list (the record's fields other
-// than `id`, by their field names) and the row codec. Reading applies the defaults for
-// cells a foreign or older writer left empty.
+// The one description of each record kind's table (record_tables.cpp), and how a record
+// and its fields turn into each other. Adding a field to a kind means one line in its
+// description; the statements, the schema and the row codec follow from it.
 template<typename Record>
 struct RecordTable;
 
 template<>
 struct RecordTable<Bazi> {
-    static constexpr const char *name = "Bazi";
-    static const QStringList &columns();
-    static void bind(SqlStatement &s, const Bazi &record); // parameters 2..N+1
-    static Bazi read(const SqlStatement &s);               // column 0 is id
+    using Fields = BaziFields;
+    static const TableDescription<Fields> &description();
+    static const Fields &fieldsOf(const Bazi &record) { return record.fields(); }
+    static Bazi make(Fields fields) { return Bazi(std::move(fields)); }
 };
 
 template<>
 struct RecordTable<Qimen> {
-    static constexpr const char *name = "Qimen";
-    static const QStringList &columns();
-    static void bind(SqlStatement &s, const Qimen &record);
-    static Qimen read(const SqlStatement &s);
+    using Fields = QimenFields;
+    static const TableDescription<Fields> &description();
+    static const Fields &fieldsOf(const Qimen &record) { return record.fields(); }
+    static Qimen make(Fields fields) { return Qimen(std::move(fields)); }
 };
 
 template<>
 struct RecordTable<Liuyao> {
-    static constexpr const char *name = "Liuyao";
-    static const QStringList &columns();
-    static void bind(SqlStatement &s, const Liuyao &record);
-    static Liuyao read(const SqlStatement &s);
+    using Fields = LiuyaoFields;
+    static const TableDescription<Fields> &description();
+    static const Fields &fieldsOf(const Liuyao &record) { return record.fields(); }
+    static Liuyao make(Fields fields) { return Liuyao(std::move(fields)); }
 };
 
 template<>
 struct RecordTable<Setting> {
-    static constexpr const char *name = "Setting";
-    static const QStringList &columns();
-    static void bind(SqlStatement &s, const Setting &record);
-    static Setting read(const SqlStatement &s);
+    using Fields = Setting;
+    static const TableDescription<Fields> &description();
+    static const Fields &fieldsOf(const Setting &record) { return record; }
+    static Setting make(Fields fields) { return fields; }
 };
 
-// The schema of version 1, run once in the transaction that creates a store.
-extern const char *const kSchemaV1;
+// The table name of a kind.
+template<typename Record>
+const char *tableName()
+{
+    return RecordTable<Record>::description().name;
+}
+
+// The whole schema of the current version: every kind's table and indexes.
+QString currentSchemaSql();
