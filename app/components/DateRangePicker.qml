@@ -6,7 +6,7 @@ import App
 
 // Picks a range of days on a month calendar: the first tap sets the start, the second the
 // end (an earlier second tap starts again). Gives both days at 00:00 local time.
-Dialog {
+AppDialog {
     id: picker
 
     property date from: new Date(2000, 0, 1)
@@ -19,8 +19,6 @@ Dialog {
     signal picked(var start, var end)
 
     title: "选择日期范围"
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.min(400, (parent ? parent.width : 400) - 24)
 
     function dayOnly(d) {
@@ -93,9 +91,13 @@ Dialog {
             month: picker.shownMonth
             locale: Qt.locale("zh_CN")
             onClicked: date => picker.choose(date)
+            // The grid places its cells by their own width: a cell without one puts every
+            // day on top of the first.
             delegate: Rectangle {
                 required property var model
                 readonly property var day: picker.dayOnly(model.date)
+                objectName: "day-" + model.year + "-" + (model.month + 1) + "-" + model.day
+                implicitWidth: 36
                 readonly property bool inRange: picker.start !== null && day >= picker.start
                                                && day <= (picker.end !== null ? picker.end : picker.start)
                 implicitHeight: 34
