@@ -22,7 +22,7 @@ Flickable {
     property string longitudeError: ""
     property string addressError: ""
 
-    readonly property var currentDate: draft.date !== undefined ? draft.date : new Date()
+    readonly property var currentDate: draft.date !== undefined ? draft.date : ChineseCalendar.now()
 
     contentWidth: width
     contentHeight: column.implicitHeight + 32
@@ -258,6 +258,8 @@ Flickable {
                         onClicked: input.selectDateTime()
                     }
                 }
+
+                SummerTimeNote { draft: input.draft }
             }
         }
 

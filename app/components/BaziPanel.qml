@@ -23,7 +23,7 @@ Flickable {
     // The birth line names the corrected moment "真太阳时".
     readonly property string birthText: {
         if (!chart.valid)
-            return ""
+            return chart.error || ""
         const line = chart.birthLine
         const solar = chart.solarMoment || ""
         return solar === "" ? line : line.slice(0, line.length - solar.length) + "真太阳时 " + solar
@@ -31,10 +31,11 @@ Flickable {
     readonly property string placeText: draft.isSolar && draft.region !== undefined && draft.longitude !== undefined
                                         ? RegionData.placeOf(draft.region, draft.longitude) : ""
     // The date when the view was first shown; a double tap on the birth line brings it back.
-    property var initialDate
+    // Kept as text: a value read from `draft.date` would keep following the draft.
+    property string initialDate
     readonly property alias tagField: tags
 
-    Component.onCompleted: initialDate = draft.date !== undefined ? draft.date : new Date()
+    Component.onCompleted: initialDate = (draft.date !== undefined ? draft.date : ChineseCalendar.now()).text
 
     contentWidth: width
     contentHeight: column.implicitHeight + 32
@@ -101,6 +102,34 @@ Flickable {
                         return panel.placeText !== "" ? "出生地址：" + panel.placeText + "（" + longitude + "）"
                                                       : longitude
                     }
+                }
+
+                SummerTimeNote { draft: panel.draft }
+
+                // A pillar boundary within minutes of the moment: one line, and a tap (or
+                // Enter) shows the chart on the other side; the record changes only on save.
+                ItemDelegate {
+                    id: boundaryNote
+                    objectName: "boundaryNote"
+                    readonly property var boundary: panel.chart.valid && panel.chart.boundaries
+                                                    && panel.chart.boundaries.length > 0
+                                                    ? panel.chart.boundaries[0] : null
+                    visible: boundary !== null
+                    Layout.fillWidth: true
+                    leftPadding: 0
+                    rightPadding: 0
+                    topPadding: 4
+                    bottomPadding: 4
+                    icon.source: ""
+                    contentItem: Label {
+                        text: boundaryNote.boundary ? boundaryNote.boundary.note : ""
+                        wrapMode: Text.Wrap
+                        color: Material.theme === Material.Dark ? "#d1c4e9" : "#5e35b1"
+                        font.underline: boundaryNote.visualFocus || boundaryNote.hovered
+                    }
+                    onClicked: panel.draft.openBoundaryTwin(0)
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
 
                 ChartRow {

@@ -6,8 +6,8 @@ import App
 
 // Date-time picker with a lunar mode: year, month, day, hour and minute columns from
 // 0001-01-01 00:00 to 2200-01-01 00:00. In lunar mode the date columns are lunar months
-// (with leap months) and days; confirming gives the Gregorian date-time and the mode.
-// The columns offer nothing past the last moment, so what is shown is what is stored; the
+// (with leap months) and days; confirming gives the Gregorian moment (a `wallClock`) and the
+// mode. The columns offer nothing past the last moment, so what is shown is what is stored; the
 // year can also be typed.
 AppDialog {
     id: picker
@@ -37,7 +37,7 @@ AppDialog {
     readonly property bool atLastYear: year >= lastYear
     readonly property bool atLastMonth: atLastYear && monthIndex >= lastMonthIndex
     readonly property bool atLastDay: atLastMonth && day >= lastDay
-    readonly property bool atLastHour: atLastDay && hour >= latest.getHours()
+    readonly property bool atLastHour: atLastDay && hour >= latest.hour
 
     readonly property var lunarMonthList: lunarMode ? ChineseCalendar.lunarMonths(year) : []
     readonly property int monthCount: atLastYear ? lastMonthIndex + 1 : (lunarMode ? lunarMonthList.length : 12)
@@ -46,8 +46,8 @@ AppDialog {
                                : ChineseCalendar.daysInMonth(year, monthIndex + 1)
         return atLastMonth ? Math.min(days, lastDay) : days
     }
-    readonly property int hourCount: atLastDay ? latest.getHours() + 1 : 24
-    readonly property int minuteCount: atLastHour ? latest.getMinutes() + 1 : 60
+    readonly property int hourCount: atLastDay ? latest.hour + 1 : 24
+    readonly property int minuteCount: atLastHour ? latest.minute + 1 : 60
     readonly property var dayWords: ["初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
         "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十",
         "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"]
@@ -69,11 +69,11 @@ AppDialog {
     }
 
     function setGregorian(dateTime) {
-        year = dateTime.getFullYear()
-        monthIndex = dateTime.getMonth()
-        day = dateTime.getDate()
-        hour = dateTime.getHours()
-        minute = dateTime.getMinutes()
+        year = dateTime.year
+        monthIndex = dateTime.month - 1
+        day = dateTime.day
+        hour = dateTime.hour
+        minute = dateTime.minute
     }
 
     function switchMode(lunar) {
@@ -105,13 +105,17 @@ AppDialog {
         } else {
             result = ChineseCalendar.makeDateTime(year, monthIndex + 1, d, hour, minute)
         }
-        if (result > latest)
+        if (result.valid && result.text > latest.text)
             return latest
         return result
     }
 
     function confirm() {
         const result = selectedDateTime()
+        if (!result.valid) {
+            Messages.show("日期无效，请重新选择", 2000, true)
+            return
+        }
         close()
         picked(result, lunarMode)
     }

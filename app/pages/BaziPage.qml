@@ -34,13 +34,16 @@ Page {
             || !same(tags, record.tags || [])
     }
 
+    // Equal values of a record field: texts, numbers, moments (`wallClock`, by their text)
+    // and lists of texts; absent equals absent.
     function same(a, b) {
-        if (a instanceof Date || b instanceof Date)
-            return a instanceof Date && b instanceof Date && a.getTime() === b.getTime()
-        if (Array.isArray(a) || Array.isArray(b) || (a && a.length !== undefined && typeof a !== "string"))
-            return a !== undefined && b !== undefined && a.length === b.length
-                   && Array.from(a).every((x, i) => x === b[i])
-        return (a === undefined ? null : a) === (b === undefined ? null : b)
+        if (a === undefined || a === null || b === undefined || b === null)
+            return (a === undefined || a === null) && (b === undefined || b === null)
+        if (typeof a !== "object" || typeof b !== "object")
+            return a === b
+        if (a.length !== undefined || b.length !== undefined)
+            return a.length === b.length && Array.from(a).every((x, i) => x === b[i])
+        return a.text === b.text
     }
 
     function saveNow() {
@@ -49,7 +52,7 @@ Page {
     }
 
     function selectDateTime() {
-        const current = draft.date !== undefined ? draft.date : new Date()
+        const current = draft.date !== undefined ? draft.date : ChineseCalendar.now()
         dateTimePicker.openAt(current, draft.isLunar)
     }
 
@@ -63,7 +66,7 @@ Page {
         // A date changed on this screen gets its own pillars, so the list never shows
         // the pillars of an older date.
         if (draft.date !== undefined && panelLoader.item
-                && draft.date.getTime() !== panelLoader.item.initialDate.getTime())
+                && draft.date.text !== panelLoader.item.initialDate)
             draft.setSiZhu(ChineseCalendar.siZhu(draft.date))
         let value = draft.draft
         if (record !== null)
@@ -86,6 +89,12 @@ Page {
             page.saving = false
             Messages.show("保存失败，排盘未存入数据库：" + reason, 4000, true)
         }
+    }
+
+    // A date the draft refused (invalid or out of range) is said, never dropped silently.
+    Connections {
+        target: page.draft
+        function onDateRefused(message) { Messages.show(message, 2000, true) }
     }
 
     function remove() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bazi_boundaries.h"
 #include "calendar/calendar.h"
 
 #include <QJsonObject>
@@ -71,7 +72,8 @@ struct BaziLuckPage {
 };
 
 struct BaziChart {
-    bool valid = false;            // false only for an entered moment outside 0001..2200
+    bool valid = false;            // false for a moment, entered or corrected, outside 0001..2200
+    QString error;                 // why, when not valid (Chinese)
     calendar::Moment entered;      // as entered (birth line)
     calendar::Moment chartMoment;  // entered, or its true solar time
     bool solarApplied = false;
@@ -85,6 +87,7 @@ struct BaziChart {
     int startYear = 0;             // S
     QList<BaziLuckRow> luckTable;  // periods 1–10
     QList<BaziLuckPage> luckPages; // period 0 only when it has years, then periods 1–10
+    QList<BaziBoundary> boundaries; // pillar changes close to the moment (bazi_boundaries.h)
 
     // "生日：2024-01-16 10:00 兔 2024-01-16 09:46" (the last piece empty without true solar
     // time, the text then ending in a space).

@@ -32,8 +32,8 @@ Item {
         name: "Pickers"
         when: windowShown
 
-        function format(d) { return Qt.formatDateTime(d, "yyyy-MM-dd HH:mm") }
-        function dayText(d) { return Qt.formatDate(d, "yyyy-MM-dd") }
+        function format(d) { return d.minuteText }
+        function dayText(d) { return d.dayText }
 
         function init() {
             failOnWarning(/Tumbler: attached properties/)
