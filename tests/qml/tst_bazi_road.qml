@@ -458,7 +458,11 @@ TestCase {
         compare(currentPage().draft.date.text, "1988-04-17 01:30:00")
         tryCompare(find("birthLine", reopened), "text", "生日：1988-04-17 01:30 龙 ")
         compare(find("summerTimeNote", reopened), null)
+        // The changed date is unsaved work: leaving asks first.
+        const guard = currentPage().leaveGuard
         mouseClick(find("pageBack", currentPage()))
+        tryCompare(guard, "opened", true)
+        mouseClick(find("okButton", guard.footer))
         tryCompare(Router.stack, "depth", 1)
         tryCompare(Router.stack, "busy", false)
     }
