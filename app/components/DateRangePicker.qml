@@ -8,7 +8,7 @@ import App
 // end (an earlier second tap starts again). Gives both days as `wallClock` values at 00:00
 // (days of the China Standard Time clock, which always have a midnight). `from`, `to`,
 // `start` and `end` are such values too; two of them compare by their `text`.
-Dialog {
+AppDialog {
     id: picker
 
     property var from: ChineseCalendar.makeDateTime(2000, 1, 1, 0, 0)
@@ -21,12 +21,12 @@ Dialog {
     signal picked(var start, var end)
 
     title: "选择日期范围"
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.min(400, (parent ? parent.width : 400) - 24)
 
-    function dayOnly(d) {
-        return ChineseCalendar.makeDateTime(d.getFullYear(), d.getMonth() + 1, d.getDate(), 0, 0)
+    // A cell's day from the grid's own year, month and day numbers: the grid's `date` is an
+    // instant whose calendar day depends on the machine's zone.
+    function dayOf(cell) {
+        return ChineseCalendar.makeDateTime(cell.year, cell.month + 1, cell.day, 0, 0)
     }
     function format(d) {
         return d ? d.dayText : "—"
@@ -46,8 +46,7 @@ Dialog {
         open()
     }
 
-    function choose(day) {
-        const d = dayOnly(day)
+    function choose(d) {
         if (outside(d))
             return
         if (start === null || end !== null || d.text < start.text) {
@@ -99,10 +98,13 @@ Dialog {
             year: picker.shownYear
             month: picker.shownMonth
             locale: Qt.locale("zh_CN")
-            onClicked: date => picker.choose(date)
+            // The grid places its cells by their own width: a cell without one puts every
+            // day on top of the first.
             delegate: Rectangle {
                 required property var model
-                readonly property var day: picker.dayOnly(model.date)
+                readonly property var day: picker.dayOf(model)
+                objectName: "day-" + model.year + "-" + (model.month + 1) + "-" + model.day
+                implicitWidth: 36
                 readonly property bool inRange: picker.start !== null && day.text >= picker.start.text
                                                && day.text <= (picker.end !== null ? picker.end : picker.start).text
                 implicitHeight: 34
@@ -113,6 +115,10 @@ Dialog {
                     anchors.centerIn: parent
                     text: model.day
                     color: picker.outside(parent.day) ? picker.Material.hintTextColor : picker.Material.foreground
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: picker.choose(parent.day)
                 }
             }
         }

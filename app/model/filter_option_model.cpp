@@ -75,6 +75,13 @@ FilterOptionModel FilterOptionModel::withSortByCreatedAtDesc(bool descending) co
     return copy;
 }
 
+FilterOptionModel FilterOptionModel::withDateSortLeads(bool leads) const
+{
+    FilterOptionModel copy = *this;
+    copy.m_dateSortLeads = leads;
+    return copy;
+}
+
 FilterOptionModel FilterOptionModel::copyWith(const QVariantMap &changes) const
 {
     FilterOptionModel copy = *this;
@@ -82,6 +89,7 @@ FilterOptionModel FilterOptionModel::copyWith(const QVariantMap &changes) const
     readRange(changes, QStringLiteral("createdAtRange"), copy.m_createdAtRange);
     recordvalue::readRequired(changes, QStringLiteral("sortByDateDesc"), copy.m_sortByDateDesc);
     recordvalue::readRequired(changes, QStringLiteral("sortByCreatedAtDesc"), copy.m_sortByCreatedAtDesc);
+    recordvalue::readRequired(changes, QStringLiteral("dateSortLeads"), copy.m_dateSortLeads);
     return copy;
 }
 
@@ -90,7 +98,8 @@ QVariant FilterOptionModel::createdAtRangeVariant() const { return rangeToVarian
 
 size_t qHash(const FilterOptionModel &model, size_t seed)
 {
-    seed = qHashMulti(seed, int(model.type()), model.sortByDateDesc(), model.sortByCreatedAtDesc());
+    seed = qHashMulti(seed, int(model.type()), model.sortByDateDesc(), model.sortByCreatedAtDesc(),
+                      model.dateSortLeads());
     seed = hashRange(model.dateRange(), seed);
     return hashRange(model.createdAtRange(), seed);
 }

@@ -37,6 +37,9 @@ class FilterOptionModel {
     Q_PROPERTY(QVariant createdAtRange READ createdAtRangeVariant)
     Q_PROPERTY(bool sortByDateDesc READ sortByDateDesc)
     Q_PROPERTY(bool sortByCreatedAtDesc READ sortByCreatedAtDesc)
+    // Which order leads: the date's when the user last changed "按日期", else the creation
+    // time's (the default); the other breaks ties.
+    Q_PROPERTY(bool dateSortLeads READ dateSortLeads)
 
 public:
     FilterOptionModel() = default;
@@ -54,11 +57,13 @@ public:
     const std::optional<DateRange> &createdAtRange() const { return m_createdAtRange; }
     bool sortByDateDesc() const { return m_sortByDateDesc; }
     bool sortByCreatedAtDesc() const { return m_sortByCreatedAtDesc; }
+    bool dateSortLeads() const { return m_dateSortLeads; }
 
     FilterOptionModel withDateRange(std::optional<DateRange> range) const;
     FilterOptionModel withCreatedAtRange(std::optional<DateRange> range) const;
     FilterOptionModel withSortByDateDesc(bool descending) const;
     FilterOptionModel withSortByCreatedAtDesc(bool descending) const;
+    FilterOptionModel withDateSortLeads(bool leads) const;
     Q_INVOKABLE FilterOptionModel copyWith(const QVariantMap &changes) const;
 
     bool operator==(const FilterOptionModel &) const = default;
@@ -72,6 +77,7 @@ private:
     std::optional<DateRange> m_createdAtRange;
     bool m_sortByDateDesc = true;
     bool m_sortByCreatedAtDesc = true;
+    bool m_dateSortLeads = false;
 };
 
 size_t qHash(const FilterOptionModel &model, size_t seed = 0);

@@ -65,3 +65,12 @@ void AppContainer::updateTheme(int mode)
 {
     storeTheme(m_themeState, mode);
 }
+
+QVariantMap AppContainer::startNewStore()
+{
+    try {
+        return {{QStringLiteral("name"), m_recordStore->startNewStore()}};
+    } catch (const StoreError &error) {
+        return {{QStringLiteral("error"), error.message()}};
+    }
+}

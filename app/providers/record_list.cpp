@@ -105,8 +105,12 @@ Condition RecordListBase::filterCondition() const
 QList<SortKey> RecordListBase::sortKeys() const
 {
     const FilterOptionModel options = m_options->option(m_kind);
-    return {SortKey{kCreatedAt, options.sortByCreatedAtDesc(), true},
-            SortKey{kDate, options.sortByDateDesc(), true}};
+    // Records without a date stay last in either direction, leading or breaking ties.
+    const SortKey created{kCreatedAt, options.sortByCreatedAtDesc(), true};
+    const SortKey date{kDate, options.sortByDateDesc(), true};
+    if (options.dateSortLeads())
+        return {date, created};
+    return {created, date};
 }
 
 void RecordListBase::setLoading()
@@ -246,8 +250,12 @@ QCoro::Task<void> RecordList<Record>::add(Record record)
         co_return;
     });
     // A failed put pushes nothing; a failed reload after a good put still pushes.
-    if (!guard || !id)
+    if (!guard)
         co_return;
+    if (!id) {
+        emit saveFailed(errorText());
+        co_return;
+    }
     const Record stored = withStoredId(record, *id);
     emit saved(QVariant::fromValue(stored));
     if (m_cloud)

@@ -141,18 +141,17 @@ Item {
             compare(picker.results[0].lunar, false)
         }
 
-        // A selection that is no moment is refused on the spot with a message.
-        function test_invalidSelectionIsRefused() {
+        // A year beyond the calendar (which the wheels never offer) falls back to the last one,
+        // so nothing past the last moment can be confirmed.
+        function test_yearBeyondTheCalendarFallsBack() {
             const picker = createTemporaryObject(pickerComponent, host)
             picker.openAt(ChineseCalendar.makeDateTime(2024, 1, 16, 10, 0), false)
             tryCompare(picker, "opened", true)
-            picker.year = 2201 // beyond the calendar, which the wheels never offer
-            Messages.pending = []
+            picker.year = 2201
+            compare(picker.year, 2200)
             picker.confirm()
-            compare(picker.results.length, 0)
-            compare(picker.opened, true)
-            compare(Messages.current, "日期无效，请重新选择")
-            picker.close()
+            compare(picker.results.length, 1)
+            compare(format(picker.results[0].dateTime), "2200-01-01 00:00")
         }
 
         // The hour Shanghai clocks skipped on 1988-04-17 is an ordinary choice here, and the

@@ -182,7 +182,7 @@ TestCase {
         const panel = find("baziPanel", page)
         verify(panel)
         // Longitude 120 is the reference meridian: the corrected time equals the clock.
-        compare(find("birthLine", panel).text, "生日：2024-01-16 10:00 兔 2024-01-16 10:00")
+        compare(find("birthLine", panel).text, "生日：2024-01-16 10:00 兔 真太阳时 2024-01-16 10:00")
         const cells = row => [0, 1, 2, 3].map(i => find("cell" + i, find(row, panel)).text)
         compare(cells("stemRow"), ["癸", "乙", "己", "己"])
         compare(cells("branchRow"), ["卯", "丑", "卯", "巳"])
@@ -326,7 +326,7 @@ TestCase {
         mouseClick(findIn(picker, "confirmButton"))
         tryCompare(picker, "visible", false)
         const cells = r => [0, 1, 2, 3].map(i => find("cell" + i, find(r, panel)).text)
-        tryCompare(find("birthLine", panel), "text", "生日：2000-01-01 23:30 兔 2000-01-01 23:30")
+        tryCompare(find("birthLine", panel), "text", "生日：2000-01-01 23:30 兔 真太阳时 2000-01-01 23:30")
         compare(cells("stemRow").slice(2), ["己", "甲"])
         compare(cells("branchRow").slice(2), ["未", "子"])
 
@@ -334,7 +334,7 @@ TestCase {
         // then the new date again for the save below.
         wait(300)
         mouseDoubleClickSequence(find("birthLine", panel))
-        tryCompare(find("birthLine", panel), "text", "生日：2024-01-16 10:00 兔 2024-01-16 10:00")
+        tryCompare(find("birthLine", panel), "text", "生日：2024-01-16 10:00 兔 真太阳时 2024-01-16 10:00")
         wait(Qt.styleHints.mouseDoubleClickInterval + 100)
         compare(picker.visible, false)
         chart.draft.setDate(ChineseCalendar.makeDateTime(2000, 1, 1, 23, 30))
@@ -360,7 +360,7 @@ TestCase {
         mouseClick(find("deleteButton", currentPage()))
         const dialog = currentPage().deleteDialog
         tryCompare(dialog, "opened", true)
-        mouseClick(findIn(dialog, "confirmDelete"))
+        mouseClick(findIn(dialog, "okButton"))
         tryCompare(Router.stack, "depth", 1)
         tryCompare(Router.stack, "busy", false)
         tryCompare(list, "count", 1)
@@ -458,7 +458,11 @@ TestCase {
         compare(currentPage().draft.date.text, "1988-04-17 01:30:00")
         tryCompare(find("birthLine", reopened), "text", "生日：1988-04-17 01:30 龙 ")
         compare(find("summerTimeNote", reopened), null)
+        // The changed date is unsaved work: leaving asks first.
+        const guard = currentPage().leaveGuard
         mouseClick(find("pageBack", currentPage()))
+        tryCompare(guard, "opened", true)
+        mouseClick(find("okButton", guard.footer))
         tryCompare(Router.stack, "depth", 1)
         tryCompare(Router.stack, "busy", false)
     }

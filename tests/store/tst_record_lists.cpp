@@ -81,8 +81,8 @@ private slots:
     void addReplacesAndPushesCopyWithId();
     void addListStoresInOrderAndPushesEach();
     void removeAndClear();
-    void sortByCreatedAtThenDate_data();
-    void sortByCreatedAtThenDate();
+    void sortTheChoiceChangedLastLeads_data();
+    void sortTheChoiceChangedLastLeads();
     void createdAtRangeEndsAt235959();
     void dateRangeDropsRecordsWithoutDate();
     void dateRangeOnADayWithoutMidnight();
@@ -238,18 +238,28 @@ void TestRecordLists::removeAndClear()
     QVERIFY(m_cloud.calls.isEmpty()); // clear never touches the backend
 }
 
-void TestRecordLists::sortByCreatedAtThenDate_data()
+void TestRecordLists::sortTheChoiceChangedLastLeads_data()
 {
+    QTest::addColumn<bool>("dateLeads");
     QTest::addColumn<bool>("createdDesc");
     QTest::addColumn<bool>("dateDesc");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("newest first, dates desc") << true << true << QStringList{u"n"_s, u"d2"_s, u"d1"_s, u"nodate"_s, u"o"_s};
-    QTest::newRow("newest first, dates asc") << true << false << QStringList{u"n"_s, u"d1"_s, u"d2"_s, u"nodate"_s, u"o"_s};
-    QTest::newRow("oldest first") << false << true << QStringList{u"o"_s, u"d2"_s, u"d1"_s, u"nodate"_s, u"n"_s};
+    QTest::newRow("default: newest first, ties by date desc")
+        << false << true << true << QStringList{u"n"_s, u"d2"_s, u"d1"_s, u"nodate"_s, u"o"_s};
+    QTest::newRow("newest first, ties by date asc")
+        << false << true << false << QStringList{u"n"_s, u"d1"_s, u"d2"_s, u"nodate"_s, u"o"_s};
+    QTest::newRow("oldest first") << false << false << true << QStringList{u"o"_s, u"d2"_s, u"d1"_s, u"nodate"_s, u"n"_s};
+    QTest::newRow("date leads desc, dateless last by creation")
+        << true << true << true << QStringList{u"d2"_s, u"d1"_s, u"n"_s, u"nodate"_s, u"o"_s};
+    QTest::newRow("date leads asc, dateless still last")
+        << true << true << false << QStringList{u"d1"_s, u"d2"_s, u"n"_s, u"nodate"_s, u"o"_s};
+    QTest::newRow("date leads asc, creation asc breaks ties")
+        << true << false << false << QStringList{u"d1"_s, u"d2"_s, u"o"_s, u"nodate"_s, u"n"_s};
 }
 
-void TestRecordLists::sortByCreatedAtThenDate()
+void TestRecordLists::sortTheChoiceChangedLastLeads()
 {
+    QFETCH(bool, dateLeads);
     QFETCH(bool, createdDesc);
     QFETCH(bool, dateDesc);
     QFETCH(QStringList, order);
@@ -259,7 +269,8 @@ void TestRecordLists::sortByCreatedAtThenDate()
                                   bazi(u"d1"_s, tie, {}, clock("1990-01-01 00:00:00")),
                                   bazi(u"d2"_s, tie, {}, clock("2000-01-01 00:00:00")),
                                   bazi(u"n"_s, at("2024-03-01T00:00:00"))})));
-    m_options->setOption(FilterOptionModel(FilterOptionType::bazi, std::nullopt, std::nullopt, dateDesc, createdDesc));
+    m_options->setOption(FilterOptionModel(FilterOptionType::bazi, std::nullopt, std::nullopt, dateDesc, createdDesc)
+                             .withDateSortLeads(dateLeads));
     waitForData(*m_bazi);
     QCOMPARE(names(*m_bazi), order);
 }
@@ -502,12 +513,30 @@ void TestRecordLists::foreignStoreShowsFailure()
     QTest::qWait(10);
     QCOMPARE(theme.mode(), 0); // a failed read means "system"
     QCOMPARE(m_baziCount->value(), 0);
-    // a write fails the same way and is not pushed
+    // a write fails the same way, says so, and is not pushed
+    QSignalSpy saved(m_bazi.get(), &RecordListBase::saved);
+    QSignalSpy failed(m_bazi.get(), &RecordListBase::saveFailed);
     QVERIFY(!run(m_bazi->add(bazi(u"x"_s, at("2024-01-01T00:00:00")))));
     QCOMPARE(m_bazi->status(), RecordListBase::Failure);
+    QCOMPARE(saved.size(), 0);
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed[0][0].toString().contains(u"不是本应用的数据库"_s), qPrintable(failed[0][0].toString()));
     QVERIFY(m_cloud.calls.isEmpty());
     QVERIFY(run(theme.update(2)));
     QCOMPARE(fileHash(file), before);
+
+    // The way out: a new, empty store beside it; the unreadable file stays as it was.
+    QCOMPARE(m_store->startNewStore(), u"default-1"_s);
+    QCOMPARE(m_store->currentDBName(), u"default-1"_s);
+    waitForData(*m_bazi);
+    QCOMPARE(m_bazi->count(), 0);
+    QVERIFY(!run(m_bazi->add(bazi(u"y"_s, at("2024-01-01T00:00:00")))));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(countRows(m_dir->filePath(u"default-1.vesk"_s), "SELECT count(*) FROM Bazi"), 1);
+    QCOMPARE(fileHash(file), before);
+    // A second new store does not take the first one's name.
+    QCOMPARE(m_store->startNewStore(), u"default-1-1"_s);
 }
 
 void TestRecordLists::reopenedStoreRebuildsEverything()
