@@ -11,6 +11,9 @@ Dialog {
     id: picker
 
     property bool lunarMode: false
+    // "dateTime", or "date" / "time" for a picker of the day or of the clock time alone
+    // (the other fields stay as opened and come back unchanged).
+    property string parts: "dateTime"
     property int year: 2000      // Gregorian year, or lunar year in lunar mode
     property int monthIndex: 0   // [0, 11] Gregorian, or the index into lunarMonthList
     property int day: 1
@@ -30,7 +33,7 @@ Dialog {
     // Emitted on "确定" with the Gregorian date-time and whether lunar mode was in use.
     signal picked(var dateTime, bool lunar)
 
-    title: "选择日期时间"
+    title: parts === "date" ? "选择日期" : parts === "time" ? "选择时间" : "选择日期时间"
     modal: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(460, (parent ? parent.width : 460) - 24)
@@ -124,6 +127,7 @@ Dialog {
         TabBar {
             id: modeBar
             objectName: "modeBar"
+            visible: picker.parts === "dateTime"
             Layout.fillWidth: true
             currentIndex: picker.lunarMode ? 1 : 0
             TabButton { text: "公历"; onClicked: picker.switchMode(false) }
@@ -132,6 +136,7 @@ Dialog {
 
         Label {
             objectName: "preview"
+            visible: picker.parts !== "time"
             Layout.alignment: Qt.AlignHCenter
             opacity: 0.8
             text: {
@@ -147,6 +152,7 @@ Dialog {
 
             PickerColumn {
                 objectName: "yearColumn"
+                visible: picker.parts !== "time"
                 Layout.preferredWidth: 3
                 itemCount: picker.lastYear - picker.firstYear + 1
                 selected: picker.year - picker.firstYear
@@ -155,6 +161,7 @@ Dialog {
             }
             PickerColumn {
                 objectName: "monthColumn"
+                visible: picker.parts !== "time"
                 Layout.preferredWidth: 2
                 itemCount: picker.lunarMode ? picker.lunarMonthList.length : 12
                 selected: picker.monthIndex
@@ -164,6 +171,7 @@ Dialog {
             }
             PickerColumn {
                 objectName: "dayColumn"
+                visible: picker.parts !== "time"
                 Layout.preferredWidth: 2
                 itemCount: picker.dayCount
                 selected: picker.day - 1
@@ -172,6 +180,7 @@ Dialog {
             }
             PickerColumn {
                 objectName: "hourColumn"
+                visible: picker.parts !== "date"
                 Layout.preferredWidth: 2
                 itemCount: 24
                 selected: picker.hour
@@ -180,6 +189,7 @@ Dialog {
             }
             PickerColumn {
                 objectName: "minuteColumn"
+                visible: picker.parts !== "date"
                 Layout.preferredWidth: 2
                 itemCount: 60
                 selected: picker.minute

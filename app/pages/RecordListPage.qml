@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import App
+
+// A record list screen: search with the record count, the filter drawer, the add button
+// and the cards. Each kind's page sets its list, count, texts and card, and overrides
+// create() and openRecord().
+Page {
+    id: page
+
+    required property var list
+    required property int total
+    // FilterOptionType of the kind (0 liuyao, 1 bazi, 2 qimen): Qt 6.4 does not expose the
+    // enum of a C++ namespace to QML.
+    required property int filterKind
+    required property string searchHint
+    required property string emptyTitle
+    required property string emptySubtitle
+    // The card of one record; its root gets the row's roles through `model`.
+    required property Component cardDelegate
+    // The search text outlives tab switches.
+    readonly property TextController searchController: TextController {}
+    // The list and its count are watched from the start, so both load with the app; the
+    // views are built when the tab is first shown and kept from then on.
+    readonly property int listStatus: list.status
+    property bool built: false
+    readonly property var listView: body.item ? body.item.listView : null
+    // Built on first use: the drawer and its pickers cost start-up time nobody sees.
+    readonly property var filterDrawer: drawerLoader.item
+    property bool refreshing: false
+
+    onVisibleChanged: if (visible) built = true
+    Component.onCompleted: if (visible) built = true
+
+    // The creation screen, and the chart screen of a record.
+    function create() {}
+    function openRecord(record) {}
+
+    function openFilter() {
+        if (!drawerLoader.item)
+            drawerLoader.setSource(Qt.resolvedUrl("../components/ListFilterDrawer.qml"),
+                                   { objectName: "filterDrawer", kind: page.filterKind, list: page.list })
+        drawerLoader.item.open()
+    }
+
+    function refresh() {
+        refreshing = true
+        // Synchronisation with the backend runs here once accounts exist; until then the
+        // indicator simply ends.
+        refreshEnd.restart()
+    }
+
+    Timer {
+        id: refreshEnd
+        interval: 300
+        onTriggered: page.refreshing = false
+    }
+
+    Loader {
+        id: drawerLoader
+    }
+
+    // A separate file, so its types and modules load with the tab, not with the app.
+    Loader {
+        id: body
+        anchors.fill: parent
+    }
+    onBuiltChanged: if (built && !body.item) body.setSource(Qt.resolvedUrl("RecordListBody.qml"), { page: page })
+}
