@@ -101,14 +101,14 @@ Flickable {
                     TapLabel {
                         objectName: "randomDateText"
                         text: panel.hasRandom ? ChineseCalendar.formatMinute(panel.draft.randomDate).slice(0, 10) : ""
-                        color: panel.Material.accentColor
+                        font.underline: true
                         onTapped: panel.selectRandomDate()
                         onDoubleTapped: panel.restoreRandom()
                     }
                     TapLabel {
                         objectName: "randomTimeText"
                         text: panel.hasRandom ? ChineseCalendar.formatMinute(panel.draft.randomDate).slice(11) : ""
-                        color: panel.Material.accentColor
+                        font.underline: true
                         onTapped: panel.selectRandomTime()
                         onDoubleTapped: panel.restoreRandom()
                     }
@@ -120,14 +120,14 @@ Flickable {
                     TapLabel {
                         objectName: "dateText"
                         text: ChineseCalendar.formatMinute(panel.currentDate).slice(0, 10)
-                        color: panel.Material.accentColor
+                        font.underline: true
                         onTapped: panel.selectDate()
                         onDoubleTapped: panel.draft.setDate(panel.initialDate)
                     }
                     TapLabel {
                         objectName: "timeText"
                         text: ChineseCalendar.formatMinute(panel.currentDate).slice(11)
-                        color: panel.Material.accentColor
+                        font.underline: true
                         onTapped: panel.selectTime()
                         onDoubleTapped: panel.draft.setDate(panel.initialDate)
                     }

@@ -14,8 +14,9 @@ Page {
     property var qimen: null
     property bool showResult: qimen !== null
     readonly property QimenCreate draft: AppContainer.qimenCreate
-    readonly property alias picker: picker
-    readonly property alias deleteDialog: deleteDialog
+    // Built on first use: a chart that is only looked at never pays for them.
+    readonly property var picker: pickerLoader.item
+    readonly property var deleteDialog: deleteLoader.item
     readonly property var panel: panelLoader.item
     // Which moment the open picker sets: "date" or "random".
     property string pickerTarget: "date"
@@ -24,6 +25,7 @@ Page {
         pickerTarget = target
         const current = target === "random" ? draft.randomDate
                                             : (draft.date !== undefined ? draft.date : new Date())
+        pickerLoader.active = true
         picker.parts = parts
         picker.openAt(current, false)
     }
@@ -88,7 +90,10 @@ Page {
                 text: Icons.glyph("delete")
                 font.family: Icons.family
                 font.pixelSize: 22
-                onClicked: deleteDialog.open()
+                onClicked: {
+                    deleteLoader.active = true
+                    page.deleteDialog.open()
+                }
             }
         }
     }
@@ -125,26 +130,38 @@ Page {
         }
     }
 
-    DateTimePicker {
-        id: picker
-        objectName: "dateTimePicker"
-        parent: Overlay.overlay
-        onPicked: dateTime => page.applyPick(dateTime)
+    Loader {
+        id: pickerLoader
+        active: false
+        sourceComponent: DateTimePicker {
+            objectName: "dateTimePicker"
+            parent: Overlay.overlay
+            onPicked: dateTime => page.applyPick(dateTime)
+        }
     }
 
-    Dialog {
-        id: deleteDialog
-        objectName: "deleteDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        title: "提醒"
-        Label { text: "确定要删除吗？" }
-        footer: DialogButtonBox {
-            Button { text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "confirmDelete"; text: "确定"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
-            onAccepted: { deleteDialog.close(); page.remove() }
-            onRejected: deleteDialog.close()
+    Loader {
+        id: deleteLoader
+        active: false
+        sourceComponent: deleteComponent
+    }
+
+    Component {
+        id: deleteComponent
+        Dialog {
+            id: deleteDialog
+            objectName: "deleteDialog"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            title: "提醒"
+            Label { text: "确定要删除吗？" }
+            footer: DialogButtonBox {
+                Button { text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+                Button { objectName: "confirmDelete"; text: "确定"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+                onAccepted: { deleteDialog.close(); page.remove() }
+                onRejected: deleteDialog.close()
+            }
         }
     }
 }

@@ -83,8 +83,8 @@ TestCase {
 
     // Picks through the page's picker, which the tap opened.
     function pick(fields) {
+        tryVerify(() => currentPage().picker !== null && currentPage().picker.opened)
         const picker = currentPage().picker
-        tryCompare(picker, "opened", true)
         for (const key in fields)
             picker[key] = fields[key]
         mouseClick(findIn(picker, "confirmButton"))
@@ -214,12 +214,12 @@ TestCase {
         const p = panel()
         // A single tap waits out the double-tap interval, then opens the picker.
         mouseClick(reveal(p, find("randomDateText", p)))
-        tryCompare(currentPage().picker, "opened", true)
+        tryVerify(() => currentPage().picker !== null && currentPage().picker.opened)
         compare(currentPage().picker.parts, "date")
         pick({ year: 2024, monthIndex: 0, day: 1 })
         compare(format(currentPage().draft.randomDate), "2024-01-01 10:00")
         mouseClick(find("randomTimeText", p))
-        tryCompare(currentPage().picker, "opened", true)
+        tryVerify(() => currentPage().picker !== null && currentPage().picker.opened)
         compare(currentPage().picker.parts, "time")
         pick({ hour: 0, minute: 30 })
         compare(format(currentPage().draft.randomDate), "2024-01-01 00:30")
