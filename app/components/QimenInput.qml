@@ -15,7 +15,7 @@ Flickable {
 
     // The die's rotation: one turn forward on a tap, back on the next.
     property real turns: 0
-    readonly property var currentDate: draft.date !== undefined ? draft.date : new Date()
+    readonly property var currentDate: draft.date !== undefined ? draft.date : ChineseCalendar.now()
 
     contentWidth: width
     contentHeight: column.implicitHeight + 32
@@ -70,13 +70,13 @@ Flickable {
                     Button {
                         objectName: "dateButton"
                         flat: true
-                        text: ChineseCalendar.formatMinute(input.currentDate).slice(0, 10)
+                        text: input.currentDate.dayText
                         onClicked: input.selectDate()
                     }
                     Button {
                         objectName: "timeButton"
                         flat: true
-                        text: ChineseCalendar.formatMinute(input.currentDate).slice(11)
+                        text: input.currentDate.minuteText.slice(11)
                         onClicked: input.selectTime()
                     }
                 }
@@ -88,7 +88,7 @@ Flickable {
                     Label {
                         objectName: "randomText"
                         text: input.draft.randomDate !== undefined
-                              ? ChineseCalendar.formatMinute(input.draft.randomDate) : ""
+                              ? input.draft.randomDate.minuteText : ""
                     }
                     AbstractButton {
                         objectName: "dice"

@@ -57,8 +57,8 @@ QuorCard {
             MaterialIcon { name: "calendar_today"; size: 18 }
             Label {
                 objectName: "dateText"
-                text: item.present(item.randomDate) ? ChineseCalendar.formatMinute(item.randomDate)
-                      : item.present(item.date) ? ChineseCalendar.formatMinute(item.date) : ""
+                text: item.present(item.randomDate) ? item.randomDate.minuteText
+                      : item.present(item.date) ? item.date.minuteText : ""
             }
         }
     }

@@ -20,18 +20,18 @@ Flickable {
     signal save(var tags)
 
     readonly property var chart: draft.chart
-    readonly property var currentDate: draft.date !== undefined ? draft.date : new Date()
+    readonly property var currentDate: draft.date !== undefined ? draft.date : ChineseCalendar.now()
     readonly property bool hasRandom: draft.randomDate !== undefined
-    // Kept when the view is first shown; a double tap brings them back.
-    property var initialDate
-    property var initialRandomDate
+    // Kept (as text) when the view is first shown; a double tap brings them back.
+    property string initialDate
+    property string initialRandomDate
     property string questionError: ""
     readonly property alias tagField: tags
     readonly property alias grid: grid
 
     Component.onCompleted: {
-        initialDate = draft.date !== undefined ? draft.date : new Date()
-        initialRandomDate = draft.randomDate
+        initialDate = currentDate.text
+        initialRandomDate = hasRandom ? draft.randomDate.text : ""
     }
 
     contentWidth: width
@@ -53,7 +53,7 @@ Flickable {
     }
 
     function restoreRandom() {
-        if (initialRandomDate !== undefined)
+        if (initialRandomDate !== "")
             draft.setRandomDate(initialRandomDate)
     }
 
@@ -100,14 +100,14 @@ Flickable {
                     Label { text: "随机时间：" }
                     TapLabel {
                         objectName: "randomDateText"
-                        text: panel.hasRandom ? ChineseCalendar.formatMinute(panel.draft.randomDate).slice(0, 10) : ""
+                        text: panel.hasRandom ? panel.draft.randomDate.dayText : ""
                         font.underline: true
                         onTapped: panel.selectRandomDate()
                         onDoubleTapped: panel.restoreRandom()
                     }
                     TapLabel {
                         objectName: "randomTimeText"
-                        text: panel.hasRandom ? ChineseCalendar.formatMinute(panel.draft.randomDate).slice(11) : ""
+                        text: panel.hasRandom ? panel.draft.randomDate.minuteText.slice(11) : ""
                         font.underline: true
                         onTapped: panel.selectRandomTime()
                         onDoubleTapped: panel.restoreRandom()
@@ -119,14 +119,14 @@ Flickable {
                     Layout.fillWidth: true
                     TapLabel {
                         objectName: "dateText"
-                        text: ChineseCalendar.formatMinute(panel.currentDate).slice(0, 10)
+                        text: panel.currentDate.dayText
                         font.underline: true
                         onTapped: panel.selectDate()
                         onDoubleTapped: panel.draft.setDate(panel.initialDate)
                     }
                     TapLabel {
                         objectName: "timeText"
-                        text: ChineseCalendar.formatMinute(panel.currentDate).slice(11)
+                        text: panel.currentDate.minuteText.slice(11)
                         font.underline: true
                         onTapped: panel.selectTime()
                         onDoubleTapped: panel.draft.setDate(panel.initialDate)

@@ -24,7 +24,7 @@ Page {
     function openPicker(target, parts) {
         pickerTarget = target
         const current = target === "random" ? draft.randomDate
-                                            : (draft.date !== undefined ? draft.date : new Date())
+                                            : (draft.date !== undefined ? draft.date : ChineseCalendar.now())
         pickerLoader.active = true
         picker.parts = parts
         picker.openAt(current, false)
@@ -33,15 +33,20 @@ Page {
     // The picked day keeps the previous clock time, the picked time keeps the previous day.
     function applyPick(picked) {
         const previous = pickerTarget === "random" ? draft.randomDate
-                                                   : (draft.date !== undefined ? draft.date : new Date())
+                                                   : (draft.date !== undefined ? draft.date : ChineseCalendar.now())
         const day = picker.parts === "time" ? previous : picked
         const clock = picker.parts === "time" ? picked : previous
-        const value = ChineseCalendar.makeDateTime(day.getFullYear(), day.getMonth() + 1, day.getDate(),
-                                                   clock.getHours(), clock.getMinutes())
+        const value = ChineseCalendar.makeDateTime(day.year, day.month, day.day, clock.hour, clock.minute)
         if (pickerTarget === "random")
             draft.setRandomDate(value)
         else
             draft.setDate(value)
+    }
+
+    // A moment the record refused (invalid or out of range) is said, never dropped silently.
+    Connections {
+        target: page.draft
+        function onDateRefused(message) { Messages.show(message, 2000, true) }
     }
 
     function save(tags) {

@@ -1,6 +1,6 @@
 #include "providers/qimen_create.h"
 
-#include "calendar/calendar.h"
+#include "providers/bazi_create.h"
 #include "qimen_chart.h"
 #include "qimen_meaning.h"
 
@@ -45,7 +45,7 @@ QimenCreate::QimenCreate(QObject *parent) : QObject(parent) {}
 
 QDateTime QimenCreate::now() const
 {
-    return m_fixedNow ? *m_fixedNow : QDateTime::currentDateTime();
+    return m_fixedNow ? *m_fixedNow : QDateTime::currentDateTimeUtc();
 }
 
 void QimenCreate::setClockForTesting(std::optional<QDateTime> now)
@@ -75,15 +75,36 @@ QVariantMap QimenCreate::chart() const
 {
     if (m_chart)
         return *m_chart;
-    const QDateTime real = record().date().value_or(now());
-    const QDateTime chartMoment = record().randomDate().value_or(real);
-    const QimenChart c = computeQimenChart(calendar::momentFromQt(chartMoment), calendar::momentFromQt(real));
+    const WallClock real = record().date().value_or(WallClock::fromInstant(now()));
+    const WallClock chartMoment = record().randomDate().value_or(real);
+    const QimenChart c = computeQimenChart(chartMoment.moment(), real.moment());
     m_chart = c.valid ? chartMap(c) : QVariantMap{{QStringLiteral("valid"), false}};
     return *m_chart;
 }
 
-void QimenCreate::setDate(const QDateTime &date) { replace({.date = date}); }
-void QimenCreate::setRandomDate(const QDateTime &randomDate) { replace({.randomDate = randomDate}); }
+std::optional<WallClock> QimenCreate::acceptDate(const QVariant &date)
+{
+    std::optional<WallClock> clock = recordvalue::fromVariant<WallClock>(date);
+    if (!clock)
+        emit dateRefused(BaziCreate::invalidDateMessage());
+    return clock;
+}
+
+bool QimenCreate::setDate(const QVariant &date)
+{
+    const std::optional<WallClock> clock = acceptDate(date);
+    if (clock)
+        replace({.date = *clock});
+    return clock.has_value();
+}
+
+bool QimenCreate::setRandomDate(const QVariant &randomDate)
+{
+    const std::optional<WallClock> clock = acceptDate(randomDate);
+    if (clock)
+        replace({.randomDate = *clock});
+    return clock.has_value();
+}
 void QimenCreate::setQuestion(const QString &question) { replace({.question = question}); }
 void QimenCreate::setSummary(const QString &summary) { replace({.summary = summary}); }
 void QimenCreate::setTags(const QStringList &tags) { replace({.tags = tags}); }
@@ -105,7 +126,7 @@ void QimenCreate::reset()
 void QimenCreate::start()
 {
     if (!record().date())
-        setDate(now());
+        replace({.date = WallClock::fromInstant(now())});
 }
 
 QString QimenCreate::meaningLines(const QString &heaven, const QString &earth) const

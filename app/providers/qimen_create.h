@@ -10,7 +10,7 @@
 
 // The QiMen record being cast or edited, application-wide. Every setter makes a new record
 // value; `chart` is recomputed after every change, for the current time when the record has
-// no date yet.
+// no date yet. The moments are `wallClock` readings in China Standard Time.
 class QimenCreate : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -42,8 +42,10 @@ public:
     // (text), dayGanZhi, hourGanZhi, dayStem, hourStem (the framed stems)}.
     QVariantMap chart() const;
 
-    Q_INVOKABLE void setDate(const QDateTime &date);
-    Q_INVOKABLE void setRandomDate(const QDateTime &randomDate);
+    // The moment is a `wallClock` (or its text). An invalid or out-of-range one is refused:
+    // the record keeps its moment, `dateRefused` carries the message, and false comes back.
+    Q_INVOKABLE bool setDate(const QVariant &date);
+    Q_INVOKABLE bool setRandomDate(const QVariant &randomDate);
     Q_INVOKABLE void setQuestion(const QString &question);
     Q_INVOKABLE void setSummary(const QString &summary);
     Q_INVOKABLE void setTags(const QStringList &tags);
@@ -57,15 +59,17 @@ public:
     // The reading lines of one palace (heaven over earth, one to four lines).
     Q_INVOKABLE QString meaningLines(const QString &heaven, const QString &earth) const;
 
-    // Tests fix the clock; nullopt means the real one.
+    // Tests fix the clock (an instant); nullopt means the real one.
     void setClockForTesting(std::optional<QDateTime> now);
 
 signals:
     void recordChanged();
+    void dateRefused(const QString &message);
 
 private:
     QDateTime now() const;
     void replace(const QimenPatch &patch);
+    std::optional<WallClock> acceptDate(const QVariant &date);
 
     mutable std::optional<Qimen> m_record;
     mutable std::optional<QVariantMap> m_chart;

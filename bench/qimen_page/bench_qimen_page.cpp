@@ -83,8 +83,8 @@ int main(int argc, char *argv[])
     tessory::prepareApplication();
 
     RecordListBase *list = container->qimenListObject();
-    list->add(QVariantMap{{"date", QDateTime(QDate(2024, 1, 1), QTime(12, 5))},
-                          {"randomDate", QDateTime(QDate(2024, 6, 21), QTime(10, 0))},
+    list->add(QVariantMap{{"date", QVariant::fromValue(WallClock(2024, 1, 1, 12, 5))},
+                          {"randomDate", QVariant::fromValue(WallClock(2024, 6, 21, 10, 0))},
                           {"question", QStringLiteral("合作能否达成")},
                           {"tags", QStringList{QStringLiteral("工作")}}});
     QElapsedTimer fill;
@@ -136,7 +136,7 @@ int main(int argc, char *argv[])
     for (int i = 1; i <= 30; ++i) {
         const QString before = pillarsShown(window);
         repaints.push_back(untilRepaint(
-            window, [&] { draft->setDate(QDateTime(QDate(2024, 1, 1 + i % 20), QTime((i * 2) % 24, 5))); },
+            window, [&] { draft->setDate(QVariant::fromValue(WallClock(2024, 1, 1 + i % 20, (i * 2) % 24, 5))); },
             [&] { return pillarsShown(window) != before; }));
     }
     std::printf("BENCH qimen_page.date_change_repaint_ms %.2f ms\n", median(repaints));

@@ -139,6 +139,13 @@ TestCase {
         page.picker.close()
         tryCompare(page.picker, "visible", false)
         compare(format(page.draft.date), "2024-01-01 12:05")
+        // An impossible day, or a JS Date (an instant, read in the machine's zone), is refused
+        // with a message and the moments stay as they were.
+        verify(!page.draft.setDate(ChineseCalendar.makeDateTime(2023, 2, 30, 8, 0)))
+        tryCompare(Messages, "current", "日期无效，请选择 0001-01-01 至 2200-12-31 之间存在的日期")
+        verify(!page.draft.setRandomDate(new Date(2024, 0, 1, 12, 0)))
+        compare(format(page.draft.date), "2024-01-01 12:05")
+        compare(page.draft.randomDate, undefined)
 
         // The die sets a random moment 200 ms after the tap.
         mouseClick(find("dice", page))
