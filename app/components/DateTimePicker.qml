@@ -13,6 +13,9 @@ AppDialog {
     id: picker
 
     property bool lunarMode: false
+    // "dateTime", or "date" / "time" for a picker of the day or of the clock time alone
+    // (the other fields stay as opened and come back unchanged).
+    property string parts: "dateTime"
     property int year: 2000      // Gregorian year, or lunar year in lunar mode
     property int monthIndex: 0   // [0, 11] Gregorian, or the index into lunarMonthList
     property int day: 1
@@ -55,7 +58,7 @@ AppDialog {
     // Emitted on "确定" with the Gregorian date-time and whether lunar mode was in use.
     signal picked(var dateTime, bool lunar)
 
-    title: "选择日期时间"
+    title: parts === "date" ? "选择日期" : parts === "time" ? "选择时间" : "选择日期时间"
     width: Math.min(460, (parent ? parent.width : 460) - 24)
     standardButtons: Dialog.NoButton
 
@@ -162,6 +165,7 @@ AppDialog {
         TabBar {
             id: modeBar
             objectName: "modeBar"
+            visible: picker.parts === "dateTime"
             Layout.fillWidth: true
             currentIndex: picker.lunarMode ? 1 : 0
             TabButton { text: "公历"; onClicked: picker.switchMode(false) }
@@ -170,6 +174,7 @@ AppDialog {
 
         RowLayout {
             Layout.fillWidth: true
+            visible: picker.parts !== "time"
             spacing: 4
             TextField {
                 id: yearField
@@ -205,6 +210,7 @@ AppDialog {
 
             PickerColumn {
                 objectName: "yearColumn"
+                visible: picker.parts !== "time"
                 Layout.preferredWidth: 3
                 itemCount: picker.lastYear - picker.firstYear + 1
                 selected: picker.year - picker.firstYear
@@ -213,6 +219,7 @@ AppDialog {
             }
             PickerColumn {
                 objectName: "monthColumn"
+                visible: picker.parts !== "time"
                 Layout.preferredWidth: 2
                 itemCount: picker.monthCount
                 selected: picker.monthIndex
@@ -222,6 +229,7 @@ AppDialog {
             }
             PickerColumn {
                 objectName: "dayColumn"
+                visible: picker.parts !== "time"
                 Layout.preferredWidth: 2
                 itemCount: picker.dayCount
                 selected: picker.day - 1
@@ -230,6 +238,7 @@ AppDialog {
             }
             PickerColumn {
                 objectName: "hourColumn"
+                visible: picker.parts !== "date"
                 Layout.preferredWidth: 2
                 itemCount: picker.hourCount
                 selected: picker.hour
@@ -238,6 +247,7 @@ AppDialog {
             }
             PickerColumn {
                 objectName: "minuteColumn"
+                visible: picker.parts !== "date"
                 Layout.preferredWidth: 2
                 itemCount: picker.minuteCount
                 selected: picker.minute

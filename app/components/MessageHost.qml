@@ -14,13 +14,16 @@ Item {
         id: bubble
         objectName: "messageBubble"
         readonly property bool active: Messages.showing
+        readonly property var look: Messages.currentStyle
+        readonly property bool closable: look.closable === true
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
-        width: Math.min(host.width - 32, Math.max(240, label.implicitWidth + 48))
+        width: Math.min(host.width - 32, Math.max(240, label.implicitWidth + 48 + (closable ? 40 : 0)))
         height: label.implicitHeight + 28
-        radius: 4
-        color: Theme.messageBackground(host.Material.theme === Material.Dark)
+        radius: look.radius !== undefined ? look.radius : 4
+        color: look.background !== undefined ? look.background
+                                              : Theme.messageBackground(host.Material.theme === Material.Dark)
         opacity: active ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
@@ -30,11 +33,28 @@ Item {
             objectName: "messageText"
             anchors.fill: parent
             anchors.leftMargin: 24
-            anchors.rightMargin: 24
+            anchors.rightMargin: bubble.closable ? 56 : 24
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
             text: Messages.current
-            color: Theme.messageText(host.Material.theme === Material.Dark)
+            color: bubble.look.foreground !== undefined ? bubble.look.foreground
+                   : Theme.messageText(host.Material.theme === Material.Dark)
+        }
+
+        ToolButton {
+            objectName: "messageClose"
+            visible: bubble.closable
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.rightMargin: 4
+            text: Icons.glyph("close")
+            font.family: Icons.family
+            font.pixelSize: 20
+            Material.foreground: label.color
+            onClicked: {
+                lifetime.stop()
+                Messages.closed()
+            }
         }
     }
 

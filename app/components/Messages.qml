@@ -9,12 +9,14 @@ QtObject {
     property var pending: []
     property string current: ""
     property int currentDuration: 2000
+    // Look of the message on screen: {background, radius, closable}; {} for the default.
+    property var currentStyle: ({})
     readonly property bool showing: current !== ""
 
     signal presented(string text, int duration)
 
-    function show(text, duration, replace) {
-        const entry = { text: text, duration: duration || 2000 }
+    function show(text, duration, replace, style) {
+        const entry = { text: text, duration: duration || 2000, style: style || {} }
         if (replace) {
             pending = [entry]
             current = ""
@@ -38,6 +40,7 @@ QtObject {
         const entry = pending[0]
         pending = pending.slice(1)
         currentDuration = entry.duration
+        currentStyle = entry.style
         current = entry.text
         presented(entry.text, entry.duration)
     }

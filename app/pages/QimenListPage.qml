@@ -2,14 +2,39 @@ import QtQuick
 import QtQuick.Controls
 import App
 
-// The 奇门 record list. Until its chart screens exist it shows the empty state.
-Page {
+// The QiMen record list.
+RecordListPage {
     id: page
     objectName: "qimenListPage"
 
-    ListEmpty {
-        anchors.centerIn: parent
-        title: "暂无奇门数据"
-        subtitle: "高效管理奇门数据，点击添加"
+    list: AppContainer.qimenList
+    total: AppContainer.qimenCount
+    filterKind: 2
+    searchHint: "输入卦题、标签，支持模糊匹配"
+    emptyTitle: "暂无奇门数据"
+    emptySubtitle: "高效管理奇门数据，点击添加"
+    cardDelegate: Component {
+        QimenListItem {
+            required property var model
+            width: ListView.view.width
+            question: model.question
+            tags: model.tags
+            date: model.date
+            randomDate: model.randomDate
+            onTap: page.openRecord(model.record)
+        }
+    }
+
+    // The chart screen is loaded when first opened, not with the tab.
+    readonly property url qimenPageUrl: Qt.resolvedUrl("QimenPage.qml")
+
+    function create() {
+        AppContainer.qimenCreate.reset()
+        Router.push(qimenPageUrl, { qimen: null })
+    }
+
+    function openRecord(record) {
+        AppContainer.qimenCreate.setRecord(record)
+        Router.push(qimenPageUrl, { qimen: record })
     }
 }

@@ -2,6 +2,7 @@
 
 #include "providers/bazi_create.h"
 #include "providers/fliter_options.h"
+#include "providers/qimen_create.h"
 #include "providers/record_count.h"
 #include "providers/record_list.h"
 #include "providers/record_store_handle.h"
@@ -35,6 +36,8 @@ class AppContainer : public QObject {
     Q_PROPERTY(FliterOptions *fliterOptions READ fliterOptions CONSTANT)
     // The BaZi draft.
     Q_PROPERTY(BaziCreate *baziCreate READ baziCreate CONSTANT)
+    // The QiMen record being cast or edited.
+    Q_PROPERTY(QimenCreate *qimenCreate READ qimenCreate CONSTANT)
 
 public:
     static AppContainer *create(QQmlEngine *, QJSEngine *);
@@ -63,6 +66,7 @@ public:
     FliterOptions *fliterOptions() const { return m_fliterOptions; }
     ThemeState *themeState() const { return m_themeState; }
     BaziCreate *baziCreate() const { return m_baziCreate; }
+    QimenCreate *qimenCreate() const { return m_qimenCreate; }
 
     // Whether screens should draw dark: mode 2, or mode 0 with a dark platform.
     Q_INVOKABLE bool isDarkMode() const;
@@ -100,6 +104,7 @@ private:
     QimenList *m_qimenList;
     ThemeState *m_themeState;
     BaziCreate *m_baziCreate = nullptr;
+    QimenCreate *m_qimenCreate = nullptr;
 };
 
 // Created on first access and never disposed: it outlives every window and engine.

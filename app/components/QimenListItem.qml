@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import App
+
+// One QiMen record in the list: the pillars of its date, the question, tags, and the moment
+// it was cast for (the random moment when there is one).
+QuorCard {
+    id: item
+
+    property var question
+    property var tags
+    property var date
+    property var randomDate
+
+    tappable: true
+
+    function present(value) {
+        return value !== undefined && value !== null
+    }
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 8
+
+        RowLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            MaterialIcon { name: "badge"; size: 18 }
+            Label {
+                objectName: "pillarsText"
+                text: item.present(item.date) ? ChineseCalendar.siZhu(item.date) : ""
+                font.pixelSize: 18
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+            }
+        }
+
+        RowLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            MaterialIcon { name: "help_outline"; size: 18 }
+            Label {
+                objectName: "questionText"
+                text: item.present(item.question) ? item.question : ""
+                font.pixelSize: 16
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+            }
+        }
+
+        CardTagsLine { tags: item.tags }
+
+        RowLayout {
+            spacing: 8
+            MaterialIcon { name: "calendar_today"; size: 18 }
+            Label {
+                objectName: "dateText"
+                text: item.present(item.randomDate) ? item.randomDate.minuteText
+                      : item.present(item.date) ? item.date.minuteText : ""
+            }
+        }
+    }
+}

@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import App
+
+// The screen of one QiMen chart: the input for a new chart, the nine palaces for a stored
+// record or after "开始起卦".
+Page {
+    id: page
+    objectName: "qimenPage"
+
+    // The stored record the page was opened with, or null for a new chart.
+    property var qimen: null
+    property bool showResult: qimen !== null
+    readonly property QimenCreate draft: AppContainer.qimenCreate
+    // Built on first use: a chart that is only looked at never pays for them.
+    readonly property var picker: pickerLoader.item
+    readonly property var deleteDialog: deleteLoader.item
+    readonly property var panel: panelLoader.item
+    // Which moment the open picker sets: "date" or "random".
+    property string pickerTarget: "date"
+
+    function openPicker(target, parts) {
+        pickerTarget = target
+        const current = target === "random" ? draft.randomDate
+                                            : (draft.date !== undefined ? draft.date : ChineseCalendar.now())
+        pickerLoader.active = true
+        picker.parts = parts
+        picker.openAt(current, false)
+    }
+
+    // The picked day keeps the previous clock time, the picked time keeps the previous day.
+    function applyPick(picked) {
+        const previous = pickerTarget === "random" ? draft.randomDate
+                                                   : (draft.date !== undefined ? draft.date : ChineseCalendar.now())
+        const day = picker.parts === "time" ? previous : picked
+        const clock = picker.parts === "time" ? picked : previous
+        const value = ChineseCalendar.makeDateTime(day.year, day.month, day.day, clock.hour, clock.minute)
+        if (pickerTarget === "random")
+            draft.setRandomDate(value)
+        else
+            draft.setDate(value)
+    }
+
+    // A moment the record refused (invalid or out of range) is said, never dropped silently.
+    Connections {
+        target: page.draft
+        function onDateRefused(message) { Messages.show(message, 2000, true) }
+    }
+
+    function save(tags) {
+        draft.setTags(tags)
+        let value = draft.record
+        if (qimen !== null)
+            value = value.copyWith({ id: qimen.id })
+        AppContainer.qimenList.add(value)
+        draft.reset()
+        Router.pop()
+    }
+
+    function remove() {
+        AppContainer.qimenList.remove(qimen)
+        Router.pop()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Save]
+        enabled: page.showResult && page.panel !== null
+        onActivated: page.panel.trySave()
+    }
+
+    header: ToolBar {
+        Material.background: page.Material.backgroundColor
+        Material.elevation: 0
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                objectName: "pageBack"
+                text: Icons.glyph("arrow_upward")
+                font.family: Icons.family
+                font.pixelSize: 22
+                rotation: -90
+                onClicked: Router.pop()
+            }
+            Label {
+                text: "奇门遁甲"
+                font.pixelSize: 20
+                font.weight: Font.Medium
+                Layout.fillWidth: true
+            }
+            ToolButton {
+                objectName: "deleteButton"
+                visible: page.qimen !== null
+                text: Icons.glyph("delete")
+                font.family: Icons.family
+                font.pixelSize: 22
+                onClicked: {
+                    deleteLoader.active = true
+                    page.deleteDialog.open()
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: inputLoader
+        anchors.fill: parent
+        active: !page.showResult
+        sourceComponent: QimenInput {
+            objectName: "qimenInput"
+            draft: page.draft
+            onSelectDate: page.openPicker("date", "date")
+            onSelectTime: page.openPicker("date", "time")
+            onStart: page.showResult = true
+            NumberAnimation on opacity { from: 0; to: 1; duration: 300 }
+        }
+    }
+
+    Loader {
+        id: panelLoader
+        anchors.fill: parent
+        active: page.showResult
+        sourceComponent: QimenPanel {
+            objectName: "qimenPanel"
+            draft: page.draft
+            hasRecord: page.qimen !== null
+            onSelectDate: page.openPicker("date", "date")
+            onSelectTime: page.openPicker("date", "time")
+            onSelectRandomDate: page.openPicker("random", "date")
+            onSelectRandomTime: page.openPicker("random", "time")
+            onBack: page.showResult = false
+            onSave: tags => page.save(tags)
+            NumberAnimation on opacity { from: 0; to: 1; duration: 300 }
+        }
+    }
+
+    Loader {
+        id: pickerLoader
+        active: false
+        sourceComponent: DateTimePicker {
+            objectName: "dateTimePicker"
+            parent: Overlay.overlay
+            onPicked: dateTime => page.applyPick(dateTime)
+        }
+    }
+
+    Loader {
+        id: deleteLoader
+        active: false
+        sourceComponent: deleteComponent
+    }
+
+    Component {
+        id: deleteComponent
+        Dialog {
+            id: deleteDialog
+            objectName: "deleteDialog"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            title: "提醒"
+            Label { text: "确定要删除吗？" }
+            footer: DialogButtonBox {
+                Button { text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+                Button { objectName: "confirmDelete"; text: "确定"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+                onAccepted: { deleteDialog.close(); page.remove() }
+                onRejected: deleteDialog.close()
+            }
+        }
+    }
+}
