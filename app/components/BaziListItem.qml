@@ -44,29 +44,9 @@ QuorCard {
             }
         }
 
-        RowLayout {
-            visible: item.tags !== undefined && item.tags !== null && item.tags.length > 0
-            spacing: 8
+        CardTagsLine {
             Layout.fillWidth: true
-            MaterialIcon { name: "sell"; size: 18 }
-            ListView {
-                objectName: "tagsRow"
-                Layout.fillWidth: true
-                Layout.preferredHeight: 28
-                orientation: ListView.Horizontal
-                spacing: 8
-                clip: true
-                interactive: contentWidth > width
-                model: item.tags || []
-                delegate: Rectangle {
-                    required property string modelData
-                    height: 26
-                    width: tagText.implicitWidth + 20
-                    radius: 20
-                    color: item.Material.theme === Material.Dark ? "#4a4458" : "#e8def8"
-                    Label { id: tagText; anchors.centerIn: parent; text: modelData; font.pixelSize: 13 }
-                }
-            }
+            tags: item.tags
         }
 
         RowLayout {

@@ -1,73 +1,40 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import App
 
-// The BaZi record list: search with the record count, the filter drawer, the add button
-// and the cards. The other two kinds follow the same design.
-Page {
+// The BaZi record list.
+RecordListPage {
     id: page
     objectName: "baziListPage"
 
-    readonly property var list: AppContainer.baziList
-    readonly property int total: AppContainer.baziCount
-    // The search text outlives tab switches.
-    readonly property TextController searchController: TextController {}
-    // The list and its count are watched from the start, so both load with the app; the
-    // views are built when the tab is first shown and kept from then on.
-    readonly property int listStatus: list.status
-    property bool built: false
-    readonly property var listView: body.item ? body.item.listView : null
-    // Built on first use: the drawer and its pickers cost start-up time nobody sees.
-    readonly property var filterDrawer: drawerLoader.item
-    property bool refreshing: false
+    list: AppContainer.baziList
+    total: AppContainer.baziCount
+    filterKind: 1
+    searchHint: "输入命主姓名、标签、四柱，支持模糊匹配"
+    emptyTitle: "暂无八字数据"
+    emptySubtitle: "高效管理八字数据，点击添加"
+    card: Component {
+        BaziListItem {
+            required property var model
+            width: ListView.view.width
+            name: model.name
+            siZhu: model.siZhu
+            tags: model.tags
+            date: model.date
+            isLunar: model.isLunar
+            onTap: page.openRecord(model.record)
+        }
+    }
 
     // The chart screen is loaded when first opened, not with the tab.
     readonly property url baziPageUrl: Qt.resolvedUrl("BaziPage.qml")
 
-    onVisibleChanged: if (visible) built = true
-    Component.onCompleted: if (visible) built = true
-
-    function create() {
+    onCreateRequested: {
         AppContainer.baziCreate.reset()
         Router.push(baziPageUrl, { record: null })
     }
-
-    function openRecord(record) {
+    onOpenRequested: record => {
         AppContainer.baziCreate.setRecord(record)
         Router.push(baziPageUrl, { record: record })
     }
-
-    function openFilter() {
-        // kind 1 is FilterOptionType.bazi: Qt 6.4 does not expose the enum of a C++
-        // namespace to QML.
-        if (!drawerLoader.item)
-            drawerLoader.setSource(Qt.resolvedUrl("../components/ListFilterDrawer.qml"),
-                                   { objectName: "filterDrawer", kind: 1, list: page.list })
-        drawerLoader.item.open()
-    }
-
-    function refresh() {
-        refreshing = true
-        // Synchronisation with the backend runs here once accounts exist; until then the
-        // indicator simply ends.
-        refreshEnd.restart()
-    }
-
-    Timer {
-        id: refreshEnd
-        interval: 300
-        onTriggered: page.refreshing = false
-    }
-
-    Loader {
-        id: drawerLoader
-    }
-
-    // A separate file, so its types and modules load with the tab, not with the app.
-    Loader {
-        id: body
-        anchors.fill: parent
-    }
-    onBuiltChanged: if (built && !body.item) body.setSource(Qt.resolvedUrl("BaziListBody.qml"), { page: page })
 }

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import App
 
-// The views of the BaZi list screen, built when the tab is first shown.
+// The views of a record list screen, built when its tab is first shown. The page gives
+// the texts of its kind (searchHint, emptyTitle, emptySubtitle) and its card component.
 Item {
     id: bodyRoot
     required property var page
@@ -27,7 +28,7 @@ Item {
                 Layout.fillWidth: true
                 controller: page.searchController
                 labelText: "搜索(共 " + page.total + " 条记录)"
-                hintText: "输入命主姓名、标签、四柱，支持模糊匹配"
+                hintText: page.searchHint
                 onChanged: text => page.list.search(text.trim())
                 onClear: page.list.invalidate()
             }
@@ -66,8 +67,8 @@ Item {
             objectName: "emptyState"
             anchors.fill: parent
             visible: page.list.status === RecordList.Data && page.list.count === 0
-            title: "暂无八字数据"
-            subtitle: "高效管理八字数据，点击添加"
+            title: page.emptyTitle
+            subtitle: page.emptySubtitle
             onTap: page.create()
         }
 
@@ -98,16 +99,7 @@ Item {
                 }
             }
 
-            delegate: BaziListItem {
-                required property var model
-                width: listView.width
-                name: model.name
-                siZhu: model.siZhu
-                tags: model.tags
-                date: model.date
-                isLunar: model.isLunar
-                onTap: page.openRecord(model.record)
-            }
+            delegate: page.card
         }
 
         RoundButton {
