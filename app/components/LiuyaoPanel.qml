@@ -89,14 +89,15 @@ Flickable {
                 Flow {
                     objectName: "starLine"
                     Layout.fillWidth: true
-                    spacing: 16
-                    // The 5 px between rows comes from a Flow of its own spacing.
+                    // Flow has one spacing for both directions: 5 between rows, and each
+                    // piece pads itself to 16 between neighbours.
+                    spacing: 5
                     Repeater {
                         model: panel.chart.stars || []
                         delegate: Label {
                             required property string modelData
                             text: modelData
-                            bottomPadding: 5
+                            rightPadding: 11
                         }
                     }
                 }
