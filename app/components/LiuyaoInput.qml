@@ -80,8 +80,12 @@ Flickable {
         selectedDate = d
     }
 
-    Keys.onReturnPressed: start()
-    Keys.onEnterPressed: start()
+    // Enter casts from anywhere in the form (no field here takes Enter itself).
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: input.visible
+        onActivated: input.start()
+    }
 
     ColumnLayout {
         id: column
