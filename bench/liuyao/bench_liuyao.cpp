@@ -1,11 +1,13 @@
 // LiuYao speed:
 //   liuyao.chart_us      one whole chart (both hexagrams, annotations, hidden lines,
 //                        spirits, stars, date texts) after warm-up, median of rounds (goal < 10)
-//   liuyao.calc_lines_s  tessory-calc answering 100,000 "liuyao" lines, wall time (goal < 2)
+//   liuyao.calc_lines_s  tessory-calc answering 100,000 "liuyao" lines, wall time (goal < 2);
+//                        calc_lines_cpu_s its CPU time
 
 #include "gua_repository.h"
 #include "liuyao_chart.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,7 +102,8 @@ void benchCalc()
         _exit(127);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     close(fd);
     unlink(path);
@@ -109,6 +112,10 @@ void benchCalc()
         std::exit(1);
     }
     std::printf("BENCH liuyao.calc_lines_s %.3f s\n", wall);
+    // CPU time too: the wall time grows with whatever else shares the machine's cores.
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    std::printf("BENCH liuyao.calc_lines_cpu_s %.3f s\n", cpu);
 }
 #endif
 
