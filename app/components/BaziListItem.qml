@@ -44,10 +44,7 @@ QuorCard {
             }
         }
 
-        CardTagsLine {
-            Layout.fillWidth: true
-            tags: item.tags
-        }
+        CardTagsLine { tags: item.tags }
 
         RowLayout {
             spacing: 8

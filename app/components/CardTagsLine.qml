@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import App
 
-// The tags line of a record card: a tag icon and a sideways-scrolling row of rounded
-// chips; it takes no room when the record has no tags.
+// The tags line of a record card: a tag icon and the tags as rounded chips in a row that
+// scrolls sideways; takes no room when there are no tags.
 RowLayout {
     id: line
 
@@ -13,7 +13,7 @@ RowLayout {
 
     visible: tags !== undefined && tags !== null && tags.length > 0
     spacing: 8
-
+    Layout.fillWidth: true
     MaterialIcon { name: "sell"; size: 18 }
     ListView {
         objectName: "tagsRow"

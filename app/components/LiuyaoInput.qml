@@ -12,7 +12,7 @@ Flickable {
 
     // Where the form starts from.
     property var lines: ["shaoyin", "shaoyin", "shaoyin", "shaoyin", "shaoyin", "shaoyin"]
-    property var selectedDate: new Date()
+    property var selectedDate: ChineseCalendar.now() // a wallClock
     property bool ganzhiMode: false
     property string monthText: ""
     property string dayText: ""
@@ -75,9 +75,10 @@ Flickable {
 
     // A picked date-time from the page's picker.
     function setDate(dateTime) {
-        const d = new Date(dateTime.getTime())
-        d.setSeconds(0, 0)
-        selectedDate = d
+        if (!dateTime || !dateTime.valid)
+            return
+        selectedDate = ChineseCalendar.makeDateTime(dateTime.year, dateTime.month, dateTime.day,
+                                                    dateTime.hour, dateTime.minute)
     }
 
     // Enter casts from anywhere in the form (no field here takes Enter itself).
@@ -119,13 +120,13 @@ Flickable {
                         Button {
                             objectName: "dateButton"
                             flat: true
-                            text: Qt.formatDateTime(input.selectedDate, "yyyy-MM-dd")
+                            text: input.selectedDate.dayText
                             onClicked: input.selectDate(input.selectedDate)
                         }
                         Button {
                             objectName: "timeButton"
                             flat: true
-                            text: Qt.formatDateTime(input.selectedDate, "HH:mm")
+                            text: input.selectedDate.minuteText.slice(11)
                             onClicked: input.selectDate(input.selectedDate)
                         }
                         Item { Layout.fillWidth: true }

@@ -55,10 +55,7 @@ QuorCard {
             }
         }
 
-        CardTagsLine {
-            Layout.fillWidth: true
-            tags: item.tags
-        }
+        CardTagsLine { tags: item.tags }
 
         RowLayout {
             spacing: 8

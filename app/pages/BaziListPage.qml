@@ -13,7 +13,7 @@ RecordListPage {
     searchHint: "输入命主姓名、标签、四柱，支持模糊匹配"
     emptyTitle: "暂无八字数据"
     emptySubtitle: "高效管理八字数据，点击添加"
-    card: Component {
+    cardDelegate: Component {
         BaziListItem {
             required property var model
             width: ListView.view.width
@@ -29,11 +29,12 @@ RecordListPage {
     // The chart screen is loaded when first opened, not with the tab.
     readonly property url baziPageUrl: Qt.resolvedUrl("BaziPage.qml")
 
-    onCreateRequested: {
+    function create() {
         AppContainer.baziCreate.reset()
         Router.push(baziPageUrl, { record: null })
     }
-    onOpenRequested: record => {
+
+    function openRecord(record) {
         AppContainer.baziCreate.setRecord(record)
         Router.push(baziPageUrl, { record: record })
     }

@@ -13,7 +13,7 @@ RecordListPage {
     searchHint: "输入卦名、卦题、标签，支持模糊匹配"
     emptyTitle: "暂无六爻数据"
     emptySubtitle: "高效管理六爻数据，点击添加"
-    card: Component {
+    cardDelegate: Component {
         LiuyaoListItem {
             required property var model
             width: ListView.view.width
@@ -30,6 +30,11 @@ RecordListPage {
     // The chart screen is loaded when first opened, not with the tab.
     readonly property url liuyaoPageUrl: Qt.resolvedUrl("LiuyaoPage.qml")
 
-    onCreateRequested: Router.push(liuyaoPageUrl, { record: null })
-    onOpenRequested: record => Router.push(liuyaoPageUrl, { record: record })
+    function create() {
+        Router.push(liuyaoPageUrl, { record: null })
+    }
+
+    function openRecord(record) {
+        Router.push(liuyaoPageUrl, { record: record })
+    }
 }

@@ -18,7 +18,7 @@ Page {
     readonly property bool recordIsGanzhi: record !== null && record.ganZhiDate !== undefined
                                            && record.ganZhiDate !== null && record.ganZhiDate !== ""
     property bool ganzhiMode: recordIsGanzhi
-    property var date: record !== null && !recordIsGanzhi && record.date !== undefined ? record.date : undefined
+    property var date: record !== null && !recordIsGanzhi && record.date ? record.date : undefined // a wallClock
     property string monthText: recordIsGanzhi ? record.ganZhiDate.split("-")[0] : ""
     property string dayText: recordIsGanzhi ? record.ganZhiDate.substring(record.ganZhiDate.indexOf("-") + 1) : ""
 
@@ -104,7 +104,7 @@ Page {
         sourceComponent: LiuyaoInput {
             objectName: "liuyaoInput"
             lines: page.lines.slice()
-            selectedDate: page.date !== undefined ? page.date : new Date()
+            selectedDate: page.date !== undefined ? page.date : ChineseCalendar.now()
             ganzhiMode: page.ganzhiMode
             monthText: page.monthText
             dayText: page.dayText

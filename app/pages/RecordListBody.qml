@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import App
 
-// The views of a record list screen, built when its tab is first shown. The page gives
-// the texts of its kind (searchHint, emptyTitle, emptySubtitle) and its card component.
+// The views of a record list screen, built when the tab is first shown. The page gives the
+// texts of its kind (searchHint, emptyTitle, emptySubtitle) and its card (cardDelegate).
 Item {
     id: bodyRoot
     required property var page
@@ -99,7 +99,7 @@ Item {
                 }
             }
 
-            delegate: page.card
+            delegate: page.cardDelegate
         }
 
         RoundButton {

@@ -4,23 +4,21 @@ import QtQuick.Controls.Material
 import App
 
 // A record list screen: search with the record count, the filter drawer, the add button
-// and the cards. Each kind gives its list, count, filter kind, texts and card, and answers
-// create() and openRecord(record).
+// and the cards. Each kind's page sets its list, count, texts and card, and overrides
+// create() and openRecord().
 Page {
     id: page
 
     required property var list
     required property int total
-    // The FilterOptionType of the kind: Qt 6.4 does not expose the enum of a C++ namespace
-    // to QML, so the kinds pass its value (0 liuyao, 1 bazi, 2 qimen).
+    // FilterOptionType of the kind (0 liuyao, 1 bazi, 2 qimen): Qt 6.4 does not expose the
+    // enum of a C++ namespace to QML.
     required property int filterKind
     required property string searchHint
     required property string emptyTitle
     required property string emptySubtitle
-    required property Component card
-
-    signal createRequested()
-    signal openRequested(var record)
+    // The card of one record; its root gets the row's roles through `model`.
+    required property Component cardDelegate
     // The search text outlives tab switches.
     readonly property TextController searchController: TextController {}
     // The list and its count are watched from the start, so both load with the app; the
@@ -35,13 +33,9 @@ Page {
     onVisibleChanged: if (visible) built = true
     Component.onCompleted: if (visible) built = true
 
-    function create() {
-        createRequested()
-    }
-
-    function openRecord(record) {
-        openRequested(record)
-    }
+    // The creation screen, and the chart screen of a record.
+    function create() {}
+    function openRecord(record) {}
 
     function openFilter() {
         if (!drawerLoader.item)

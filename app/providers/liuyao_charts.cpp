@@ -4,6 +4,7 @@
 #include "gua_repository.h"
 #include "liuyao_chart.h"
 #include "liuyao_input.h"
+#include "model/record_common.h"
 
 namespace {
 
@@ -17,11 +18,8 @@ QVariant guaValue(const Gua *g)
 
 std::optional<calendar::Moment> momentOf(const QVariant &date)
 {
-    const QDateTime dt = date.toDateTime();
-    if (!dt.isValid())
-        return std::nullopt;
-    const calendar::Moment m = calendar::momentFromQt(dt);
-    return calendar::isValidMoment(m) ? std::optional(m) : std::nullopt;
+    const std::optional<WallClock> clock = recordvalue::fromVariant<WallClock>(date);
+    return clock ? std::optional(clock->moment()) : std::nullopt;
 }
 
 } // namespace

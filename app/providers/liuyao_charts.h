@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -11,8 +10,8 @@ class QJSEngine;
 class QQmlEngine;
 
 // The LiuYao calculators as the screens need them. Lines cross as their names, top line
-// first; date-times as local QDateTime whose wall-clock fields are the moment (China
-// Standard Time), undefined for a chart on a month and day pair.
+// first; moments as `wallClock` values (or their text), undefined for a chart on a month
+// and day pair.
 class LiuyaoCharts : public QObject {
     Q_OBJECT
     QML_ELEMENT

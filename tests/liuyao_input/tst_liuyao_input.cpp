@@ -1,6 +1,7 @@
 // The casting input's rules (hand-typed month and day, digits, taps) and the coin tosser.
 #include "liuyao_input.h"
 #include "providers/coin_tosser.h"
+#include "model/wall_clock.h"
 #include "providers/liuyao_charts.h"
 
 #include <QSignalSpy>
@@ -76,8 +77,14 @@ private slots:
     void cardDayText()
     {
         LiuyaoCharts charts;
-        QCOMPARE(charts.dayText(QDateTime(QDate(2024, 2, 10), QTime(9, 0)), QVariant()),
+        QCOMPARE(charts.dayText(QVariant::fromValue(WallClock(2024, 2, 10, 9, 0)), QVariant()),
                  QStringLiteral("丙寅月甲辰日"));
+        // The moment wins over the pair; its stored text is read the same way.
+        QCOMPARE(charts.dayText(QStringLiteral("2024-02-10 09:00:00"), QStringLiteral("丙寅-甲子")),
+                 QStringLiteral("丙寅月甲辰日"));
+        // 23:30 already counts as the next day (23:00 day boundary), whatever the machine's zone.
+        QCOMPARE(charts.dayText(QVariant::fromValue(WallClock(2024, 2, 10, 23, 30)), QVariant()),
+                 QStringLiteral("丙寅月乙巳日"));
         QCOMPARE(charts.dayText(QVariant(), QStringLiteral("丙寅-甲子")), QStringLiteral("丙寅月甲子日"));
         QCOMPARE(charts.dayText(QVariant(), QVariant()), QStringLiteral("日期未知"));
         QCOMPARE(charts.dayText(QVariant(), QString()), QStringLiteral("日期未知"));

@@ -258,7 +258,7 @@ TestCase {
     function test_5_gregorianChartByDigits() {
         const page = openNew()
         const input = page.input
-        input.setDate(new Date(2023, 11, 31, 23, 30))
+        input.setDate(ChineseCalendar.makeDateTime(2023, 12, 31, 23, 30))
         compare(find("dateButton", input).text, "2023-12-31")
         compare(find("timeButton", input).text, "23:30")
         typeInto(input.digitsField, "222222")
