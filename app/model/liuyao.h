@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/record_common.h"
-#include "model/yao_type.h"
+#include "yao_type.h"
 
 
 #include <memory>

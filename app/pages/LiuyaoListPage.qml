@@ -2,14 +2,39 @@ import QtQuick
 import QtQuick.Controls
 import App
 
-// The 六爻 record list. Until its chart screens exist it shows the empty state.
-Page {
+// The LiuYao record list, the first screen of the app.
+RecordListPage {
     id: page
     objectName: "liuyaoListPage"
 
-    ListEmpty {
-        anchors.centerIn: parent
-        title: "暂无六爻数据"
-        subtitle: "高效管理六爻数据，点击添加"
+    list: AppContainer.liuyaoList
+    total: AppContainer.liuyaoCount
+    filterKind: 0
+    searchHint: "输入卦名、卦题、标签，支持模糊匹配"
+    emptyTitle: "暂无六爻数据"
+    emptySubtitle: "高效管理六爻数据，点击添加"
+    cardDelegate: Component {
+        LiuyaoListItem {
+            required property var model
+            width: ListView.view.width
+            date: model.date
+            ganZhiDate: model.ganZhiDate
+            zhuaGua: model.zhuaGua
+            bianGua: model.bianGua
+            question: model.question
+            tags: model.tags
+            onTap: page.openRecord(model.record)
+        }
+    }
+
+    // The chart screen is loaded when first opened, not with the tab.
+    readonly property url liuyaoPageUrl: Qt.resolvedUrl("LiuyaoPage.qml")
+
+    function create() {
+        Router.push(liuyaoPageUrl, { record: null })
+    }
+
+    function openRecord(record) {
+        Router.push(liuyaoPageUrl, { record: record })
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/yao_type.h"
+#include "yao_type.h"
 #include "store/sqlite_statement.h"
 
 #include <QList>

@@ -1,13 +1,13 @@
 #include "bazi_xingsha_calculator.h"
 
 #include "ganzhi.h"
+#include "shensha_tables.h"
 
 namespace {
 
-// One character per stem (甲…癸) or branch (子…亥); the tables are read by index.
 QString charAt(const char16_t *row, int index)
 {
-    return index < 0 ? QString() : QString(QChar(row[index]));
+    return shensha::entry(row, index);
 }
 
 int stemOf(const QString &s)
@@ -20,23 +20,9 @@ int branchOf(const QString &b)
     return ganzhi::branchIndex(b);
 }
 
-// Columns of the day-stem table.
-constexpr const char16_t *kGuirenFirst = u"丑子亥亥丑子午午卯卯";
-constexpr const char16_t *kGuirenSecond = u"未申酉酉未申寅寅巳巳";
-constexpr const char16_t *kYangren = u"卯寅午巳午巳酉申子亥";
-constexpr const char16_t *kShilu = u"寅卯巳午巳午申酉亥子";
-constexpr const char16_t *kWenchang = u"巳午申酉申酉亥子寅卯";
+using namespace shensha;
+constexpr const char16_t *kShilu = kLu;
 constexpr const char16_t *kXuetang = u"亥亥寅寅申申巳巳申申";
-
-// Columns of the branch table, rows 子…亥.
-constexpr const char16_t *kYima = u"寅亥申巳寅亥申巳寅亥申巳";
-constexpr const char16_t *kTaohua = u"酉午卯子酉午卯子酉午卯子";
-constexpr const char16_t *kJiesha = u"巳寅亥申巳寅亥申巳寅亥申";
-constexpr const char16_t *kZaisha = u"午卯子酉午卯子酉午卯子酉";
-constexpr const char16_t *kHuagai = u"辰丑戌未辰丑戌未辰丑戌未";
-constexpr const char16_t *kJiangxing = u"子酉午卯子酉午卯子酉午卯";
-constexpr const char16_t *kTianyi = u"亥子丑寅卯辰巳午未申酉戌";
-constexpr const char16_t *kTianxi = u"未未戌戌戌丑丑丑辰辰辰未";
 constexpr const char16_t *kGuguaFirst = u"寅寅巳巳巳申申申亥亥亥寅";
 constexpr const char16_t *kGuguaSecond = u"戌戌丑丑丑辰辰辰未未未戌";
 

@@ -42,6 +42,7 @@ public:
     JsonWriter &value(const QString &text);
     JsonWriter &value(int number);
     JsonWriter &value(bool flag);
+    JsonWriter &null();
     template <typename T>
     JsonWriter &field(const char *name, const T &v) { return key(name).value(v); }
 

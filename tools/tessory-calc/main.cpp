@@ -7,6 +7,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -111,17 +112,24 @@ JsonWriter &JsonWriter::value(const QString &text)
 {
     separate();
     m_out += '"';
-    for (const char c : text.toUtf8()) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            m_out += '\\';
-            m_out += c;
-        } else if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            m_out += escaped;
-        } else {
-            m_out += c;
+    const QByteArray utf8 = text.toUtf8();
+    // Most texts need no escaping: copy them in one piece rather than byte by byte.
+    const auto needsEscape = [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; };
+    if (std::none_of(utf8.cbegin(), utf8.cend(), needsEscape)) {
+        m_out += utf8;
+    } else {
+        for (const char c : utf8) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                m_out += '\\';
+                m_out += c;
+            } else if (u < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+                m_out += escaped;
+            } else {
+                m_out += c;
+            }
         }
     }
     m_out += '"';
@@ -141,6 +149,14 @@ JsonWriter &JsonWriter::value(bool flag)
 {
     separate();
     m_out += flag ? "true" : "false";
+    m_needComma = true;
+    return *this;
+}
+
+JsonWriter &JsonWriter::null()
+{
+    separate();
+    m_out += "null";
     m_needComma = true;
     return *this;
 }

@@ -1,4 +1,4 @@
-#include "model/yao_type.h"
+#include "yao_type.h"
 
 namespace {
 constexpr const char16_t *kNames[] = {u"shaoyin", u"shaoyang", u"laoyang", u"laoyin"};
@@ -35,4 +35,31 @@ QList<YaoType> yaoTypesFromNames(const QStringList &names)
     for (const QString &name : names)
         lines.append(yaoTypeFromName(name));
     return lines;
+}
+
+std::optional<YaoType> yaoTypeOfYangFaces(int yangFaces)
+{
+    // 0 yang faces: old yin; 1: young yang; 2: young yin; 3: old yang.
+    constexpr YaoType kByFaces[] = {YaoType::laoyin, YaoType::shaoyang, YaoType::shaoyin, YaoType::laoyang};
+    if (yangFaces < 0 || yangFaces > 3)
+        return std::nullopt;
+    return kByFaces[yangFaces];
+}
+
+int yangFacesOf(YaoType t)
+{
+    switch (t) {
+    case YaoType::laoyin: return 0;
+    case YaoType::shaoyang: return 1;
+    case YaoType::shaoyin: return 2;
+    case YaoType::laoyang: return 3;
+    }
+    return -1;
+}
+
+const QStringList &yaoLabels()
+{
+    static const QStringList labels = {QStringLiteral("六爻"), QStringLiteral("五爻"), QStringLiteral("四爻"),
+                                       QStringLiteral("三爻"), QStringLiteral("二爻"), QStringLiteral("初爻")};
+    return labels;
 }

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import App
+
+// One drawn line: three blocks 3 : 2 : 3, the middle one open for a yin line, then a
+// 20-wide slot with the moving mark. A tap reports the next kind in the cycle through
+// picked(); the owner decides what the line shows.
+Item {
+    id: yao
+
+    property string yaoType: "shaoyin"
+    property bool readOnly: false
+    property bool hideMark: false
+    property real yaoWidth: 120
+
+    signal picked(string next)
+
+    readonly property bool dark: Material.theme === Material.Dark
+    readonly property bool yang: yaoType === "shaoyang" || yaoType === "laoyang"
+    readonly property color darkColor: dark ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(0, 0, 0, 0.87)
+    readonly property color lightColor: dark ? "transparent" : Qt.rgba(1, 1, 1, 0.7)
+    readonly property bool tappable: !readOnly && !hideMark
+
+    implicitWidth: yaoWidth + (hideMark ? 0 : 20)
+    implicitHeight: yaoWidth / 6 + 10
+
+    Row {
+        y: 5
+        Rectangle { width: yao.yaoWidth * 3 / 8; height: yao.yaoWidth / 6; color: yao.darkColor }
+        Rectangle {
+            objectName: "middleBlock"
+            width: yao.yaoWidth * 2 / 8
+            height: yao.yaoWidth / 6
+            color: yao.yang ? yao.darkColor : yao.lightColor
+        }
+        Rectangle { width: yao.yaoWidth * 3 / 8; height: yao.yaoWidth / 6; color: yao.darkColor }
+    }
+
+    Label {
+        objectName: "moveMark"
+        visible: !yao.hideMark
+        x: yao.yaoWidth
+        width: 20
+        height: yao.implicitHeight
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: yao.yaoType === "laoyin" ? "✕" : yao.yaoType === "laoyang" ? "○" : ""
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: yao.tappable
+        cursorShape: yao.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: yao.picked(LiuyaoCharts.nextLine(yao.yaoType))
+    }
+}

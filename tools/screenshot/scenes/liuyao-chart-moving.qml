@@ -1,0 +1,21 @@
+import QtQuick
+import App
+
+MyApp {
+    Component {
+        id: pageComponent
+        LiuyaoPage {}
+    }
+    Component.onCompleted: Qt.callLater(setUp)
+    function setUp() {
+        navigation().select(0)
+        const page = Router.push(pageComponent, { record: null })
+        Qt.callLater(() => {
+            page.finish(["laoyang", "shaoyang", "shaoyang", "shaoyang", "shaoyang", "laoyin"], false, ChineseCalendar.makeDateTime(2024, 2, 10, 9, 30), undefined, undefined)
+            Qt.callLater(() => {
+                page.panel.questionField.text = "问今年事业发展"
+                page.panel.tagField.tags = ["事业", "2024"]
+            })
+        })
+    }
+}

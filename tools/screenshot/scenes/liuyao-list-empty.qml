@@ -1,0 +1,6 @@
+import QtQuick
+import App
+
+MyApp {
+    Component.onCompleted: navigation().select(0)
+}
