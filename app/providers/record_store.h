@@ -68,6 +68,9 @@ public:
     // not SQLite, another application's database) or that comes from a newer version is
     // refused with a StoreError and left byte-for-byte unchanged.
     static std::shared_ptr<RecordStore> open(const QString &path);
+    // The first check of `open`, alone: throws StoreError when the file's SQLite header
+    // says it is not a store of ours or comes from a newer version. Reads 100 bytes.
+    static void checkFileHeader(const QString &path);
 
     ~RecordStore() override;
 
