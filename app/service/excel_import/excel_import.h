@@ -1,0 +1,32 @@
+#pragma once
+
+#include "bazi_sheet.h"
+#include "qimen_sheet.h"
+
+#include <QCoro/QCoroTask>
+
+class RecordStore;
+
+namespace excelimport {
+
+// One sheet of an import: absent, failed (nothing of it is stored), or parsed.
+template<typename Record>
+struct SheetImport {
+    QString sheet;
+    bool present = false;
+    std::optional<QString> error;
+    ParsedSheet<Record> parsed;
+};
+
+// What a workbook gives, sheet by sheet; a failing sheet does not stop the others.
+struct WorkbookImport {
+    SheetImport<Bazi> bazi;
+    SheetImport<Qimen> qimen;
+};
+
+WorkbookImport importWorkbook(const xlsx::Workbook &book, const QDateTime &now);
+
+// Stores the records of every sheet that did not fail, one transaction per sheet.
+QCoro::Task<void> storeWorkbookImport(RecordStore &store, const WorkbookImport &import);
+
+} // namespace excelimport
