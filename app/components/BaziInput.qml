@@ -22,7 +22,7 @@ Flickable {
     property string longitudeError: ""
     property string addressError: ""
 
-    readonly property var currentDate: draft.date !== undefined ? draft.date : new Date()
+    readonly property var currentDate: draft.date !== undefined ? draft.date : ChineseCalendar.now()
 
     contentWidth: width
     contentHeight: column.implicitHeight + 32
@@ -245,6 +245,8 @@ Flickable {
                         onClicked: input.selectDateTime()
                     }
                 }
+
+                SummerTimeNote { draft: input.draft }
             }
         }
 

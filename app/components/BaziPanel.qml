@@ -20,10 +20,11 @@ Flickable {
     readonly property var pillars: chart.valid ? chart.pillars : []
     readonly property color redText: Material.theme === Material.Dark ? "#ff8a80" : "#d32f2f"
     // The date when the view was first shown; a double tap on the birth line brings it back.
-    property var initialDate
+    // Kept as text: a value read from `draft.date` would keep following the draft.
+    property string initialDate
     readonly property alias tagField: tags
 
-    Component.onCompleted: initialDate = draft.date !== undefined ? draft.date : new Date()
+    Component.onCompleted: initialDate = (draft.date !== undefined ? draft.date : ChineseCalendar.now()).text
 
     contentWidth: width
     contentHeight: column.implicitHeight + 32
@@ -56,7 +57,7 @@ Flickable {
                     id: birthLine
                     objectName: "birthLine"
                     Layout.fillWidth: true
-                    text: panel.chart.valid ? panel.chart.birthLine : ""
+                    text: panel.chart.valid ? panel.chart.birthLine : (panel.chart.error || "")
                     wrapMode: Text.Wrap
                     // A single tap waits out the double-tap interval, so a double tap only
                     // restores the date and does not also open the picker.
@@ -77,6 +78,8 @@ Flickable {
                         onTriggered: panel.selectDateTime()
                     }
                 }
+
+                SummerTimeNote { draft: panel.draft }
 
                 // A pillar boundary within minutes of the moment: one line, and a tap (or
                 // Enter) shows the chart on the other side; the record changes only on save.

@@ -6,7 +6,8 @@ import App
 
 // Date-time picker with a lunar mode: year, month, day, hour and minute columns from
 // 0001-01-01 00:00 to 2200-01-01 00:00. In lunar mode the date columns are lunar months
-// (with leap months) and days; confirming gives the Gregorian date-time and the mode.
+// (with leap months) and days; confirming gives the Gregorian moment (a `wallClock`) and the
+// mode.
 Dialog {
     id: picker
 
@@ -46,11 +47,11 @@ Dialog {
     }
 
     function setGregorian(dateTime) {
-        year = dateTime.getFullYear()
-        monthIndex = dateTime.getMonth()
-        day = dateTime.getDate()
-        hour = dateTime.getHours()
-        minute = dateTime.getMinutes()
+        year = dateTime.year
+        monthIndex = dateTime.month - 1
+        day = dateTime.day
+        hour = dateTime.hour
+        minute = dateTime.minute
     }
 
     function switchMode(lunar) {
@@ -83,13 +84,17 @@ Dialog {
             result = ChineseCalendar.makeDateTime(year, monthIndex + 1, d, hour, minute)
         }
         const latest = ChineseCalendar.makeDateTime(2200, 1, 1, 0, 0)
-        if (result > latest)
+        if (result.valid && result.text > latest.text)
             return latest
         return result
     }
 
     function confirm() {
         const result = selectedDateTime()
+        if (!result.valid) {
+            Messages.show("日期无效，请重新选择", 2000, true)
+            return
+        }
         close()
         picked(result, lunarMode)
     }

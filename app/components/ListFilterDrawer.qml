@@ -23,7 +23,7 @@ Drawer {
     height: parent ? parent.height : 600
 
     function rangeText(range) {
-        return range ? Qt.formatDate(range[0], "yyyy-MM-dd") + " - " + Qt.formatDate(range[1], "yyyy-MM-dd")
+        return range ? range[0].dayText + " - " + range[1].dayText
                      : "选择日期范围"
     }
 
@@ -68,7 +68,7 @@ Drawer {
         objectName: "createdPicker"
         parent: Overlay.overlay
         from: ChineseCalendar.makeDateTime(2024, 5, 1, 0, 0)
-        to: new Date()
+        to: ChineseCalendar.now()
         onPicked: (start, end) => drawer.createdAtRange = [start, end]
     }
 
@@ -93,7 +93,7 @@ Drawer {
             Layout.fillWidth: true
             flat: true
             text: drawer.rangeText(drawer.createdAtRange)
-            onClicked: { createdPicker.to = new Date(); createdPicker.openWith(drawer.createdAtRange) }
+            onClicked: { createdPicker.to = ChineseCalendar.now(); createdPicker.openWith(drawer.createdAtRange) }
         }
 
         Item { Layout.preferredHeight: 40 - 12 }

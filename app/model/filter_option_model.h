@@ -1,35 +1,37 @@
 #pragma once
 
+#include "model/wall_clock.h"
+
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QObject>
 #include <QVariantMap>
-#include <QtQmlIntegration>
 
 #include <optional>
 
 // The record kind a set of filter options belongs to. QML: FilterOptionType.bazi etc.
 namespace FilterOptionType {
 Q_NAMESPACE
-QML_ELEMENT
 enum Value { liuyao, bazi, qimen };
 Q_ENUM_NS(Value)
 } // namespace FilterOptionType
 
-// A pair of local date-times as the range picker returns them (both days at 00:00).
+// A range of days, both included, as the range picker returns them: days of the China
+// Standard Time clock at 00:00 (a time of day given is dropped). Such a day always starts,
+// unlike a local midnight that a daylight-saving change skips.
 struct DateRange {
-    QDateTime start;
-    QDateTime end;
+    WallClock start;
+    WallClock end;
     bool operator==(const DateRange &) const = default;
 };
 
 // The list filters and sort choices of one record kind: an immutable value.
-// QML: `dateRange`/`createdAtRange` read as [start, end] or `undefined`;
-// `copyWith({dateRange: [a, b], createdAtRange: null, sortByDateDesc: false})` changes a
-// copy (null/undefined clears a range).
+// QML: `dateRange`/`createdAtRange` read as [start, end] (two `wallClock` days) or
+// `undefined`; `copyWith({dateRange: [a, b], createdAtRange: null, sortByDateDesc: false})`
+// changes a copy (null/undefined clears a range; a bound is a `wallClock` or its text, or
+// a "YYYY-MM-DD" day).
 class FilterOptionModel {
     Q_GADGET
-    QML_VALUE_TYPE(filterOptionModel)
     Q_PROPERTY(FilterOptionType::Value type READ type)
     Q_PROPERTY(QVariant dateRange READ dateRangeVariant)
     Q_PROPERTY(QVariant createdAtRange READ createdAtRangeVariant)

@@ -18,7 +18,7 @@ Page {
     readonly property alias deleteDialog: deleteDialog
 
     function selectDateTime() {
-        const current = draft.date !== undefined ? draft.date : new Date()
+        const current = draft.date !== undefined ? draft.date : ChineseCalendar.now()
         dateTimePicker.openAt(current, draft.isLunar)
     }
 
@@ -27,7 +27,7 @@ Page {
         // A date changed on this screen gets its own pillars, so the list never shows
         // the pillars of an older date.
         if (draft.date !== undefined && panelLoader.item
-                && draft.date.getTime() !== panelLoader.item.initialDate.getTime())
+                && draft.date.text !== panelLoader.item.initialDate)
             draft.setSiZhu(ChineseCalendar.siZhu(draft.date))
         let value = draft.draft
         if (record !== null)
@@ -35,6 +35,12 @@ Page {
         AppContainer.baziList.add(value)
         draft.reset()
         Router.pop()
+    }
+
+    // A date the draft refused (invalid or out of range) is said, never dropped silently.
+    Connections {
+        target: page.draft
+        function onDateRefused(message) { Messages.show(message, 2000, true) }
     }
 
     function remove() {

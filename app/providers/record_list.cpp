@@ -88,10 +88,17 @@ Condition RecordListBase::filterCondition() const
 {
     const FilterOptionModel options = m_options->option(m_kind);
     Condition condition;
-    if (const auto &range = options.dateRange())
-        condition = condition && Condition::between(kDate, range->start, common::getEndOfTheDay(range->end));
-    if (const auto &range = options.createdAtRange())
-        condition = condition && Condition::between(kCreatedAt, range->start, common::getEndOfTheDay(range->end));
+    // Range days are days of the China Standard Time clock, for moments and creation
+    // instants alike, so no machine zone (or day without a midnight) shifts or voids them.
+    if (const auto &range = options.dateRange()) {
+        const WallClock last(common::getEndOfTheDay(range->end.moment()));
+        condition = condition
+            && Condition::between(kDate, QVariant::fromValue(range->start.startOfDay()), QVariant::fromValue(last));
+    }
+    if (const auto &range = options.createdAtRange()) {
+        const WallClock last(common::getEndOfTheDay(range->end.moment()));
+        condition = condition && Condition::between(kCreatedAt, range->start.startOfDay().toInstant(), last.toInstant());
+    }
     return condition;
 }
 
@@ -130,6 +137,11 @@ void RecordListBase::setData()
         m_lastCount = rowsNow;
         emit countChanged();
     }
+}
+
+void RecordListBase::readFailed(const QString &error)
+{
+    setFailure(QStringLiteral("读取记录失败：") + error);
 }
 
 void RecordListBase::setFailure(const QString &text)
@@ -202,6 +214,15 @@ template<typename Record>
 void RecordList<Record>::reload(RecordStore &store, const Condition &extra)
 {
     Query query{filterCondition() && extra, sortKeys(), std::nullopt};
+    // Pages are read while a view asks for rows, possibly mid-paint: the failure state is
+    // set from the event loop, not inside that call.
+    const Guard guard(this);
+    m_model->setReadFailureHandler([guard](const QString &error) {
+        if (guard) {
+            QMetaObject::invokeMethod(
+                guard.data(), [guard, error] { if (guard) guard->readFailed(error); }, Qt::QueuedConnection);
+        }
+    });
     m_model->setRows(store.findIds<Record>(query), store.shared_from_this());
 }
 

@@ -51,6 +51,9 @@ public:
     // The clear operation as a task the caller may await (C++).
     QCoro::Task<void> clearAll();
 
+    // A page of the shown rows could not be read: the failure state, with the reason.
+    void readFailed(const QString &error);
+
 signals:
     void statusChanged();
     void countChanged();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/record_store.h"
+#include "store/record_store.h"
 
 #include <QObject>
 #include <QSettings>

@@ -1,7 +1,7 @@
-#include "providers/store_file_exchange.h"
+#include "store/store_file_exchange.h"
 
-#include "providers/record_store.h"
-#include "providers/store_error.h"
+#include "store/record_store.h"
+#include "store/store_error.h"
 
 #include <QDir>
 #include <QFile>
