@@ -1,8 +1,8 @@
 // A store of 100,000 records (realistic field sizes): whole-file backup through SQLite's
 // online backup API, and the restore's check of the chosen file (copy, header, quick
 // check of every page, open).
-#include "providers/record_store.h"
-#include "providers/store_file_exchange.h"
+#include "store/record_store.h"
+#include "store/store_file_exchange.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +34,8 @@ QCoro::Task<void> fill(RecordStore &store)
         for (int i = 0; i < kRecords; ++i) {
             BaziFields f;
             f.name = chinese(rng, 3);
-            f.date = QDateTime(QDate(1950, 1, 1).addDays(rng.bounded(25000)), QTime(rng.bounded(24), 0));
+            const QDate born = QDate(1950, 1, 1).addDays(rng.bounded(25000));
+            f.date = WallClock(born.year(), born.month(), born.day(), int(rng.bounded(24)));
             f.region = QStringLiteral("广东省 广州市 天河区");
             f.longitude = 113.36;
             f.summary = chinese(rng, 80 + int(rng.bounded(120)));

@@ -1,6 +1,6 @@
 // Import of a 10,000-row workbook (parse and store) against python3-openpyxl merely
 // reading the same file (read-only mode, values only), in one run; and our peak memory.
-#include "providers/record_store.h"
+#include "store/record_store.h"
 #include "service/excel_import/excel_import.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // store_writer_helper <path>: commits 10 records, then opens a write transaction of 50
 // more that never ends (prints READY inside it) until the test kills the process.
-#include "providers/record_store.h"
+#include "store/record_store.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>

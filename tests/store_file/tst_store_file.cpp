@@ -1,7 +1,7 @@
 #include "../store/store_test_support.h"
 
-#include "providers/record_store.h"
-#include "providers/store_file_exchange.h"
+#include "store/record_store.h"
+#include "store/store_file_exchange.h"
 
 #include <QDir>
 #include <QProcess>
@@ -66,7 +66,7 @@ QCoro::Task<void> fillStore(RecordStore &store, int extraBazi)
         BaziFields b;
         b.name = QStringLiteral("张三\u0000尾");
         b.gender = 0;
-        b.date = at("1990-05-20T08:30:00.123");
+        b.date = WallClock(1990, 5, 20, 8, 30, 12);
         b.isLunar = true;
         b.isSolar = true;
         b.region = QStringLiteral("广东省 广州市 天河区");
@@ -91,8 +91,8 @@ QCoro::Task<void> fillStore(RecordStore &store, int extraBazi)
         l.createdAt = at("2024-03-01T12:00:00");
         txn.put(Liuyao(l));
         QimenFields q;
-        q.date = at("2024-03-15T14:20:00");
-        q.randomDate = at("1999-12-31T23:59:59");
+        q.date = WallClock(2024, 3, 15, 14, 20);
+        q.randomDate = WallClock(1999, 12, 31, 23, 59, 59);
         q.question = QStringLiteral("项目");
         q.createdAt = at("2024-03-15T14:21:00");
         txn.put(Qimen(q));
@@ -192,7 +192,7 @@ private slots:
         } else {
             backupStoreFile(m_store, chosen);
             if (kind == "newer") {
-                execSql(chosen, "PRAGMA user_version = 2");
+                execSql(chosen, QByteArray("PRAGMA user_version = ").append(QByteArray::number(RecordStore::kSchemaVersion + 1)).constData());
             } else if (kind == "no-table") {
                 execSql(chosen, "DROP TABLE Qimen");
             } else {

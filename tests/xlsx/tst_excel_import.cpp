@@ -2,7 +2,7 @@
 
 #include "../store/store_test_support.h"
 #include "bazi_chart.h"
-#include "providers/record_store.h"
+#include "store/record_store.h"
 #include "service/excel_import/excel_import.h"
 
 #include <QTemporaryDir>
@@ -12,11 +12,12 @@ using namespace excelimport;
 
 namespace {
 
-const QDateTime kNow(QDate(2024, 6, 1), QTime(10, 0));
+// 2024-06-01 10:00 in China Standard Time.
+const QDateTime kNow(QDate(2024, 6, 1), QTime(2, 0), Qt::UTC);
 
-QDateTime wall(int y, int mo, int d, int h = 0, int mi = 0)
+WallClock wall(int y, int mo, int d, int h = 0, int mi = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi));
+    return WallClock(y, mo, d, h, mi);
 }
 
 template<typename Record>
@@ -90,7 +91,7 @@ private slots:
         const BaziFields &zhang = r[0].fields();
         QCOMPARE(zhang.name, std::optional<QString>("张三"));
         QCOMPARE(zhang.gender, 0);
-        QCOMPARE(zhang.date, std::optional<QDateTime>(wall(1990, 5, 20, 8, 30)));
+        QCOMPARE(zhang.date, std::optional<WallClock>(wall(1990, 5, 20, 8, 30)));
         QCOMPARE(zhang.longitude, std::optional<double>(116.4));
         QVERIFY(zhang.isSolar && !zhang.isLunar && !zhang.region);
         QCOMPARE(zhang.summary, std::optional<QString>(" 备注 "));
@@ -108,7 +109,7 @@ private slots:
 
         const BaziFields &wang = r[2].fields();
         QCOMPARE(wang.gender, 1);
-        QCOMPARE(wang.date, std::optional<QDateTime>(wall(1990, 5, 20, 23, 45)));
+        QCOMPARE(wang.date, std::optional<WallClock>(wall(1990, 5, 20, 23, 45)));
         QCOMPARE(wang.siZhu, std::optional<QString>("庚午 辛巳 丙戌 戊子")); // day changes at 23:00
         QCOMPARE(wang.region, std::optional<QString>("北京市"));
         QVERIFY(wang.isSolar && wang.longitude && std::abs(*wang.longitude - 116.4) < 0.5);
@@ -151,12 +152,12 @@ private slots:
         QCOMPARE(skippedRows(import.qimen), QString("5,6"));
         const auto &r = import.qimen.parsed.records;
         QCOMPARE(r.size(), 4);
-        QCOMPARE(r[0].fields().date, std::optional<QDateTime>(wall(2024, 2, 4, 9, 5)));
+        QCOMPARE(r[0].fields().date, std::optional<WallClock>(wall(2024, 2, 4, 9, 5)));
         QCOMPARE(r[0].fields().question, std::optional<QString>("问题一"));
-        QCOMPARE(r[1].fields().date, std::optional<QDateTime>(wall(2024, 2, 4, 14, 20)));
+        QCOMPARE(r[1].fields().date, std::optional<WallClock>(wall(2024, 2, 4, 14, 20)));
         QVERIFY(!r[1].fields().question);
         QVERIFY(!r[2].fields().date);
-        QCOMPARE(r[3].fields().date, std::optional<QDateTime>(wall(2024, 3, 1)));
+        QCOMPARE(r[3].fields().date, std::optional<WallClock>(wall(2024, 3, 1)));
         QVERIFY(!r[3].fields().tags);
         for (const auto &q : r)
             QVERIFY(!q.fields().randomDate && q.fields().createdAt == kNow);
@@ -245,9 +246,9 @@ private slots:
         const auto import = importWorkbook(book, kNow);
         QVERIFY(!import.bazi.error && !import.qimen.error);
         QCOMPARE(import.bazi.parsed.records.size(), 1);
-        QCOMPARE(import.bazi.parsed.records[0].fields().date, std::optional<QDateTime>(wall(1990, 5, 20, 8, 30)));
+        QCOMPARE(import.bazi.parsed.records[0].fields().date, std::optional<WallClock>(wall(1990, 5, 20, 8, 30)));
         QCOMPARE(import.qimen.parsed.records.size(), 1);
-        QCOMPARE(import.qimen.parsed.records[0].fields().date, std::optional<QDateTime>(wall(2024, 3, 15, 14, 20)));
+        QCOMPARE(import.qimen.parsed.records[0].fields().date, std::optional<WallClock>(wall(2024, 3, 15, 14, 20)));
         int headerWidth = 0;
         book.readSheet("hs1", [&](const xlsx::Row &row) {
             if (row.number == 1)
@@ -262,25 +263,25 @@ private slots:
         QVERIFY(!py.bazi.error && !py.qimen.error);
         const auto &b = py.bazi.parsed.records;
         QCOMPARE(b.size(), 3);
-        QCOMPARE(b[0].fields().date, std::optional<QDateTime>(wall(1990, 5, 20, 8, 30)));
+        QCOMPARE(b[0].fields().date, std::optional<WallClock>(wall(1990, 5, 20, 8, 30)));
         QCOMPARE(b[0].fields().gender, 0);
-        QCOMPARE(b[1].fields().date, std::optional<QDateTime>(wall(1985, 1, 2, 23, 45)));
+        QCOMPARE(b[1].fields().date, std::optional<WallClock>(wall(1985, 1, 2, 23, 45)));
         QCOMPARE(b[1].fields().longitude, std::optional<double>(121.47));
         QVERIFY(!b[2].fields().date && !b[2].fields().isSolar);
         const auto &q = py.qimen.parsed.records;
         QCOMPARE(q.size(), 2);
-        QCOMPARE(q[0].fields().date, std::optional<QDateTime>(wall(2024, 3, 15, 14, 20)));
+        QCOMPARE(q[0].fields().date, std::optional<WallClock>(wall(2024, 3, 15, 14, 20)));
         QVERIFY(!q[1].fields().date);
         QCOMPARE(skippedRows(py.qimen), QString("4"));
 
         const auto mac = importFile(QFINDTESTDATA("../data/xlsx/openpyxl_1904.xlsx"));
-        QCOMPARE(mac.qimen.parsed.records.value(0).fields().date, std::optional<QDateTime>(wall(2024, 2, 4, 21, 30)));
+        QCOMPARE(mac.qimen.parsed.records.value(0).fields().date, std::optional<WallClock>(wall(2024, 2, 4, 21, 30)));
 
         const auto lo = importFile(QFINDTESTDATA("../data/xlsx/libreoffice_hs2.xlsx"));
         QVERIFY(!lo.bazi.error);
         const auto &l = lo.bazi.parsed.records;
         QCOMPARE(l.size(), 2);
-        QCOMPARE(l[0].fields().date, std::optional<QDateTime>(wall(1992, 7, 8, 6, 40)));
+        QCOMPARE(l[0].fields().date, std::optional<WallClock>(wall(1992, 7, 8, 6, 40)));
         QCOMPARE(l[0].fields().siZhu, std::optional<QString>("壬申 丁未 乙酉 己卯"));
         QCOMPARE(l[0].fields().longitude, std::optional<double>(113.26));
         QCOMPARE(l[0].fields().tags, std::optional<QStringList>({"同事", "朋友"}));

@@ -90,9 +90,7 @@ ParsedSheet<Bazi> parseBaziSheet(const xlsx::Workbook &book, const QDateTime &no
         if (const auto tags = textOf(row.at(7)))
             f.tags = tagsOf(*tags);
         f.createdAt = now;
-        const calendar::Moment moment = calendar::momentFromQt(f.date.value_or(now));
-        if (!calendar::isValidMoment(moment))
-            throw SheetError(QStringLiteral("第%1行：出生日期超出可排盘的范围").arg(row.number));
+        const calendar::Moment moment = f.date ? f.date->moment() : WallClock::fromInstant(now).moment();
         // Clock time, no true-solar correction: the list shows these pillars as entered.
         f.siZhu = calendar::fourPillars(moment).joined();
         sheet.rows.append(row.number);

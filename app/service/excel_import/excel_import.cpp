@@ -1,6 +1,6 @@
 #include "excel_import.h"
 
-#include "providers/record_store.h"
+#include "store/record_store.h"
 
 namespace excelimport {
 
@@ -51,12 +51,22 @@ WorkbookImport importWorkbook(const xlsx::Workbook &book, const QDateTime &now)
     return import;
 }
 
+QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Bazi> &sheet)
+{
+    if (hasRecordsToStore(sheet))
+        co_await store.write(putAllAction(sheet.parsed.records));
+}
+
+QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Qimen> &sheet)
+{
+    if (hasRecordsToStore(sheet))
+        co_await store.write(putAllAction(sheet.parsed.records));
+}
+
 QCoro::Task<void> storeWorkbookImport(RecordStore &store, const WorkbookImport &import)
 {
-    if (hasRecordsToStore(import.bazi))
-        co_await store.write(putAllAction(import.bazi.parsed.records));
-    if (hasRecordsToStore(import.qimen))
-        co_await store.write(putAllAction(import.qimen.parsed.records));
+    co_await storeSheet(store, import.bazi);
+    co_await storeSheet(store, import.qimen);
 }
 
 } // namespace excelimport

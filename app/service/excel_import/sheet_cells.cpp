@@ -16,9 +16,12 @@ std::optional<int> wholeNumber(QStringView text)
 
 } // namespace
 
-QDateTime wallClock(const QDate &date, const QTime &time)
+WallClock wallClock(const QDate &date, const QTime &time, int row)
 {
-    return QDateTime(date, time);
+    const WallClock clock(date.year(), date.month(), date.day(), time.hour(), time.minute());
+    if (!clock.isValid())
+        throw SheetError(QStringLiteral("第%1行：日期 %2 超出可用范围（1–2200年）").arg(row).arg(date.toString(Qt::ISODate)));
+    return clock;
 }
 
 std::optional<QString> textOf(const xlsx::Cell &cell)
@@ -43,12 +46,12 @@ std::optional<QDate> dateOfText(const QString &text, int row)
     return date;
 }
 
-QDateTime withTimeOf(const QDate &date, const xlsx::Cell &cell, int row)
+WallClock withTimeOf(const QDate &date, const xlsx::Cell &cell, int row)
 {
     if (cell.kind == xlsx::Cell::Kind::Time)
-        return wallClock(date, QTime(cell.time.hour(), cell.time.minute()));
+        return wallClock(date, QTime(cell.time.hour(), cell.time.minute()), row);
     if (cell.kind != xlsx::Cell::Kind::Text)
-        return wallClock(date, QTime(0, 0));
+        return wallClock(date, QTime(0, 0), row);
     const QStringList parts = cell.text.split(u':');
     const auto h = parts.size() >= 2 ? wholeNumber(parts[0]) : std::nullopt;
     const auto m = parts.size() >= 2 ? wholeNumber(parts[1]) : std::nullopt;
@@ -56,7 +59,7 @@ QDateTime withTimeOf(const QDate &date, const xlsx::Cell &cell, int row)
         throw SheetError(QStringLiteral("第%1行：时间“%2”应为“时:分”数字").arg(row).arg(cell.text));
     if (*h < 0 || *h > 23 || *m < 0 || *m > 59)
         throw SheetError(QStringLiteral("第%1行：时间“%2”不存在").arg(row).arg(cell.text));
-    return wallClock(date, QTime(*h, *m));
+    return wallClock(date, QTime(*h, *m), row);
 }
 
 std::optional<QStringList> tagsOf(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/wall_clock.h"
 #include "xlsx/xlsx_workbook.h"
 
 #include <QDateTime>
@@ -38,8 +39,9 @@ struct ParsedSheet {
     QList<SkippedRow> skipped;
 };
 
-// A moment of the records: a wall-clock reading in China Standard Time.
-QDateTime wallClock(const QDate &date, const QTime &time);
+// A moment of the records: a wall-clock reading in China Standard Time. A SheetError when
+// it lies outside the years the calendar knows (0001–2200).
+WallClock wallClock(const QDate &date, const QTime &time, int row);
 
 // The cell's text when it is a text cell.
 std::optional<QString> textOf(const xlsx::Cell &cell);
@@ -50,7 +52,7 @@ std::optional<QDate> dateOfText(const QString &text, int row);
 
 // The time rule: a time cell gives its hour and minute, a text cell must be "H:M" with
 // numbers; any other cell leaves 00:00.
-QDateTime withTimeOf(const QDate &date, const xlsx::Cell &cell, int row);
+WallClock withTimeOf(const QDate &date, const xlsx::Cell &cell, int row);
 
 // Splits at "，" and ","; empty pieces are dropped, pieces are not trimmed. Nothing when
 // no piece remains.
