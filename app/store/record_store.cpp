@@ -195,6 +195,11 @@ void RecordStore::createFresh(const QString &path)
     qCInfo(lcStore).noquote() << "已创建新数据库:" << path;
 }
 
+void RecordStore::checkFileHeader(const QString &path)
+{
+    checkHeader(path);
+}
+
 std::shared_ptr<RecordStore> RecordStore::open(const QString &path)
 {
     const QFileInfo info(path);

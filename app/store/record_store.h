@@ -70,6 +70,9 @@ public:
     // refused with a StoreError and left byte-for-byte unchanged. A file of an older
     // version is upgraded in one transaction: all of it or, on failure, none.
     static std::shared_ptr<RecordStore> open(const QString &path);
+    // The first check of `open`, alone: throws StoreError when the file's SQLite header
+    // says it is not a store of ours or comes from a newer version. Reads 100 bytes.
+    static void checkFileHeader(const QString &path);
 
     ~RecordStore() override;
 

@@ -1,0 +1,90 @@
+#include "sheet_cells.h"
+
+#include <QRegularExpression>
+
+namespace excelimport {
+
+namespace {
+
+// A whole number as a person types it: digits, optionally surrounded by spaces.
+std::optional<int> wholeNumber(QStringView text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+WallClock wallClock(const QDate &date, const QTime &time, int row)
+{
+    const WallClock clock(date.year(), date.month(), date.day(), time.hour(), time.minute());
+    if (!clock.isValid())
+        throw SheetError(QStringLiteral("第%1行：日期 %2 超出可用范围（1–2200年）").arg(row).arg(date.toString(Qt::ISODate)));
+    return clock;
+}
+
+std::optional<QString> textOf(const xlsx::Cell &cell)
+{
+    return cell.kind == xlsx::Cell::Kind::Text ? std::optional<QString>(cell.text) : std::nullopt;
+}
+
+std::optional<QDate> dateOfText(const QString &text, int row)
+{
+    const QStringList parts = text.split(u'/');
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto y = wholeNumber(parts[0]);
+    const auto m = wholeNumber(parts[1]);
+    const auto d = wholeNumber(parts[2]);
+    if (!y || !m || !d)
+        throw SheetError(QStringLiteral("第%1行：日期“%2”应为“年/月/日”数字").arg(row).arg(text));
+    const QDate date(*y, *m, *d);
+    // Rolling 2024/2/30 over into March would store a day nobody wrote.
+    if (!date.isValid())
+        throw SheetError(QStringLiteral("第%1行：日期“%2”不存在").arg(row).arg(text));
+    return date;
+}
+
+WallClock withTimeOf(const QDate &date, const xlsx::Cell &cell, int row)
+{
+    if (cell.kind == xlsx::Cell::Kind::Time)
+        return wallClock(date, QTime(cell.time.hour(), cell.time.minute()), row);
+    if (cell.kind != xlsx::Cell::Kind::Text)
+        return wallClock(date, QTime(0, 0), row);
+    const QStringList parts = cell.text.split(u':');
+    const auto h = parts.size() >= 2 ? wholeNumber(parts[0]) : std::nullopt;
+    const auto m = parts.size() >= 2 ? wholeNumber(parts[1]) : std::nullopt;
+    if (!h || !m)
+        throw SheetError(QStringLiteral("第%1行：时间“%2”应为“时:分”数字").arg(row).arg(cell.text));
+    if (*h < 0 || *h > 23 || *m < 0 || *m > 59)
+        throw SheetError(QStringLiteral("第%1行：时间“%2”不存在").arg(row).arg(cell.text));
+    return wallClock(date, QTime(*h, *m), row);
+}
+
+std::optional<QStringList> tagsOf(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[，,]"));
+    QStringList tags = text.split(separators, Qt::SkipEmptyParts);
+    return tags.isEmpty() ? std::nullopt : std::optional<QStringList>(std::move(tags));
+}
+
+void walkSheet(const xlsx::Workbook &book, const QString &sheet, int width,
+               const std::function<void(const xlsx::Row &)> &onRow)
+{
+    qsizetype widest = 0;
+    book.readSheet(sheet, [&](const xlsx::Row &row) {
+        widest = std::max(widest, row.cells.size());
+        if (row.number == 1 && row.at(0).kind != xlsx::Cell::Kind::Empty)
+            return;
+        onRow(row);
+    });
+    if (widest > 0 && widest < width)
+        throw SheetError(QStringLiteral("工作表 %1 应有 %2 列（A–%3），实际只有 %4 列")
+                             .arg(sheet)
+                             .arg(width)
+                             .arg(QChar(u'A' + width - 1))
+                             .arg(widest));
+}
+
+} // namespace excelimport

@@ -1,0 +1,21 @@
+# The service layer: file formats the app reads and writes, kept out of the QML module's
+# sources so that command-line tools can link them alone.
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/xlsx ${CMAKE_BINARY_DIR}/app/service/xlsx)
+target_link_libraries(App PUBLIC tessory_xlsx)
+
+# The import template is written at build time by libxlsxwriter and embedded as
+# assets/template.xlsx, so the workbook offered to users always matches the parsers.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+add_executable(tessory-make-template ${CMAKE_CURRENT_LIST_DIR}/template/make_template.cpp)
+set_target_properties(tessory-make-template PROPERTIES AUTOMOC OFF
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/service/template)
+target_link_libraries(tessory-make-template PRIVATE PkgConfig::XLSXWRITER)
+set(TESSORY_TEMPLATE_XLSX ${CMAKE_BINARY_DIR}/generated/assets/template.xlsx)
+add_custom_command(OUTPUT ${TESSORY_TEMPLATE_XLSX}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/assets
+    COMMAND tessory-make-template ${TESSORY_TEMPLATE_XLSX}
+    DEPENDS tessory-make-template
+    COMMENT "Writing the import template")
+qt_add_resources(App import_template PREFIX /qt/qml/App
+    BASE ${CMAKE_BINARY_DIR}/generated FILES ${TESSORY_TEMPLATE_XLSX})

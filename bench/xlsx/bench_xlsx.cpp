@@ -1,0 +1,154 @@
+// Import of a 10,000-row workbook (parse and store) against python3-openpyxl merely
+// reading the same file (read-only mode, values only), in one run; and our peak memory.
+#include "store/record_store.h"
+#include "service/excel_import/excel_import.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int kRows = 10'000;
+
+void report(const char *name, double value, const char *unit)
+{
+    std::printf("BENCH %s %.2f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+// Half BaZi rows, half QiMen rows, with the cell kinds people type: date cells, time
+// texts, numbers and place names, tags.
+void writeWorkbook(const QString &path)
+{
+    lxw_workbook *book = workbook_new(path.toUtf8().constData());
+    lxw_format *date = workbook_add_format(book);
+    format_set_num_format(date, "yyyy/m/d");
+    lxw_worksheet *hs2 = workbook_add_worksheet(book, "hs2");
+    lxw_worksheet *hs3 = workbook_add_worksheet(book, "hs3");
+    const char *header[] = {"序号", "姓名", "性别", "出生日期", "出生时间", "经度或出生地", "备注", "标签"};
+    for (int c = 0; c < 8; ++c) {
+        worksheet_write_string(hs2, 0, c, header[c], nullptr);
+        worksheet_write_string(hs3, 0, c < 6 ? c : 5, header[c], nullptr);
+    }
+    const char *places[] = {"北京市", "上海市", "广州市", "成都市"};
+    for (int i = 1; i <= kRows / 2; ++i) {
+        worksheet_write_number(hs2, i, 0, i, nullptr);
+        worksheet_write_string(hs2, i, 1, QStringLiteral("测试%1").arg(i).toUtf8().constData(), nullptr);
+        worksheet_write_string(hs2, i, 2, i % 2 ? "男" : "女", nullptr);
+        lxw_datetime born = {1950 + i % 60, 1 + i % 12, 1 + i % 28, 0, 0, 0};
+        worksheet_write_datetime(hs2, i, 3, &born, date);
+        worksheet_write_string(hs2, i, 4, QStringLiteral("%1:%2").arg(i % 24).arg(i % 60).toUtf8().constData(), nullptr);
+        if (i % 3)
+            worksheet_write_number(hs2, i, 5, 100 + (i % 30), nullptr);
+        else
+            worksheet_write_string(hs2, i, 5, places[i % 4], nullptr);
+        worksheet_write_string(hs2, i, 6, "性格开朗，事业心强，适合从事管理工作。", nullptr);
+        worksheet_write_string(hs2, i, 7, "朋友，同事", nullptr);
+
+        worksheet_write_number(hs3, i, 0, i, nullptr);
+        lxw_datetime cast = {2020 + i % 5, 1 + i % 12, 1 + i % 28, 0, 0, 0};
+        worksheet_write_datetime(hs3, i, 1, &cast, date);
+        worksheet_write_string(hs3, i, 2, "9:05", nullptr);
+        worksheet_write_string(hs3, i, 3, QStringLiteral("问题%1：项目能否按期完成").arg(i).toUtf8().constData(), nullptr);
+        worksheet_write_string(hs3, i, 4, "备注", nullptr);
+        worksheet_write_string(hs3, i, 5, "工作", nullptr);
+    }
+    workbook_close(book);
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double peakRssMb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+const char *kOpenpyxlRead = R"PY(
+import sys, time, openpyxl
+start = time.perf_counter()
+cpu = time.process_time()
+wb = openpyxl.load_workbook(sys.argv[1], read_only=True, data_only=True)
+n = 0
+for ws in wb.worksheets:
+    for row in ws.iter_rows(values_only=True):
+        n += 1
+wb.close()
+print(n, (time.perf_counter() - start) * 1000.0, (time.process_time() - cpu) * 1000.0)
+)PY";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString workbook = dir.filePath("import10k.xlsx");
+    writeWorkbook(workbook);
+
+    QElapsedTimer timer;
+    timer.start();
+    {
+        const double readCpu = cpuMs();
+        const auto raw = xlsx::Workbook::open(workbook);
+        qint64 cells = 0;
+        for (const QString &sheet : raw.sheetNames())
+            raw.readSheet(sheet, [&](const xlsx::Row &row) { cells += row.cells.size(); });
+        report("xlsx.read_only_10k_ms", timer.nsecsElapsed() / 1e6, "ms");
+        report("xlsx.read_only_10k_cpu_ms", cpuMs() - readCpu, "ms");
+    }
+    timer.restart();
+    const double cpuStart = cpuMs();
+    const auto book = xlsx::Workbook::open(workbook);
+    const auto import = excelimport::importWorkbook(book, QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+    const double parseMs = timer.nsecsElapsed() / 1e6;
+    const double parseCpuMs = cpuMs() - cpuStart;
+    auto store = RecordStore::open(dir.filePath("default.vesk"));
+    QCoro::waitFor(excelimport::storeWorkbookImport(*store, import));
+    const double ourMs = timer.nsecsElapsed() / 1e6;
+    const double ourCpuMs = cpuMs() - cpuStart;
+    const qint64 stored = store->count<Bazi>() + store->count<Qimen>();
+    if (stored != kRows) {
+        std::fprintf(stderr, "stored %lld records, expected %d\n", stored, kRows);
+        return 1;
+    }
+    report("xlsx.import_10k_parse_ms", parseMs, "ms");
+    report("xlsx.import_10k_parse_cpu_ms", parseCpuMs, "ms");
+    report("xlsx.import_10k_parse_and_store_ms", ourMs, "ms");
+    report("xlsx.import_10k_parse_and_store_cpu_ms", ourCpuMs, "ms");
+    report("xlsx.import_peak_rss_mb", peakRssMb(), "MB");
+
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", QString::fromUtf8(kOpenpyxlRead), workbook});
+    if (!python.waitForFinished(300'000) || python.exitCode() != 0) {
+        std::fprintf(stderr, "openpyxl read failed: %s\n", python.readAllStandardError().constData());
+        return 1;
+    }
+    const QList<QByteArray> answer = python.readAllStandardOutput().trimmed().split(' ');
+    const double openpyxlMs = answer.value(1).toDouble();
+    const double openpyxlCpuMs = answer.value(2).toDouble();
+    report("xlsx.openpyxl_read_10k_ms", openpyxlMs, "ms");
+    report("xlsx.openpyxl_read_10k_cpu_ms", openpyxlCpuMs, "ms");
+    // Wall time is what the user waits for; CPU time is steadier on a shared machine.
+    report("xlsx.speedup_vs_openpyxl", openpyxlMs / ourMs, "x");
+    report("xlsx.speedup_vs_openpyxl_cpu", openpyxlCpuMs / ourCpuMs, "x");
+    return 0;
+}

@@ -1,0 +1,305 @@
+#include "xlsx_test_support.h"
+
+#include "../store/store_test_support.h"
+#include "bazi_chart.h"
+#include "store/record_store.h"
+#include "service/excel_import/excel_import.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace excelimport;
+
+namespace {
+
+// 2024-06-01 10:00 in China Standard Time.
+const QDateTime kNow(QDate(2024, 6, 1), QTime(2, 0), Qt::UTC);
+
+WallClock wall(int y, int mo, int d, int h = 0, int mi = 0)
+{
+    return WallClock(y, mo, d, h, mi);
+}
+
+template<typename Record>
+QString skippedRows(const SheetImport<Record> &sheet)
+{
+    QStringList rows;
+    for (const auto &s : sheet.parsed.skipped)
+        rows.append(QString::number(s.row));
+    return rows.join(u',');
+}
+
+} // namespace
+
+class TestExcelImport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    WorkbookImport importFile(const QString &file) { return importWorkbook(xlsx::Workbook::open(file), kNow); }
+
+private slots:
+    void baziRows()
+    {
+        const QString file = path("bazi.xlsx");
+        {
+            xlsxtest::Book book(file);
+            lxw_worksheet *s = book.sheet("hs2");
+            lxw_format *date = book.format("yyyy/m/d");
+            lxw_format *time = book.format("h:mm");
+            const char *header[] = {"序号", "姓名", "性别", "出生日期", "出生时间", "经度或出生地", "备注", "标签"};
+            for (int c = 0; c < 8; ++c)
+                xlsxtest::text(s, 0, c, header[c]);
+            // row 2: everything filled, longitude as a number
+            xlsxtest::text(s, 1, 1, "张三");
+            xlsxtest::text(s, 1, 2, "女");
+            xlsxtest::dateTime(s, 1, 3, 1990, 5, 20, 0, 0, 0, date);
+            xlsxtest::text(s, 1, 4, "8:30");
+            xlsxtest::number(s, 1, 5, 116.4);
+            xlsxtest::text(s, 1, 6, " 备注 ");
+            xlsxtest::text(s, 1, 7, "a，b,,c");
+            // row 3: no date, longitude as text
+            xlsxtest::text(s, 2, 1, "李四");
+            xlsxtest::text(s, 2, 2, "男");
+            xlsxtest::text(s, 2, 5, "121.47");
+            // row 4: a time cell, a place the region table knows
+            xlsxtest::text(s, 3, 1, "王五");
+            xlsxtest::text(s, 3, 2, "其他");
+            xlsxtest::dateTime(s, 3, 3, 1990, 5, 20, 0, 0, 0, date);
+            xlsxtest::dateTime(s, 3, 4, 1899, 12, 31, 23, 45, 0, time);
+            xlsxtest::text(s, 3, 5, "北京市");
+            // row 5: a place it does not know, no gender
+            xlsxtest::text(s, 4, 1, "赵六");
+            xlsxtest::dateTime(s, 4, 3, 1985, 1, 2, 0, 0, 0, date);
+            xlsxtest::text(s, 4, 5, "火星");
+            // row 6: no name; row 7: a number for a name
+            xlsxtest::text(s, 5, 2, "女");
+            xlsxtest::number(s, 6, 1, 123);
+            // row 8: the birth date as text is no date; a number for the time is ignored
+            xlsxtest::text(s, 7, 1, "孙七");
+            xlsxtest::text(s, 7, 3, "1990/1/1");
+            xlsxtest::number(s, 7, 4, 9);
+        }
+        const auto import = importFile(file);
+        QVERIFY(!import.qimen.present);
+        QVERIFY2(!import.bazi.error, qPrintable(import.bazi.error.value_or("")));
+        QCOMPARE(skippedRows(import.bazi), QString("6,7"));
+        QCOMPARE(import.bazi.parsed.rows, QList<int>({2, 3, 4, 5, 8}));
+        const auto &r = import.bazi.parsed.records;
+
+        const BaziFields &zhang = r[0].fields();
+        QCOMPARE(zhang.name, std::optional<QString>("张三"));
+        QCOMPARE(zhang.gender, 0);
+        QCOMPARE(zhang.date, std::optional<WallClock>(wall(1990, 5, 20, 8, 30)));
+        QCOMPARE(zhang.longitude, std::optional<double>(116.4));
+        QVERIFY(zhang.isSolar && !zhang.isLunar && !zhang.region);
+        QCOMPARE(zhang.summary, std::optional<QString>(" 备注 "));
+        QCOMPARE(zhang.tags, std::optional<QStringList>({"a", "b", "c"}));
+        QCOMPARE(zhang.siZhu, std::optional<QString>("庚午 辛巳 乙酉 庚辰"));
+        QCOMPARE(zhang.createdAt, kNow);
+        QVERIFY(!zhang.objectId && zhang.id == kAutoId);
+
+        const BaziFields &li = r[1].fields();
+        QCOMPARE(li.gender, 1);
+        QVERIFY(!li.date);
+        QCOMPARE(li.longitude, std::optional<double>(121.47));
+        QVERIFY(li.isSolar && !li.region && !li.tags && !li.summary);
+        QCOMPARE(li.siZhu, std::optional<QString>("甲辰 己巳 丙申 癸巳")); // the import moment
+
+        const BaziFields &wang = r[2].fields();
+        QCOMPARE(wang.gender, 1);
+        QCOMPARE(wang.date, std::optional<WallClock>(wall(1990, 5, 20, 23, 45)));
+        QCOMPARE(wang.siZhu, std::optional<QString>("庚午 辛巳 丙戌 戊子")); // day changes at 23:00
+        QCOMPARE(wang.region, std::optional<QString>("北京市"));
+        QVERIFY(wang.isSolar && wang.longitude && std::abs(*wang.longitude - 116.4) < 0.5);
+
+        const BaziFields &zhao = r[3].fields();
+        QCOMPARE(zhao.region, std::optional<QString>("火星"));
+        QCOMPARE(zhao.longitude, std::optional<double>(kFallbackLongitude));
+        QCOMPARE(zhao.siZhu, std::optional<QString>("甲子 丙子 辛丑 戊子"));
+
+        const BaziFields &sun = r[4].fields();
+        QVERIFY(!sun.date && !sun.isSolar && !sun.longitude);
+    }
+
+    void qimenRows()
+    {
+        const QString file = path("qimen.xlsx");
+        {
+            xlsxtest::Book book(file);
+            lxw_worksheet *s = book.sheet("hs3");
+            lxw_format *date = book.format("yyyy-mm-dd");
+            lxw_format *time = book.format("hh:mm");
+            for (int c = 0; c < 6; ++c)
+                xlsxtest::text(s, 0, c, "表头");
+            xlsxtest::dateTime(s, 1, 1, 2024, 2, 4, 0, 0, 0, date);
+            xlsxtest::text(s, 1, 2, "9:05");
+            xlsxtest::text(s, 1, 3, "问题一");
+            xlsxtest::text(s, 2, 1, "2024/2/4");
+            xlsxtest::dateTime(s, 2, 2, 1899, 12, 31, 14, 20, 0, time);
+            xlsxtest::text(s, 3, 1, "明天");
+            xlsxtest::text(s, 3, 2, "九点"); // read only with a date
+            xlsxtest::number(s, 4, 1, 5);
+            xlsxtest::text(s, 5, 3, "没有日期单元格");
+            xlsxtest::dateTime(s, 6, 1, 2024, 3, 1, 0, 0, 0, date);
+            xlsxtest::number(s, 6, 2, 3);
+            xlsxtest::text(s, 6, 5, "，，");
+        }
+        const auto import = importFile(file);
+        QVERIFY(!import.bazi.present);
+        QVERIFY2(!import.qimen.error, qPrintable(import.qimen.error.value_or("")));
+        QCOMPARE(skippedRows(import.qimen), QString("5,6"));
+        const auto &r = import.qimen.parsed.records;
+        QCOMPARE(r.size(), 4);
+        QCOMPARE(r[0].fields().date, std::optional<WallClock>(wall(2024, 2, 4, 9, 5)));
+        QCOMPARE(r[0].fields().question, std::optional<QString>("问题一"));
+        QCOMPARE(r[1].fields().date, std::optional<WallClock>(wall(2024, 2, 4, 14, 20)));
+        QVERIFY(!r[1].fields().question);
+        QVERIFY(!r[2].fields().date);
+        QCOMPARE(r[3].fields().date, std::optional<WallClock>(wall(2024, 3, 1)));
+        QVERIFY(!r[3].fields().tags);
+        for (const auto &q : r)
+            QVERIFY(!q.fields().randomDate && q.fields().createdAt == kNow);
+    }
+
+    // One bad row fails its whole sheet, and only its sheet.
+    void failingRowFailsOnlyItsSheet_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("withDate");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("qimen time not H:M") << "hs3" << 2 << "九点" << true << "第3行：时间“九点”";
+        QTest::newRow("qimen time without minutes") << "hs3" << 2 << "9" << true << "时:分";
+        QTest::newRow("qimen time out of range") << "hs3" << 2 << "25:00" << true << "不存在";
+        QTest::newRow("qimen date with letters") << "hs3" << 1 << "2024/x/1" << false << "年/月/日";
+        QTest::newRow("qimen date not a day") << "hs3" << 1 << "2024/2/30" << false << "不存在";
+        QTest::newRow("bazi time without date") << "hs2" << 4 << "8:30" << false << "没有出生日期";
+        QTest::newRow("bazi time text wrong") << "hs2" << 4 << "早上" << true << "时:分";
+    }
+
+    void failingRowFailsOnlyItsSheet()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(int, column);
+        QFETCH(QString, value);
+        QFETCH(bool, withDate);
+        QFETCH(QString, message);
+        const QString file = path("failing.xlsx");
+        {
+            xlsxtest::Book book(file);
+            lxw_format *date = book.format("yyyy/m/d");
+            for (const char *name : {"hs2", "hs3"}) {
+                lxw_worksheet *s = book.sheet(name);
+                for (int c = 0; c < 8; ++c)
+                    xlsxtest::text(s, 0, c, "表头");
+                for (int r = 1; r <= 2; ++r) {
+                    xlsxtest::text(s, r, 1, "正常");
+                    if (name == sheet && r == 2) {
+                        if (withDate)
+                            xlsxtest::dateTime(s, r, sheet == "hs3" ? 1 : 3, 2024, 1, 1, 0, 0, 0, date);
+                        xlsxtest::text(s, r, column, value);
+                    } else if (QString(name) == "hs3") {
+                        xlsxtest::text(s, r, 1, "2024/1/1");
+                    }
+                }
+            }
+        }
+        const auto import = importFile(file);
+        const auto &failed = sheet == "hs2" ? import.bazi.error : import.qimen.error;
+        const auto &other = sheet == "hs2" ? import.qimen.error : import.bazi.error;
+        QVERIFY(failed);
+        QVERIFY2(failed->contains(message), qPrintable(*failed));
+        QVERIFY(!other);
+        QCOMPARE(sheet == "hs2" ? import.qimen.parsed.records.size() : import.bazi.parsed.records.size(), 2);
+
+        // Nothing of the failed sheet reaches the store.
+        QTemporaryDir docs;
+        auto store = RecordStore::open(docs.filePath("default.vesk"));
+        QVERIFY(!storetest::run(storeWorkbookImport(*store, import)));
+        QCOMPARE(store->count<Bazi>(), sheet == "hs2" ? 0 : 2);
+        QCOMPARE(store->count<Qimen>(), sheet == "hs3" ? 0 : 2);
+    }
+
+    void narrowSheetFails()
+    {
+        const QString file = path("narrow.xlsx");
+        {
+            xlsxtest::Book book(file);
+            lxw_worksheet *s = book.sheet("hs3");
+            for (int c = 0; c < 5; ++c)
+                xlsxtest::text(s, 0, c, "表头");
+            xlsxtest::text(s, 1, 1, "2024/1/1");
+        }
+        const auto import = importFile(file);
+        QVERIFY(import.qimen.error && import.qimen.error->contains("应有 6 列"));
+    }
+
+    void templateImportsOneRecordPerSheet()
+    {
+        QFile resource(":/qt/qml/App/assets/template.xlsx");
+        QVERIFY(resource.open(QIODevice::ReadOnly));
+        const auto book = xlsx::Workbook::fromBytes(resource.readAll());
+        QCOMPARE(book.sheetNames(), QStringList({"hs1", "hs2", "hs3"}));
+        const auto import = importWorkbook(book, kNow);
+        QVERIFY(!import.bazi.error && !import.qimen.error);
+        QCOMPARE(import.bazi.parsed.records.size(), 1);
+        QCOMPARE(import.bazi.parsed.records[0].fields().date, std::optional<WallClock>(wall(1990, 5, 20, 8, 30)));
+        QCOMPARE(import.qimen.parsed.records.size(), 1);
+        QCOMPARE(import.qimen.parsed.records[0].fields().date, std::optional<WallClock>(wall(2024, 3, 15, 14, 20)));
+        int headerWidth = 0;
+        book.readSheet("hs1", [&](const xlsx::Row &row) {
+            if (row.number == 1)
+                headerWidth = int(row.cells.size());
+        });
+        QCOMPARE(headerWidth, 8);
+    }
+
+    void workbooksOfOtherWriters()
+    {
+        const auto py = importFile(QFINDTESTDATA("../data/xlsx/openpyxl_import.xlsx"));
+        QVERIFY(!py.bazi.error && !py.qimen.error);
+        const auto &b = py.bazi.parsed.records;
+        QCOMPARE(b.size(), 3);
+        QCOMPARE(b[0].fields().date, std::optional<WallClock>(wall(1990, 5, 20, 8, 30)));
+        QCOMPARE(b[0].fields().gender, 0);
+        QCOMPARE(b[1].fields().date, std::optional<WallClock>(wall(1985, 1, 2, 23, 45)));
+        QCOMPARE(b[1].fields().longitude, std::optional<double>(121.47));
+        QVERIFY(!b[2].fields().date && !b[2].fields().isSolar);
+        const auto &q = py.qimen.parsed.records;
+        QCOMPARE(q.size(), 2);
+        QCOMPARE(q[0].fields().date, std::optional<WallClock>(wall(2024, 3, 15, 14, 20)));
+        QVERIFY(!q[1].fields().date);
+        QCOMPARE(skippedRows(py.qimen), QString("4"));
+
+        const auto mac = importFile(QFINDTESTDATA("../data/xlsx/openpyxl_1904.xlsx"));
+        QCOMPARE(mac.qimen.parsed.records.value(0).fields().date, std::optional<WallClock>(wall(2024, 2, 4, 21, 30)));
+
+        const auto lo = importFile(QFINDTESTDATA("../data/xlsx/libreoffice_hs2.xlsx"));
+        QVERIFY(!lo.bazi.error);
+        const auto &l = lo.bazi.parsed.records;
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[0].fields().date, std::optional<WallClock>(wall(1992, 7, 8, 6, 40)));
+        QCOMPARE(l[0].fields().siZhu, std::optional<QString>("壬申 丁未 乙酉 己卯"));
+        QCOMPARE(l[0].fields().longitude, std::optional<double>(113.26));
+        QCOMPARE(l[0].fields().tags, std::optional<QStringList>({"同事", "朋友"}));
+        QVERIFY(!l[1].fields().date); // "1979/12/31" stayed text
+        QCOMPARE(l[1].fields().region, std::optional<QString>("上海市"));
+    }
+
+    void unreadableWorkbook()
+    {
+        bool failed = false;
+        try {
+            xlsx::Workbook::fromBytes("not a workbook");
+        } catch (const xlsx::Error &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExcelImport)
+#include "tst_excel_import.moc"
