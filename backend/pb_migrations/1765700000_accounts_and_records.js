@@ -26,7 +26,6 @@ migrate((app) => {
     name: "username", required: true, min: 3, max: 64,
     pattern: "^[\\w][\\w\\.]*$", presentable: true,
   }));
-  users.addIndex("idx_users_username", true, "`username` COLLATE NOCASE", "");
 
   // The stock e-mail index compares case-sensitively, so "BOB@x.com" could neither sign
   // in as "bob@x.com" nor be refused as a second account.
@@ -37,6 +36,9 @@ migrate((app) => {
     }
   }
   users.addIndex("idx_users_email_nocase", true, "`email` COLLATE NOCASE", "`email` != ''");
+  // Added after the e-mail index on purpose: when both values of a sign-up are taken, the
+  // server reports the index added last, and the user name is the one to report.
+  users.addIndex("idx_users_username", true, "`username` COLLATE NOCASE", "");
   users.passwordAuth.identityFields = ["email", "username"];
   // A sign-in from a new place would otherwise wait up to 15 s for an alert mail.
   users.authAlert.enabled = false;
