@@ -8,6 +8,7 @@
 Auth::Auth(PbClient *client, QObject *parent) : QObject(parent), m_client(client)
 {
     connect(m_client, &PbClient::authChanged, this, &Auth::changed);
+    connect(m_client, &PbClient::restored, this, &Auth::changed);
 }
 
 bool Auth::signedIn() const

@@ -64,6 +64,7 @@ QCoro::Task<void> PbClient::restore()
     // Written back as read, so a text the keeper moved or trimmed is stored in its new form.
     if (m_keeper && !text.isEmpty() && m_auth.persisted() != text)
         m_keeper->save(m_auth.persisted());
+    emit restored();
 }
 
 bool PbClient::isSignedIn() const

@@ -74,6 +74,8 @@ public:
 signals:
     // After every change of the auth store, with the user record (empty on sign-out).
     void authChanged(const QJsonObject &model);
+    // The persisted sign-in has been read (not an auth change).
+    void restored();
 
 private:
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
