@@ -6,12 +6,17 @@
 #include "providers/record_list.h"
 #include "providers/record_store_handle.h"
 #include "providers/theme_state.h"
+#include "service/auth.h"
 
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 
 class QJSEngine;
+class Auth;
+class AuthKeeper;
+class CloudWrites;
+class PbClient;
 
 // The one state container of the process. Every state holder lives here and is
 // published to QML through this object, so that screens and background work (the
@@ -35,6 +40,8 @@ class AppContainer : public QObject {
     Q_PROPERTY(FliterOptions *fliterOptions READ fliterOptions CONSTANT)
     // The BaZi draft.
     Q_PROPERTY(BaziCreate *baziCreate READ baziCreate CONSTANT)
+    // The sign-in state and the account operations.
+    Q_PROPERTY(Auth *auth READ auth CONSTANT)
 
 public:
     static AppContainer *create(QQmlEngine *, QJSEngine *);
@@ -63,6 +70,11 @@ public:
     FliterOptions *fliterOptions() const { return m_fliterOptions; }
     ThemeState *themeState() const { return m_themeState; }
     BaziCreate *baziCreate() const { return m_baziCreate; }
+
+    // The backend client `pbClient`, created on first use: it starts reading the persisted
+    // sign-in at once, and `auth` announces the result when it is known.
+    PbClient *pbClient();
+    Auth *auth();
 
     // Whether screens should draw dark: mode 2, or mode 0 with a dark platform.
     Q_INVOKABLE bool isDarkMode() const;
@@ -94,6 +106,10 @@ private:
     QimenList *m_qimenList;
     ThemeState *m_themeState;
     BaziCreate *m_baziCreate = nullptr;
+    AuthKeeper *m_authKeeper = nullptr;
+    CloudWrites *m_cloudWrites = nullptr;
+    PbClient *m_pbClient = nullptr;
+    Auth *m_auth = nullptr;
 };
 
 // Created on first access and never disposed: it outlives every window and engine.
