@@ -48,6 +48,24 @@ Liuyao withCloudIdentity(const Liuyao &record, const QString &objectId, const QD
     return record.copyWith(objectId, updated);
 }
 
+// The update of an existing backend copy, or a create when there is none (or it is gone).
+// Each awaited answer gets a variable of its own: GCC 12 mis-destroys the result of a
+// co_await that is assigned to an existing object.
+QCoro::Task<PbResponse> createOrUpdate(PbClient *client, QString collection, std::optional<QString> objectId,
+                                       QJsonObject form, QJsonObject createBody, bool *created)
+{
+    if (objectId) {
+        const PbResponse updated = co_await client->updateRecord(collection, *objectId, form);
+        if (updated.status != 404) {
+            *created = false;
+            co_return updated;
+        }
+    }
+    *created = true;
+    const PbResponse made = co_await client->createRecord(collection, createBody);
+    co_return made;
+}
+
 } // namespace
 
 CloudWrites::CloudWrites(std::function<PbClient *()> client, RecordStoreHandle *store, RecordListBase *bazi,
@@ -76,24 +94,19 @@ QCoro::Task<void> CloudWrites::push(Record record)
         QJsonObject createBody = form;
         createBody.insert(QStringLiteral("author"), m_client->userId());
 
-        PbResponse answer;
         bool created = false;
-        if (const auto &objectId = record.fields().objectId) {
-            answer = co_await m_client->updateRecord(collection, *objectId, form);
-            if (!self)
-                co_return;
-            if (answer.status == 404) {
-                answer = co_await m_client->createRecord(collection, createBody);
-                created = true;
-            } else if (!answer.ok()) {
-                // Another failed update leaves the local record as it is, without a log line.
-                if (RecordListBase *list = listOf<Record>())
-                    list->invalidate();
-                co_return;
-            }
-        } else {
-            answer = co_await m_client->createRecord(collection, createBody);
-            created = true;
+        const PbResponse answer = co_await createOrUpdate(m_client, collection, record.fields().objectId,
+                                                          form, createBody, &created);
+        if (!self)
+            co_return;
+        if (!created && !answer.ok()) {
+            // A refused update leaves the local record as it is, without a log line; no
+            // answer at all is worth one.
+            if (answer.status == 0)
+                qCWarning(lcCloud).noquote() << "同步数据失败:" << answer.describe();
+            if (RecordListBase *list = listOf<Record>())
+                list->invalidate();
+            co_return;
         }
         if (!self)
             co_return;

@@ -53,16 +53,19 @@ PbClient::PbClient(QUrl baseUrl, AuthKeeper *keeper, QObject *parent)
 
 QCoro::Task<void> PbClient::restore()
 {
+    if (!m_keeper) {
+        emit restored();
+        co_return;
+    }
     QPointer<PbClient> self(this);
-    // No co_await inside a conditional expression: GCC 12 then destroys the result twice.
-    QString text;
-    if (m_keeper)
-        text = co_await m_keeper->load();
+    // Bound to a new variable: GCC 12 mis-destroys a co_await result inside a conditional
+    // expression or assigned to an existing object.
+    const QString text = co_await m_keeper->load();
     if (!self)
         co_return;
     m_auth = AuthStore::fromPersisted(text);
     // Written back as read, so a text the keeper moved or trimmed is stored in its new form.
-    if (m_keeper && !text.isEmpty() && m_auth.persisted() != text)
+    if (!text.isEmpty() && m_auth.persisted() != text)
         m_keeper->save(m_auth.persisted());
     emit restored();
 }
