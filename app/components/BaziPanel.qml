@@ -78,6 +78,32 @@ Flickable {
                     }
                 }
 
+                // A pillar boundary within minutes of the moment: one line, and a tap (or
+                // Enter) shows the chart on the other side; the record changes only on save.
+                ItemDelegate {
+                    id: boundaryNote
+                    objectName: "boundaryNote"
+                    readonly property var boundary: panel.chart.valid && panel.chart.boundaries
+                                                    && panel.chart.boundaries.length > 0
+                                                    ? panel.chart.boundaries[0] : null
+                    visible: boundary !== null
+                    Layout.fillWidth: true
+                    leftPadding: 0
+                    rightPadding: 0
+                    topPadding: 4
+                    bottomPadding: 4
+                    icon.source: ""
+                    contentItem: Label {
+                        text: boundaryNote.boundary ? boundaryNote.boundary.note : ""
+                        wrapMode: Text.Wrap
+                        color: Material.theme === Material.Dark ? "#d1c4e9" : "#5e35b1"
+                        font.underline: boundaryNote.visualFocus || boundaryNote.hovered
+                    }
+                    onClicked: panel.draft.openBoundaryTwin(0)
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                }
+
                 ChartRow {
                     objectName: "stemGodRow"
                     bold: true

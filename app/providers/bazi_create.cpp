@@ -73,6 +73,20 @@ void BaziCreate::setSiZhu(const QString &siZhu) { replace({.siZhu = siZhu}); }
 void BaziCreate::setSummary(const QString &summary) { replace({.summary = summary}); }
 void BaziCreate::setTags(const QStringList &tags) { replace({.tags = tags}); }
 
+bool BaziCreate::openBoundaryTwin(int index)
+{
+    const QVariantList boundaries = chart().value(QStringLiteral("boundaries")).toList();
+    if (index < 0 || index >= boundaries.size())
+        return false;
+    const QVariantMap b = boundaries[index].toMap();
+    const std::optional<calendar::Moment> twin = calendar::parseMoment(b.value(QStringLiteral("twin")).toString());
+    if (!twin)
+        return false;
+    const bool keepSolar = b.value(QStringLiteral("twinSolar")).toBool();
+    replace({.date = calendar::toQDateTime(*twin), .isSolar = keepSolar && draft().isSolar()});
+    return true;
+}
+
 void BaziCreate::setRecord(const Bazi &record)
 {
     m_draft = record;

@@ -58,6 +58,11 @@ public:
     Q_INVOKABLE void setSiZhu(const QString &siZhu);
     Q_INVOKABLE void setSummary(const QString &summary);
     Q_INVOKABLE void setTags(const QStringList &tags);
+    // Moves the draft to the other side of the chart's boundary `index` (chart.boundaries):
+    // the date becomes the twin moment, and where the true-solar-time correction itself
+    // crossed the boundary, the correction goes off. Only the draft changes; false for an
+    // index the chart does not have.
+    Q_INVOKABLE bool openBoundaryTwin(int index);
     // Replaces the draft by a stored record (opening it from the list).
     Q_INVOKABLE void setRecord(const Bazi &record);
     // Discards the draft; the next read makes a fresh one.

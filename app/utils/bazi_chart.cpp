@@ -123,6 +123,8 @@ BaziChart computeBaziChart(const BaziChartInput &input)
     chart.stars = BaziXingshaCalculator::starEntries(input.gender, fp.year.text(), fp.month.text(),
                                                      fp.day.text(), fp.hour.text());
 
+    chart.boundaries = baziBoundaries(chart.entered, t);
+
     const calendar::LuckCycle luck = calendar::luckCycle(fp, input.gender);
     chart.forward = luck.forward;
     chart.startYear = luck.startYear;
@@ -228,6 +230,7 @@ QJsonObject baziChartToJson(const BaziChart &chart)
         {QStringLiteral("dayVoid"), chart.dayVoid},
         {QStringLiteral("wuxing"), chart.wuxing},
         {QStringLiteral("stars"), QJsonArray::fromStringList(chart.stars)},
+        {QStringLiteral("boundaries"), boundariesToJson(chart.boundaries)},
         {QStringLiteral("luck"),
          QJsonObject{
              {QStringLiteral("forward"), chart.forward},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bazi_boundaries.h"
 #include "calendar/calendar.h"
 
 #include <QJsonObject>
@@ -85,6 +86,7 @@ struct BaziChart {
     int startYear = 0;             // S
     QList<BaziLuckRow> luckTable;  // periods 1–10
     QList<BaziLuckPage> luckPages; // period 0 only when it has years, then periods 1–10
+    QList<BaziBoundary> boundaries; // pillar changes close to the moment (bazi_boundaries.h)
 
     // "生日：2024-01-16 10:00 兔 2024-01-16 09:46" (the last piece empty without true solar
     // time, the text then ending in a space).

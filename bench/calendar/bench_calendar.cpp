@@ -9,6 +9,12 @@
 //   calendar.calc_pillars_s    tessory-calc answering 100,000 pillars lines (goal < 2 s),
 //                              wall time; calc_pillars_cpu_s its CPU time
 //   calendar.calc_peak_rss_mb  its peak resident memory (goal < 40 MB)
+//   calendar.vs_lunar_javascript_ratio
+//                              side by side with the public library lunar-javascript 1.7.7
+//                              under Node: the same 10,000 random moments of 1900–2100, pillars,
+//                              lunar date and previous term, one JSON line each, whole-process
+//                              CPU time of each (goal 50); the library is installed with npm
+//                              into the build folder on first run, skipped without node/npm
 
 #include "calendar/calendar.h"
 
@@ -156,6 +162,72 @@ void benchCalc()
 }
 #endif
 
+#if defined(TESSORY_CALC_PATH) && defined(LUNAR_JS_DIR)
+// CPU seconds (user + system) of the children that `command` ran through the shell.
+double childCpuSeconds(const std::string &command, double &wall)
+{
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    const auto t0 = Clock::now();
+    const int status = std::system(command.c_str());
+    wall = secondsSince(t0);
+    getrusage(RUSAGE_CHILDREN, &after);
+    if (status != 0)
+        return -1;
+    auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime)
+        - seconds(before.ru_stime);
+}
+
+void benchVersusLunarJavascript()
+{
+    const std::string dir = LUNAR_JS_DIR;
+    if (std::system("command -v node >/dev/null && command -v npm >/dev/null") != 0) {
+        std::fprintf(stderr, "node/npm missing: no side-by-side run\n");
+        return;
+    }
+    if (access((dir + "/node_modules/lunar-javascript/package.json").c_str(), R_OK) != 0
+        && std::system(("npm install --silent --no-audit --no-fund --prefix '" + dir
+                        + "' lunar-javascript@1.7.7 >/dev/null")
+                           .c_str())
+            != 0) {
+        std::fprintf(stderr, "npm install lunar-javascript@1.7.7 failed: no side-by-side run\n");
+        return;
+    }
+    const std::vector<Moment> moments = randomMoments(10000, 1900, 2100, 1016);
+    const std::string momentsPath = dir + "/moments.txt", requestsPath = dir + "/requests.jsonl";
+    std::string momentText, requestText;
+    for (const Moment &m : moments) {
+        const std::string text = m.toString().toStdString();
+        momentText += text + "\n";
+        requestText += "{\"op\":\"pillars\",\"moment\":\"" + text + "\"}\n";
+    }
+    FILE *f1 = std::fopen(momentsPath.c_str(), "w"), *f2 = std::fopen(requestsPath.c_str(), "w");
+    if (!f1 || !f2)
+        std::exit(1);
+    std::fputs(momentText.c_str(), f1);
+    std::fputs(requestText.c_str(), f2);
+    std::fclose(f1);
+    std::fclose(f2);
+
+    double calcWall = 0, jsWall = 0;
+    const double calc = childCpuSeconds(std::string("'") + TESSORY_CALC_PATH + "' < '" + requestsPath
+                                            + "' > /dev/null",
+                                        calcWall);
+    const double js = childCpuSeconds("NODE_PATH='" + dir + "/node_modules' node '" LUNAR_JS_SCRIPT "' '"
+                                          + momentsPath + "' > /dev/null",
+                                      jsWall);
+    if (calc <= 0 || js <= 0) {
+        std::fprintf(stderr, "side-by-side run failed\n");
+        return;
+    }
+    std::printf("BENCH calendar.calc_10000_cpu_s %.3f s\n", calc);
+    std::printf("BENCH calendar.lunar_javascript_10000_cpu_s %.3f s\n", js);
+    std::printf("BENCH calendar.vs_lunar_javascript_ratio %.1f x\n", js / calc);
+    std::printf("BENCH calendar.vs_lunar_javascript_wall_ratio %.1f x\n", jsWall / calcWall);
+}
+#endif
+
 } // namespace
 
 int main()
@@ -164,6 +236,9 @@ int main()
     benchPillars();
 #ifdef TESSORY_CALC_PATH
     benchCalc();
+#endif
+#if defined(TESSORY_CALC_PATH) && defined(LUNAR_JS_DIR)
+    benchVersusLunarJavascript();
 #endif
     return 0;
 }

@@ -68,7 +68,8 @@ QJsonObject lunarMonths(const QJsonObject &request)
 {
     const int year = calc::intArg(request, "year", kMinYear, kMaxYear);
     QJsonArray list;
-    for (const LunarMonth &lm : lunarMonthsOf(year))
+    const bool byRule = request.value(QStringLiteral("rule")).toBool();
+    for (const LunarMonth &lm : byRule ? lunarMonthsByRule(year) : lunarMonthsOf(year))
         list.append(QJsonObject{{QStringLiteral("month"), lm.month},
                                 {QStringLiteral("leap"), lm.leap},
                                 {QStringLiteral("firstDay"), lm.firstDay.toString()},

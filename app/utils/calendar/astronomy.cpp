@@ -139,15 +139,22 @@ bool interpolateEarth(const EarthSample *samples, int count, double days, const 
 
 // Apparent geocentric Moon: light time only; aberration and the Earth's motion cancel for a
 // geocentric body to first order.
+Angular apparentMoonFrom(double rm[3][3], const double pv[2][3])
+{
+    const double tau = std::sqrt(pv[0][0] * pv[0][0] + pv[0][1] * pv[0][1] + pv[0][2] * pv[0][2])
+        * kLightTimeDaysPerAu;
+    double p[3];
+    for (int i = 0; i < 3; ++i)
+        p[i] = pv[0][i] - pv[1][i] * tau;
+    double v[3] = {pv[1][0], pv[1][1], pv[1][2]};
+    return eclipticLongitude(rm, p, v);
+}
+
 Angular apparentMoon(double rm[3][3], double days)
 {
     double pv[2][3];
     eraMoon98(kJ2000, days, pv);
-    const double tau = eraPm(pv[0]) * kLightTimeDaysPerAu;
-    double p[3];
-    for (int i = 0; i < 3; ++i)
-        p[i] = pv[0][i] - pv[1][i] * tau;
-    return eclipticLongitude(rm, p, pv[1]);
+    return apparentMoonFrom(rm, pv);
 }
 
 // Meeus ch. 25 low-accuracy apparent solar longitude (0.01°), degrees.
@@ -180,7 +187,8 @@ double refineNewMoon(double days, int passesLeft, const EarthSample *samples, in
     else
         sun = apparentSun(rm, sunDays);
     for (int i = 0; i < kMaxNewtonSteps; ++i) {
-        const Angular moon = apparentMoon(rm, days);
+        // The first step starts where the Moon was just evaluated for the Sun's position.
+        const Angular moon = i == 0 ? apparentMoonFrom(rm, moonNow) : apparentMoon(rm, days);
         const double sunLon = sun.lon + sun.rate * (days - sunDays);
         const double step = -wrapPi(moon.lon - sunLon) / (moon.rate - sun.rate);
         days += step;

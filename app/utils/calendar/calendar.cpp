@@ -211,14 +211,12 @@ QString LunarDate::dayWords() const
     return tens + digits.at(day % 10 - 1);
 }
 
-std::vector<LunarMonth> lunarMonthsOf(int year)
+namespace {
+
+std::vector<LunarMonth> lunarMonthsBetween(const detail::Sui &a, const detail::Sui &b)
 {
     std::vector<LunarMonth> out;
-    if (year < 0 || year > kMaxYear)
-        return out;
     out.reserve(13);
-    const detail::Sui &a = detail::sui(year);
-    const detail::Sui &b = detail::sui(year + 1);
     auto add = [&out](const detail::Sui &s, int i) {
         const jd::Ymd d = jd::ymdOf(s.start[i]);
         out.push_back({s.number[i], s.leap[i], {d.y, d.m, d.d}, s.start[i + 1] - s.start[i]});
@@ -228,6 +226,22 @@ std::vector<LunarMonth> lunarMonthsOf(int year)
     for (int i = 0; i < b.firstMonthIndex; ++i)
         add(b, i);
     return out;
+}
+
+} // namespace
+
+std::vector<LunarMonth> lunarMonthsOf(int year)
+{
+    if (year < 0 || year > kMaxYear)
+        return {};
+    return lunarMonthsBetween(detail::sui(year), detail::sui(year + 1));
+}
+
+std::vector<LunarMonth> lunarMonthsByRule(int year)
+{
+    if (year < 0 || year > kMaxYear)
+        return {};
+    return lunarMonthsBetween(detail::suiByRule(year), detail::suiByRule(year + 1));
 }
 
 LunarDate lunarDateOf(const Moment &m)

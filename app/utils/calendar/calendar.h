@@ -18,7 +18,8 @@
 // that the term opens. Lunar months follow the modern rules (the month holding 冬至 is the
 // 11th; in a sui of 13 months the first month without a major term is the leap month),
 // with month-start dates reckoned in China Standard Time, except 1912–1928, when the
-// official calendar used Beijing's meridian (UT + 7 h 45 m 40 s).
+// official calendar used Beijing's meridian (UT + 7 h 45 m 40 s), and the few months of
+// 1645–1911 where the calendars published then differ from the rule (published_months.h).
 //
 // Results keep pairs as sexagenary indexes; the text accessors return shared strings from
 // static tables, so results are cheap to make and to copy. All functions are thread-safe.
@@ -156,6 +157,10 @@ struct LunarMonth {
 // The months of lunar year `year` (from 正月 to the month before the next 正月), 12 or 13.
 // Years 0..2200; empty outside.
 std::vector<LunarMonth> lunarMonthsOf(int year);
+// The same months by today's rule alone: for 1645–1911, lunarMonthsOf follows the calendars
+// published in those years where they differ (a month start a day apart, or the leap month
+// placed one month away; a few dozen months in all).
+std::vector<LunarMonth> lunarMonthsByRule(int year);
 
 // The lunar date of the civil date of m (the lunar day does not move at 23:00).
 LunarDate lunarDateOf(const Moment &m);

@@ -1,6 +1,7 @@
 #include "year_cache.h"
 
 #include "astronomy.h"
+#include "published_months.h"
 
 #include <algorithm>
 #include <atomic>
@@ -121,7 +122,7 @@ constexpr CstSeconds kPreciseWindowSeconds = 180;
 
 // Called only while computing a sui, under that table's lock: libnova keeps no promise of
 // reentrancy, and this keeps its calls one at a time.
-int newMoonDay(int lunation, const astro::EarthSample *samples, int count)
+std::atomic<CstSeconds> *newMoonCache()
 {
     static std::atomic<CstSeconds> cache[kMaxLunation - kMinLunation + 1] = {};
     static const bool initialised = [] {
@@ -130,6 +131,12 @@ int newMoonDay(int lunation, const astro::EarthSample *samples, int count)
         return true;
     }();
     (void)initialised;
+    return cache;
+}
+
+int newMoonDay(int lunation, const astro::EarthSample *samples, int count)
+{
+    std::atomic<CstSeconds> *cache = newMoonCache();
     const int index = std::clamp(lunation, kMinLunation, kMaxLunation) - kMinLunation;
     CstSeconds s = cache[index].load(std::memory_order_acquire);
     if (s == kNotComputed) {
@@ -144,7 +151,29 @@ int newMoonDay(int lunation, const astro::EarthSample *samples, int count)
     return calendarDayOf(s);
 }
 
-Sui computeSui(int s)
+// Where the calendars published from 1645 to 1911 started a month on another date than the
+// rule gives, or numbered it otherwise (the leap month placed one month away), take theirs.
+// A published start lies within a day of the computed new-moon date, so each entry is matched
+// to the month of the same lunation; start[count] is the next sui's first month.
+void applyPublishedMonths(Sui &out)
+{
+    for (int i = 0; i <= out.count; ++i) {
+        const PublishedMonth *p = publishedMonthNear(out.start[i]);
+        if (!p)
+            continue;
+        out.start[i] = p->firstDay;
+        if (i < out.count) {
+            out.number[i] = p->number;
+            out.leap[i] = p->leap;
+        }
+    }
+    out.firstMonthIndex = out.count;
+    for (int i = 0; i < out.count && out.firstMonthIndex == out.count; ++i)
+        if (out.number[i] == 1 && !out.leap[i])
+            out.firstMonthIndex = i;
+}
+
+Sui computeSuiByRule(int s)
 {
     // The Sun for the new moons comes from the barycentre samples of the terms from the 大雪
     // before the sui to the 冬至 that ends it, which bracket all of its new moons.
@@ -208,6 +237,13 @@ Sui computeSui(int s)
     return out;
 }
 
+Sui computeSui(int s)
+{
+    Sui out = computeSuiByRule(s);
+    applyPublishedMonths(out);
+    return out;
+}
+
 } // namespace
 
 const TermBlock &termBlock(int block)
@@ -232,10 +268,29 @@ CstSeconds termSeconds(int block, int k)
     return termSeconds(block, k, unused);
 }
 
+std::optional<CstSeconds> cachedNewMoonSeconds(int lunation)
+{
+    if (lunation < kMinLunation || lunation > kMaxLunation)
+        return std::nullopt;
+    const CstSeconds s = newMoonCache()[lunation - kMinLunation].load(std::memory_order_acquire);
+    if (s == kNotComputed)
+        return std::nullopt;
+    return s;
+}
+
 const Sui &sui(int s)
 {
     static LazyYearTable<Sui> table;
     return table.get(std::clamp(s, kMinBlock + 1, kMaxBlock - 1), computeSui);
+}
+
+Sui suiByRule(int s)
+{
+    // sui(s) computes, under the table's lock, every new moon this needs, so the pass below
+    // reads them from the cache and never calls libnova outside that lock.
+    (void)sui(s);
+    cleanVectorState();
+    return computeSuiByRule(std::clamp(s, kMinBlock + 1, kMaxBlock - 1));
 }
 
 } // namespace calendar::detail

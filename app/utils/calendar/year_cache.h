@@ -3,6 +3,7 @@
 #include "astronomy.h"
 
 #include <cstdint>
+#include <optional>
 
 // Per-year caches of the astronomical results. Each entry is computed on first use under a
 // lock and never changes afterwards, so readers take it with one acquire load.
@@ -46,7 +47,14 @@ struct Sui {
     int firstMonthIndex; // index of 正月 (number 1, not leap); earlier months belong to
                          // lunar year s − 1, the rest to lunar year s
 };
-// s is clamped into [kMinBlock + 1, kMaxBlock - 1].
+// s is clamped into [kMinBlock + 1, kMaxBlock - 1]. Months as the published calendars of
+// 1645–1911 had them (published_months.h), by the rule elsewhere.
 const Sui &sui(int s);
+// The same sui by the rule alone, not cached: for tools that compare with published calendars.
+Sui suiByRule(int s);
+
+// The new moon of Meeus lunation `lunation` (CST seconds) as the lunar months used it, once
+// a sui that needed it has been computed; nullopt before that.
+std::optional<CstSeconds> cachedNewMoonSeconds(int lunation);
 
 } // namespace calendar::detail
