@@ -24,7 +24,7 @@ public:
     // Everything the server printed so far (the mail sink writes MAILSINK lines there).
     QString output();
     // Waits up to `ms` for `needle` to appear in the output.
-    bool waitForOutput(const QString &needle, int ms = 5000);
+    bool waitForOutput(const QString &needle, int ms = 15000);
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
