@@ -17,6 +17,7 @@ PACKAGES=(
     libsqlite3-dev liberfa-dev libnova-dev qcoro-qt6-dev
     qtkeychain-qt6-dev gnome-keyring dbus-daemon
     fonts-noto-cjk fonts-noto-color-emoji fonts-material-design-icons-iconfont xvfb xauth
+    tzdata
 )
 
 log() { printf '\033[1m[tessory]\033[0m %s\n' "$*" >&2; }
@@ -83,7 +84,11 @@ case "$cmd" in
         ensure_backend_server
         build build RelWithDebInfo
         export QT_QPA_PLATFORM=offscreen
-        ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+        # Nothing may depend on the machine's zone: the whole suite runs in two of them.
+        for zone in Asia/Shanghai America/New_York; do
+            log "tests under TZ=$zone"
+            TZ=$zone ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+        done
         ;;
     bench)
         ensure_packages

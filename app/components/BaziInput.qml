@@ -22,10 +22,18 @@ Flickable {
     property string longitudeError: ""
     property string addressError: ""
 
-    readonly property var currentDate: draft.date !== undefined ? draft.date : new Date()
+    readonly property var currentDate: draft.date !== undefined ? draft.date : ChineseCalendar.now()
 
     contentWidth: width
     contentHeight: column.implicitHeight + 32
+
+    // The form opens with the name field focused; Enter anywhere in it starts the chart.
+    Component.onCompleted: nameField.forceActiveFocus()
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: input.visible
+        onActivated: input.start()
+    }
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
@@ -46,7 +54,8 @@ Flickable {
     }
 
     function validate() {
-        nameError = (nameField.text.length === 0) ? "命主不能为空" : ""
+        // A name of spaces only is no name.
+        nameError = (nameField.text.trim().length === 0) ? "命主不能为空" : ""
         longitudeError = ""
         addressError = ""
         if (draft.isSolar && !addressMode) {
@@ -131,6 +140,7 @@ Flickable {
                     objectName: "nameField"
                     Layout.fillWidth: true
                     placeholderText: "输入命主姓名，不能为空"
+                    placeholderTextColor: Theme.hint(input.Material.theme === Material.Dark)
                     text: input.draft.name !== undefined ? input.draft.name : ""
                     selectByMouse: true
                     onTextEdited: input.draft.setName(text)
@@ -175,7 +185,9 @@ Flickable {
                             Button {
                                 objectName: "regionButton"
                                 flat: true
-                                text: input.draft.region !== undefined ? input.draft.region : "点击选择"
+                                text: input.draft.region === undefined ? "点击选择"
+                                      : input.draft.longitude === undefined ? input.draft.region
+                                      : RegionData.placeOf(input.draft.region, input.draft.longitude)
                                 onClicked: regionPicker.openAt(input.lastAreaCode || "110000")
                             }
                         }
@@ -197,6 +209,7 @@ Flickable {
                             objectName: "longitudeField"
                             Layout.fillWidth: true
                             placeholderText: "输入经度，范围：-180~180"
+                            placeholderTextColor: Theme.hint(input.Material.theme === Material.Dark)
                             inputMethodHints: Qt.ImhFormattedNumbersOnly
                             selectByMouse: true
                             onTextEdited: {
@@ -245,10 +258,12 @@ Flickable {
                         onClicked: input.selectDateTime()
                     }
                 }
+
+                SummerTimeNote { draft: input.draft }
             }
         }
 
-        Button {
+        PrimaryButton {
             objectName: "startButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 200

@@ -63,7 +63,7 @@ QuorCard {
                     height: 26
                     width: tagText.implicitWidth + 20
                     radius: 20
-                    color: item.Material.theme === Material.Dark ? "#4a4458" : "#e8def8"
+                    color: Theme.chip(item.Material.theme === Material.Dark)
                     Label { id: tagText; anchors.centerIn: parent; text: modelData; font.pixelSize: 13 }
                 }
             }

@@ -18,12 +18,24 @@ Flickable {
 
     readonly property var chart: draft.chart
     readonly property var pillars: chart.valid ? chart.pillars : []
-    readonly property color redText: Material.theme === Material.Dark ? "#ff8a80" : "#d32f2f"
+    readonly property bool dark: Material.theme === Material.Dark
+    readonly property color redText: Theme.red(dark)
+    // The birth line names the corrected moment "真太阳时".
+    readonly property string birthText: {
+        if (!chart.valid)
+            return chart.error || ""
+        const line = chart.birthLine
+        const solar = chart.solarMoment || ""
+        return solar === "" ? line : line.slice(0, line.length - solar.length) + "真太阳时 " + solar
+    }
+    readonly property string placeText: draft.isSolar && draft.region !== undefined && draft.longitude !== undefined
+                                        ? RegionData.placeOf(draft.region, draft.longitude) : ""
     // The date when the view was first shown; a double tap on the birth line brings it back.
-    property var initialDate
+    // Kept as text: a value read from `draft.date` would keep following the draft.
+    property string initialDate
     readonly property alias tagField: tags
 
-    Component.onCompleted: initialDate = draft.date !== undefined ? draft.date : new Date()
+    Component.onCompleted: initialDate = (draft.date !== undefined ? draft.date : ChineseCalendar.now()).text
 
     contentWidth: width
     contentHeight: column.implicitHeight + 32
@@ -56,7 +68,7 @@ Flickable {
                     id: birthLine
                     objectName: "birthLine"
                     Layout.fillWidth: true
-                    text: panel.chart.valid ? panel.chart.birthLine : ""
+                    text: panel.birthText
                     wrapMode: Text.Wrap
                     // A single tap waits out the double-tap interval, so a double tap only
                     // restores the date and does not also open the picker.
@@ -77,6 +89,22 @@ Flickable {
                         onTriggered: panel.selectDateTime()
                     }
                 }
+
+                Label {
+                    objectName: "placeLine"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    wrapMode: Text.Wrap
+                    text: {
+                        if (!panel.draft.isSolar || panel.draft.longitude === undefined)
+                            return ""
+                        const longitude = "经度 " + Number(panel.draft.longitude).toFixed(2)
+                        return panel.placeText !== "" ? "出生地址：" + panel.placeText + "（" + longitude + "）"
+                                                      : longitude
+                    }
+                }
+
+                SummerTimeNote { draft: panel.draft }
 
                 // A pillar boundary within minutes of the moment: one line, and a tap (or
                 // Enter) shows the chart on the other side; the record changes only on save.
@@ -194,7 +222,16 @@ Flickable {
                     objectName: "summaryField"
                     Layout.fillWidth: true
                     placeholderText: "输入背景、断语、反馈等"
+                    placeholderTextColor: Theme.hint(panel.dark)
                     wrapMode: TextEdit.Wrap
+                    // Tab (or Ctrl+Tab) leaves the notes instead of typing a tab.
+                    Keys.onPressed: event => {
+                        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                            const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+                            summary.nextItemInFocusChain(forward).forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                            event.accepted = true
+                        }
+                    }
                     text: panel.draft.summary !== undefined ? panel.draft.summary : ""
                     onTextChanged: if (text !== (panel.draft.summary || "")) panel.draft.setSummary(text)
                 }
@@ -217,7 +254,7 @@ Flickable {
                 Layout.preferredWidth: 140
                 onClicked: panel.back()
             }
-            Button {
+            PrimaryButton {
                 objectName: "saveButton"
                 text: "保存"
                 highlighted: true

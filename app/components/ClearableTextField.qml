@@ -17,8 +17,13 @@ Item {
 
     // The full new text after each edit.
     signal changed(string text)
-    // Emitted when the clear button is pressed, before the text is emptied.
+    // Emitted when the clear button is pressed (or Esc in the field), before the text is emptied.
     signal clear()
+
+    function clearText() {
+        clearable.clear()
+        clearable.controller.text = ""
+    }
 
     implicitWidth: 280
     implicitHeight: layout.implicitHeight
@@ -34,7 +39,7 @@ Item {
             text: clearable.labelText
             visible: text.length > 0
             font.pixelSize: Qt.application.font.pixelSize - 2
-            color: input.activeFocus ? clearable.Material.accentColor : clearable.Material.hintTextColor
+            color: input.activeFocus ? clearable.Material.accentColor : Theme.hint(clearable.Material.theme === Material.Dark)
             Layout.leftMargin: 32
         }
 
@@ -55,6 +60,15 @@ Item {
                 selectByMouse: true
                 topPadding: 4
                 bottomPadding: 8
+                placeholderTextColor: Theme.hint(clearable.Material.theme === Material.Dark)
+                // Esc empties the field first; only an empty field lets Esc go back.
+                Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape && text.length > 0
+                Keys.onEscapePressed: event => {
+                    if (text.length > 0)
+                        clearable.clearText()
+                    else
+                        event.accepted = false
+                }
                 onTextEdited: {
                     clearable.controller.text = text
                     clearable.changed(text)
@@ -67,10 +81,7 @@ Item {
                 text: Icons.glyph("close")
                 font.family: Icons.family
                 font.pixelSize: 20
-                onClicked: {
-                    clearable.clear()
-                    clearable.controller.text = ""
-                }
+                onClicked: clearable.clearText()
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
             }

@@ -5,45 +5,51 @@ import QtQuick.Layouts
 import App
 
 // Picks a range of days on a month calendar: the first tap sets the start, the second the
-// end (an earlier second tap starts again). Gives both days at 00:00 local time.
-Dialog {
+// end (an earlier second tap starts again). Gives both days as `wallClock` values at 00:00
+// (days of the China Standard Time clock, which always have a midnight). `from`, `to`,
+// `start` and `end` are such values too; two of them compare by their `text`.
+AppDialog {
     id: picker
 
-    property date from: new Date(2000, 0, 1)
-    property date to: new Date(2200, 0, 1)
+    property var from: ChineseCalendar.makeDateTime(2000, 1, 1, 0, 0)
+    property var to: ChineseCalendar.makeDateTime(2200, 1, 1, 0, 0)
     property var start: null
     property var end: null
-    property int shownYear: new Date().getFullYear()
-    property int shownMonth: new Date().getMonth()
+    property int shownYear: ChineseCalendar.now().year
+    property int shownMonth: ChineseCalendar.now().month - 1
 
     signal picked(var start, var end)
 
     title: "选择日期范围"
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.min(400, (parent ? parent.width : 400) - 24)
 
-    function dayOnly(d) {
-        return ChineseCalendar.makeDateTime(d.getFullYear(), d.getMonth() + 1, d.getDate(), 0, 0)
+    // A cell's day from the grid's own year, month and day numbers: the grid's `date` is an
+    // instant whose calendar day depends on the machine's zone.
+    function dayOf(cell) {
+        return ChineseCalendar.makeDateTime(cell.year, cell.month + 1, cell.day, 0, 0)
     }
     function format(d) {
-        return d ? Qt.formatDate(d, "yyyy-MM-dd") : "—"
+        return d ? d.dayText : "—"
+    }
+    // The day lies outside from..to.
+    function outside(d) {
+        return d.text < from.text || d.text > to.text
     }
 
     function openWith(range) {
         start = range ? range[0] : null
         end = range ? range[1] : null
-        const shown = end || start || (to < new Date() ? to : new Date())
-        shownYear = shown.getFullYear()
-        shownMonth = shown.getMonth()
+        const now = ChineseCalendar.now()
+        const shown = end || start || (to.text < now.text ? to : now)
+        shownYear = shown.year
+        shownMonth = shown.month - 1
         open()
     }
 
-    function choose(day) {
-        const d = dayOnly(day)
-        if (d < dayOnly(from) || d > to)
+    function choose(d) {
+        if (outside(d))
             return
-        if (start === null || end !== null || d < start) {
+        if (start === null || end !== null || d.text < start.text) {
             start = d
             end = null
         } else {
@@ -92,12 +98,15 @@ Dialog {
             year: picker.shownYear
             month: picker.shownMonth
             locale: Qt.locale("zh_CN")
-            onClicked: date => picker.choose(date)
+            // The grid places its cells by their own width: a cell without one puts every
+            // day on top of the first.
             delegate: Rectangle {
                 required property var model
-                readonly property var day: picker.dayOnly(model.date)
-                readonly property bool inRange: picker.start !== null && day >= picker.start
-                                               && day <= (picker.end !== null ? picker.end : picker.start)
+                readonly property var day: picker.dayOf(model)
+                objectName: "day-" + model.year + "-" + (model.month + 1) + "-" + model.day
+                implicitWidth: 36
+                readonly property bool inRange: picker.start !== null && day.text >= picker.start.text
+                                               && day.text <= (picker.end !== null ? picker.end : picker.start).text
                 implicitHeight: 34
                 radius: 17
                 color: inRange ? Qt.rgba(0.40, 0.23, 0.72, 0.25) : "transparent"
@@ -105,8 +114,11 @@ Dialog {
                 Label {
                     anchors.centerIn: parent
                     text: model.day
-                    color: (parent.day < picker.dayOnly(picker.from) || parent.day > picker.to)
-                           ? picker.Material.hintTextColor : picker.Material.foreground
+                    color: picker.outside(parent.day) ? picker.Material.hintTextColor : picker.Material.foreground
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: picker.choose(parent.day)
                 }
             }
         }

@@ -6,8 +6,10 @@ import App
 
 // Date-time picker with a lunar mode: year, month, day, hour and minute columns from
 // 0001-01-01 00:00 to 2200-01-01 00:00. In lunar mode the date columns are lunar months
-// (with leap months) and days; confirming gives the Gregorian date-time and the mode.
-Dialog {
+// (with leap months) and days; confirming gives the Gregorian moment (a `wallClock`) and the
+// mode. The columns offer nothing past the last moment, so what is shown is what is stored; the
+// year can also be typed.
+AppDialog {
     id: picker
 
     property bool lunarMode: false
@@ -18,11 +20,34 @@ Dialog {
     property int minute: 0
 
     readonly property int firstYear: 1
-    readonly property int lastYear: 2200
+    readonly property var latest: ChineseCalendar.makeDateTime(2200, 1, 1, 0, 0)
+    // The last moment in the columns of each mode.
+    readonly property var lastLunar: ChineseCalendar.lunarDate(latest)
+    readonly property int lastYear: lunarMode ? lastLunar.year : 2200
+    readonly property int lastMonthIndex: {
+        if (!lunarMode)
+            return 0
+        const months = ChineseCalendar.lunarMonths(lastLunar.year)
+        for (let i = 0; i < months.length; ++i)
+            if (months[i].month === lastLunar.month && months[i].leap === lastLunar.leap)
+                return i
+        return months.length - 1
+    }
+    readonly property int lastDay: lunarMode ? lastLunar.day : 1
+    readonly property bool atLastYear: year >= lastYear
+    readonly property bool atLastMonth: atLastYear && monthIndex >= lastMonthIndex
+    readonly property bool atLastDay: atLastMonth && day >= lastDay
+    readonly property bool atLastHour: atLastDay && hour >= latest.hour
+
     readonly property var lunarMonthList: lunarMode ? ChineseCalendar.lunarMonths(year) : []
-    readonly property int dayCount: lunarMode
-                                    ? (monthIndex < lunarMonthList.length ? lunarMonthList[monthIndex].days : 30)
-                                    : ChineseCalendar.daysInMonth(year, monthIndex + 1)
+    readonly property int monthCount: atLastYear ? lastMonthIndex + 1 : (lunarMode ? lunarMonthList.length : 12)
+    readonly property int dayCount: {
+        const days = lunarMode ? (monthIndex < lunarMonthList.length ? lunarMonthList[monthIndex].days : 30)
+                               : ChineseCalendar.daysInMonth(year, monthIndex + 1)
+        return atLastMonth ? Math.min(days, lastDay) : days
+    }
+    readonly property int hourCount: atLastDay ? latest.hour + 1 : 24
+    readonly property int minuteCount: atLastHour ? latest.minute + 1 : 60
     readonly property var dayWords: ["初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
         "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十",
         "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"]
@@ -31,8 +56,6 @@ Dialog {
     signal picked(var dateTime, bool lunar)
 
     title: "选择日期时间"
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.min(460, (parent ? parent.width : 460) - 24)
     standardButtons: Dialog.NoButton
 
@@ -46,11 +69,11 @@ Dialog {
     }
 
     function setGregorian(dateTime) {
-        year = dateTime.getFullYear()
-        monthIndex = dateTime.getMonth()
-        day = dateTime.getDate()
-        hour = dateTime.getHours()
-        minute = dateTime.getMinutes()
+        year = dateTime.year
+        monthIndex = dateTime.month - 1
+        day = dateTime.day
+        hour = dateTime.hour
+        minute = dateTime.minute
     }
 
     function switchMode(lunar) {
@@ -76,26 +99,41 @@ Dialog {
     function selectedDateTime() {
         let result
         const d = Math.min(day, dayCount)
-        if (lunarMode) {
-            const m = lunarMonthList[Math.min(monthIndex, lunarMonthList.length - 1)]
+        const m = lunarMonthList[Math.max(0, Math.min(monthIndex, lunarMonthList.length - 1))]
+        if (lunarMode && m) {
             result = ChineseCalendar.gregorianOfLunar(year, m.month, m.leap, d, hour, minute)
         } else {
             result = ChineseCalendar.makeDateTime(year, monthIndex + 1, d, hour, minute)
         }
-        const latest = ChineseCalendar.makeDateTime(2200, 1, 1, 0, 0)
-        if (result > latest)
+        if (result.valid && result.text > latest.text)
             return latest
         return result
     }
 
     function confirm() {
         const result = selectedDateTime()
+        if (!result.valid) {
+            Messages.show("日期无效，请重新选择", 2000, true)
+            return
+        }
         close()
         picked(result, lunarMode)
     }
 
-    onDayCountChanged: if (day > dayCount) day = dayCount
-    onDayChanged: if (day > dayCount) day = dayCount
+    onYearChanged: if (year > lastYear) year = lastYear
+    onMonthCountChanged: if (monthCount > 0 && monthIndex >= monthCount) monthIndex = monthCount - 1
+    onDayCountChanged: if (day > dayCount) day = Math.max(1, dayCount)
+    onDayChanged: if (day > dayCount || day < 1) day = Math.max(1, Math.min(day, dayCount))
+    onHourCountChanged: if (hour >= hourCount) hour = hourCount - 1
+    onMinuteCountChanged: if (minute >= minuteCount) minute = minuteCount - 1
+
+    // A typed year, kept within the columns' years.
+    function typeYear(text) {
+        const value = parseInt(text, 10)
+        if (!isNaN(value))
+            year = Math.max(firstYear, Math.min(lastYear, value))
+        yearField.text = year
+    }
     // A new lunar year keeps the chosen month by its number (a leap month falls back to the
     // plain month of that number), not by its place in the list, which leap months shift.
     property var lunarMonthKey: null
@@ -130,14 +168,34 @@ Dialog {
             TabButton { objectName: "lunarTab"; text: "农历"; onClicked: picker.switchMode(true) }
         }
 
-        Label {
-            objectName: "preview"
-            Layout.alignment: Qt.AlignHCenter
-            opacity: 0.8
-            text: {
-                const value = picker.selectedDateTime()
-                return picker.lunarMode ? ChineseCalendar.formatMinute(value)
-                                        : ChineseCalendar.lunarText(value, " ")
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            TextField {
+                id: yearField
+                objectName: "yearField"
+                Layout.preferredWidth: 72
+                text: picker.year
+                horizontalAlignment: Text.AlignHCenter
+                validator: IntValidator { bottom: 0; top: 9999 }
+                inputMethodHints: Qt.ImhDigitsOnly
+                selectByMouse: true
+                placeholderText: "年份"
+                placeholderTextColor: Theme.hint(picker.dark)
+                onEditingFinished: picker.typeYear(text)
+            }
+            Label { text: "年" }
+            Label {
+                objectName: "preview"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
+                elide: Text.ElideRight
+                color: Theme.hint(picker.dark)
+                text: {
+                    const value = picker.selectedDateTime()
+                    return picker.lunarMode ? ChineseCalendar.formatMinute(value)
+                                            : ChineseCalendar.lunarText(value, " ")
+                }
             }
         }
 
@@ -156,7 +214,7 @@ Dialog {
             PickerColumn {
                 objectName: "monthColumn"
                 Layout.preferredWidth: 2
-                itemCount: picker.lunarMode ? picker.lunarMonthList.length : 12
+                itemCount: picker.monthCount
                 selected: picker.monthIndex
                 textAt: i => picker.lunarMode ? (picker.lunarMonthList[i] ? picker.lunarMonthList[i].label : "")
                                               : (i + 1) + "月"
@@ -173,7 +231,7 @@ Dialog {
             PickerColumn {
                 objectName: "hourColumn"
                 Layout.preferredWidth: 2
-                itemCount: 24
+                itemCount: picker.hourCount
                 selected: picker.hour
                 textAt: i => (i < 10 ? "0" : "") + i + "时"
                 onChosen: i => picker.hour = i
@@ -181,7 +239,7 @@ Dialog {
             PickerColumn {
                 objectName: "minuteColumn"
                 Layout.preferredWidth: 2
-                itemCount: 60
+                itemCount: picker.minuteCount
                 selected: picker.minute
                 textAt: i => (i < 10 ? "0" : "") + i + "分"
                 onChosen: i => picker.minute = i

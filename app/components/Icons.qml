@@ -27,7 +27,10 @@ QtObject {
         "edit": "\ue3c9",
         "place": "\ue55f",
         "expand_more": "\ue5cf",
-        "expand_less": "\ue5ce"
+        "expand_less": "\ue5ce",
+        "save": "\ue161",
+        "search_off": "\uea76",
+        "error_outline": "\ue001"
     })
 
     function glyph(name) {

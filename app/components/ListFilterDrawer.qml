@@ -17,13 +17,24 @@ Drawer {
     property var createdAtRange: undefined
     property bool sortByDateDesc: true
     property bool sortByCreatedAtDesc: true
+    // The sort changed last leads; the other breaks ties.
+    property bool dateSortLeads: false
 
     edge: Qt.RightEdge
+    focus: true
+    Overlay.modal: Rectangle { color: Theme.dim(drawer.Material.theme === Material.Dark) }
+    property Shortcut backKey: Shortcut {
+        sequence: "Alt+Left"
+        enabled: drawer.opened
+        onActivated: drawer.close()
+    }
+    // The first control takes the keyboard focus when the drawer opens.
+    onOpened: dateRangeButton.forceActiveFocus(Qt.TabFocusReason)
     width: Math.min(360, (parent ? parent.width : 360) * 0.85)
     height: parent ? parent.height : 600
 
     function rangeText(range) {
-        return range ? Qt.formatDate(range[0], "yyyy-MM-dd") + " - " + Qt.formatDate(range[1], "yyyy-MM-dd")
+        return range ? range[0].dayText + " - " + range[1].dayText
                      : "选择日期范围"
     }
 
@@ -34,6 +45,12 @@ Drawer {
         createdAtRange = options.createdAtRange
         sortByDateDesc = options.sortByDateDesc
         sortByCreatedAtDesc = options.sortByCreatedAtDesc
+        dateSortLeads = options.dateSortLeads
+    }
+
+    function openDatePicker(range) {
+        datePicker.to = ChineseCalendar.makeDateTime(2200, 1, 1, 0, 0)
+        datePicker.openWith(range)
     }
 
     function reset() {
@@ -41,6 +58,7 @@ Drawer {
         createdAtRange = undefined
         sortByDateDesc = true
         sortByCreatedAtDesc = true
+        dateSortLeads = false
     }
 
     function confirm() {
@@ -49,7 +67,8 @@ Drawer {
             dateRange: dateRange === undefined ? null : dateRange,
             createdAtRange: createdAtRange === undefined ? null : createdAtRange,
             sortByDateDesc: sortByDateDesc,
-            sortByCreatedAtDesc: sortByCreatedAtDesc
+            sortByCreatedAtDesc: sortByCreatedAtDesc,
+            dateSortLeads: dateSortLeads
         }))
         close()
         list.invalidate()
@@ -68,7 +87,7 @@ Drawer {
         objectName: "createdPicker"
         parent: Overlay.overlay
         from: ChineseCalendar.makeDateTime(2024, 5, 1, 0, 0)
-        to: new Date()
+        to: ChineseCalendar.now()
         onPicked: (start, end) => drawer.createdAtRange = [start, end]
     }
 
@@ -81,11 +100,12 @@ Drawer {
 
         Label { text: "卦题日期:" }
         Button {
+            id: dateRangeButton
             objectName: "dateRangeButton"
             Layout.fillWidth: true
             flat: true
             text: drawer.rangeText(drawer.dateRange)
-            onClicked: { datePicker.to = ChineseCalendar.makeDateTime(2200, 1, 1, 0, 0); datePicker.openWith(drawer.dateRange) }
+            onClicked: drawer.openDatePicker(drawer.dateRange)
         }
         Label { text: "创建日期:" }
         Button {
@@ -93,7 +113,7 @@ Drawer {
             Layout.fillWidth: true
             flat: true
             text: drawer.rangeText(drawer.createdAtRange)
-            onClicked: { createdPicker.to = new Date(); createdPicker.openWith(drawer.createdAtRange) }
+            onClicked: { createdPicker.to = ChineseCalendar.now(); createdPicker.openWith(drawer.createdAtRange) }
         }
 
         Item { Layout.preferredHeight: 40 - 12 }
@@ -104,14 +124,14 @@ Drawer {
             objectName: "sortByDate"
             options: [{ text: "倒序", value: true, icon: "arrow_downward" }, { text: "顺序", value: false, icon: "arrow_upward" }]
             value: drawer.sortByDateDesc
-            onSelected: value => drawer.sortByDateDesc = value
+            onActivated: value => { drawer.sortByDateDesc = value; drawer.dateSortLeads = true }
         }
         Label { text: "按创建日期:" }
         SegmentedChoice {
             objectName: "sortByCreatedAt"
             options: [{ text: "倒序", value: true, icon: "arrow_downward" }, { text: "顺序", value: false, icon: "arrow_upward" }]
             value: drawer.sortByCreatedAtDesc
-            onSelected: value => drawer.sortByCreatedAtDesc = value
+            onActivated: value => { drawer.sortByCreatedAtDesc = value; drawer.dateSortLeads = false }
         }
 
         RowLayout {
@@ -119,7 +139,7 @@ Drawer {
             Layout.topMargin: 12
             spacing: 16
             Button { objectName: "resetButton"; text: "重置"; onClicked: drawer.reset() }
-            Button { objectName: "confirmButton"; text: "确定"; highlighted: true; onClicked: drawer.confirm() }
+            PrimaryButton { objectName: "confirmButton"; text: "确定"; onClicked: drawer.confirm() }
         }
         Item { Layout.fillHeight: true }
     }

@@ -24,8 +24,22 @@ ColumnLayout {
         id: tabs
         objectName: "luckTabs"
         Layout.fillWidth: true
-        // Scrollable and aligned to the start: as many tabs as there are periods.
+        // Scrollable and aligned to the start: as many tabs as there are periods. The labels
+        // stay inside the card, and the mouse wheel scrolls the row sideways.
+        clip: true
         contentWidth: Math.max(width, tabRow.implicitWidth)
+
+        WheelHandler {
+            objectName: "tabWheel"
+            orientation: Qt.Vertical
+            target: null
+            onWheel: event => {
+                const view = tabs.contentItem
+                const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                view.contentX = Math.max(0, Math.min(view.contentWidth - view.width,
+                                                     view.contentX - delta / 120 * 60))
+            }
+        }
 
         TabButton {
             text: "大运"
@@ -38,6 +52,31 @@ ColumnLayout {
                 required property var modelData
                 text: modelData.label + "岁"
                 width: implicitWidth + 8
+            }
+        }
+    }
+
+    // Column headers over the rows of the selected tab.
+    Item {
+        objectName: "luckHeader"
+        Layout.fillWidth: true
+        implicitHeight: 26
+        readonly property var texts: tabs.currentIndex === 0 ? ["起运年份/年龄", "大运", "纳音", "长生"]
+                                                             : ["流年", "大运", "流年干支", "小运"]
+        readonly property var shares: tabs.currentIndex === 0 ? [5, 4, 4, 2] : [1, 1, 1, 1]
+        Repeater {
+            model: 4
+            delegate: Label {
+                required property int index
+                readonly property real unit: parent.width / parent.shares.reduce((a, b) => a + b, 0)
+                x: parent.shares.slice(0, index).reduce((a, b) => a + b, 0) * unit
+                width: parent.shares[index] * unit
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                text: parent.texts[index]
+                color: Theme.hint(card.Material.theme === Material.Dark)
+                font.pixelSize: Qt.application.font.pixelSize - 1
             }
         }
     }

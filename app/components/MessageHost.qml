@@ -20,7 +20,7 @@ Item {
         width: Math.min(host.width - 32, Math.max(240, label.implicitWidth + 48))
         height: label.implicitHeight + 28
         radius: 4
-        color: host.Material.theme === Material.Dark ? "#e6e0e9" : "#322f35"
+        color: Theme.messageBackground(host.Material.theme === Material.Dark)
         opacity: active ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
@@ -34,7 +34,7 @@ Item {
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
             text: Messages.current
-            color: host.Material.theme === Material.Dark ? "#322f35" : "#f5eff7"
+            color: Theme.messageText(host.Material.theme === Material.Dark)
         }
     }
 

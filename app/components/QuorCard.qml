@@ -35,10 +35,10 @@ Item {
         width: card.width - card.marginLeft - card.marginRight
         height: card.height - card.marginTop - card.marginBottom
         radius: 8
-        color: card.Material.theme === Material.Dark ? "#2b2930" : "#ffffff"
+        color: Theme.card(card.Material.theme === Material.Dark)
         // A hairline keeps the card's edge visible where the shadow is faint.
         border.width: 1
-        border.color: card.Material.theme === Material.Dark ? "#3a3740" : "#ebe7ef"
+        border.color: Theme.cardBorder(card.Material.theme === Material.Dark)
         // The software renderer has no shader effects; the card then keeps only its edge.
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: ElevationEffect { elevation: 2 }

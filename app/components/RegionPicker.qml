@@ -6,7 +6,7 @@ import App
 
 // China's provinces, cities and areas in three wheels. Opened on an area code (or a
 // province code), it gives back the chosen province, city and area with names and codes.
-Dialog {
+AppDialog {
     id: picker
 
     property int province: 0
@@ -20,8 +20,6 @@ Dialog {
     signal picked(var choice)
 
     title: "选择出生地址"
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.min(520, (parent ? parent.width : 520) - 24)
 
     function openAt(code) {

@@ -12,6 +12,8 @@ Row {
     property var value
 
     signal selected(var value)
+    // Every tap, also on the segment already chosen.
+    signal activated(var value)
 
     spacing: 0
 
@@ -25,12 +27,16 @@ Row {
             objectName: "segment_" + modelData.text
             implicitHeight: 36
             implicitWidth: Math.max(72, row.implicitWidth + 28)
-            onClicked: if (!chosen) segmented.selected(modelData.value)
+            onClicked: {
+                segmented.activated(modelData.value)
+                if (!chosen)
+                    segmented.selected(modelData.value)
+            }
 
             background: Rectangle {
                 radius: 0
                 color: segment.chosen
-                       ? (segment.Material.theme === Material.Dark ? "#4a4458" : "#e8def8")
+                       ? (Theme.chip(segment.Material.theme === Material.Dark))
                        : "transparent"
                 border.width: 1
                 border.color: segment.Material.theme === Material.Dark ? "#938f99" : "#79747e"

@@ -52,7 +52,7 @@ Item {
         color: "transparent"
         radius: 4
         border.width: input.activeFocus ? 2 : 1
-        border.color: input.activeFocus ? tagField.Material.accentColor : tagField.Material.hintTextColor
+        border.color: input.activeFocus ? tagField.Material.accentColor : Theme.hint(tagField.Material.theme === Material.Dark)
     }
 
     RowLayout {
@@ -99,7 +99,7 @@ Item {
                         height: 30
                         width: chipLabel.implicitWidth + closeIcon.width + 22
                         radius: 15
-                        color: tagField.Material.theme === Material.Dark ? "#4a4458" : "#e8def8"
+                        color: Theme.chip(tagField.Material.theme === Material.Dark)
 
                         Label {
                             id: chipLabel
@@ -132,6 +132,7 @@ Item {
             objectName: "tagInput"
             Layout.fillWidth: true
             placeholderText: tagField.tags.length === 0 ? "输入标签，支持多个，用空格或逗号隔开" : ""
+            placeholderTextColor: Theme.hint(tagField.Material.theme === Material.Dark)
             background: null
             topPadding: 6
             bottomPadding: 6

@@ -17,13 +17,14 @@ ApplicationWindow {
     title: "Tessory"
     width: 1100
     height: 720
-    minimumWidth: 360
-    minimumHeight: 480
+    // Below this the chart's four columns and the luck rows no longer fit their texts.
+    minimumWidth: 480
+    minimumHeight: 540
     visible: true
 
     Material.theme: dark ? Material.Dark : Material.Light
-    Material.primary: "#673AB7"
-    Material.accent: "#673AB7"
+    Material.primary: Theme.seed
+    Material.accent: Theme.accent(dark)
     font.pixelSize: 14 * textScale
 
     color: Material.backgroundColor
@@ -38,6 +39,19 @@ ApplicationWindow {
     }
 
     MessageHost {}
+    KeyActions { window: root }
+    FocusRing { window: root }
+
+    // Closing the window (or Ctrl+Q) asks first when a screen holds unsaved work.
+    property bool leaving: false
+    onClosing: close => {
+        if (leaving)
+            return
+        if (Router.unsavedGuard()) {
+            close.accepted = false
+            Router.leaveAll(() => { root.leaving = true; root.close() })
+        }
+    }
 
     // The navigation under all pushed pages (scenes and tests select tabs through it).
     function navigation() {

@@ -31,6 +31,10 @@ Item {
         selectedIndex = index
     }
 
+    function currentPage() {
+        return stack.children[selectedIndex] || null
+    }
+
     function openDrawer() {
         if (drawerLoader.item)
             drawerLoader.item.open()
@@ -66,7 +70,7 @@ Item {
         width: navigation.railWidth
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        color: navigation.Material.theme === Material.Dark ? "#1d1b20" : "#f7f2fa"
+        color: Theme.navBackground(navigation.Material.theme === Material.Dark)
 
         Column {
             anchors.fill: parent
@@ -117,6 +121,8 @@ Item {
             width: Math.min(300, navigation.width * 0.8)
             height: navigation.height
             interactive: navigation.layoutMode === "drawer"
+            focus: true
+            Overlay.modal: Rectangle { color: Theme.dim(navigation.Material.theme === Material.Dark) }
 
             // The entries are built the first time the drawer opens.
             Loader {

@@ -17,6 +17,13 @@ Item {
     signal activated()
 
     height: 56
+    // Reachable by Tab and chosen with Space or Enter like a button; the window's focus ring
+    // reads visualFocus.
+    activeFocusOnTab: true
+    readonly property bool visualFocus: activeFocus
+    Keys.onSpacePressed: activated()
+    Keys.onReturnPressed: activated()
+    Keys.onEnterPressed: activated()
     Accessible.role: Accessible.Button
     Accessible.name: label
 
@@ -27,7 +34,7 @@ Item {
         width: item.extended ? parent.width - 16 : 56
         height: 32
         radius: 16
-        color: item.selected ? Qt.rgba(0.40, 0.23, 0.72, item.Material.theme === Material.Dark ? 0.45 : 0.16)
+        color: item.selected ? Theme.navPill(item.Material.theme === Material.Dark)
                              : hover.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.12) : "transparent"
     }
     NavIcon {
@@ -55,7 +62,13 @@ Item {
     TapHandler {
         onTapped: item.activated()
     }
-    ToolTip.visible: !extended && hover.hovered
-    ToolTip.text: label
-    ToolTip.delay: 600
+    // Beside the compact rail, not above the entry, so it never hides the entry above.
+    ToolTip {
+        parent: item
+        visible: !item.extended && hover.hovered
+        text: item.label
+        delay: 600
+        x: item.width
+        y: (item.height - height) / 2
+    }
 }

@@ -44,7 +44,7 @@ Bazi Bazi::copyWith(const QVariantMap &m) const
 Bazi Bazi::fromVariantMap(const QVariantMap &map)
 {
     BaziFields fields;
-    fields.createdAt = QDateTime::currentDateTime();
+    fields.createdAt = QDateTime::currentDateTimeUtc();
     return Bazi(std::move(fields)).copyWith(map);
 }
 

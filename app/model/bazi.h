@@ -2,7 +2,6 @@
 
 #include "model/record_common.h"
 
-#include <QtQmlIntegration>
 
 // The fields of a four-pillar chart record, in declaration order. Absent optional
 // fields are std::nullopt.
@@ -10,7 +9,7 @@ struct BaziFields {
     qint64 id = kAutoId;
     std::optional<QString> name;
     qint64 gender = 1; // 1 male ("男"), 0 female ("女")
-    std::optional<QDateTime> date; // birth moment (Gregorian, also for a lunar entry)
+    std::optional<WallClock> date; // birth moment on the clock (the Gregorian reading also for a lunar entry)
     bool isLunar = false;
     bool isSolar = false;
     std::optional<QString> region;
@@ -30,7 +29,7 @@ struct BaziPatch {
     std::optional<qint64> id;
     Change<QString> name;
     std::optional<qint64> gender;
-    Change<QDateTime> date;
+    Change<WallClock> date;
     std::optional<bool> isLunar;
     std::optional<bool> isSolar;
     Change<QString> region;
@@ -48,7 +47,6 @@ struct BaziPatch {
 // null or undefined clears that field).
 class Bazi {
     Q_GADGET
-    QML_VALUE_TYPE(bazi)
     Q_PROPERTY(qint64 id READ id)
     Q_PROPERTY(QVariant name READ nameVariant)
     Q_PROPERTY(qint64 gender READ gender)
@@ -73,7 +71,7 @@ public:
     qint64 id() const { return f.id; }
     const std::optional<QString> &name() const { return f.name; }
     qint64 gender() const { return f.gender; }
-    const std::optional<QDateTime> &date() const { return f.date; }
+    const std::optional<WallClock> &date() const { return f.date; }
     bool isLunar() const { return f.isLunar; }
     bool isSolar() const { return f.isSolar; }
     const std::optional<QString> &region() const { return f.region; }

@@ -8,10 +8,20 @@ QVariant rangeToVariant(const std::optional<DateRange> &range)
 {
     if (!range)
         return {};
-    return QVariantList{range->start, range->end};
+    return QVariantList{QVariant::fromValue(range->start), QVariant::fromValue(range->end)};
 }
 
-// Accepts [start, end] (a JS array of dates); anything else leaves the range unchanged.
+std::optional<WallClock> dayOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        if (const auto day = calendar::parseDate(value.toString()))
+            return WallClock(day->year, day->month, day->day);
+    }
+    const std::optional<WallClock> clock = recordvalue::fromVariant<WallClock>(value);
+    return clock ? std::optional(clock->startOfDay()) : std::nullopt;
+}
+
+// Accepts [start, end] of two days; anything else leaves the range unchanged.
 void readRange(const QVariantMap &map, const QString &key, std::optional<DateRange> &range)
 {
     const auto it = map.constFind(key);
@@ -24,10 +34,10 @@ void readRange(const QVariantMap &map, const QString &key, std::optional<DateRan
     const QVariantList pair = it->toList();
     if (pair.size() != 2)
         return;
-    const QDateTime start = pair[0].toDateTime();
-    const QDateTime end = pair[1].toDateTime();
-    if (start.isValid() && end.isValid())
-        range = DateRange{start, end};
+    const std::optional<WallClock> start = dayOf(pair[0]);
+    const std::optional<WallClock> end = dayOf(pair[1]);
+    if (start && end)
+        range = DateRange{*start, *end};
 }
 
 size_t hashRange(const std::optional<DateRange> &range, size_t seed)
@@ -65,6 +75,13 @@ FilterOptionModel FilterOptionModel::withSortByCreatedAtDesc(bool descending) co
     return copy;
 }
 
+FilterOptionModel FilterOptionModel::withDateSortLeads(bool leads) const
+{
+    FilterOptionModel copy = *this;
+    copy.m_dateSortLeads = leads;
+    return copy;
+}
+
 FilterOptionModel FilterOptionModel::copyWith(const QVariantMap &changes) const
 {
     FilterOptionModel copy = *this;
@@ -72,6 +89,7 @@ FilterOptionModel FilterOptionModel::copyWith(const QVariantMap &changes) const
     readRange(changes, QStringLiteral("createdAtRange"), copy.m_createdAtRange);
     recordvalue::readRequired(changes, QStringLiteral("sortByDateDesc"), copy.m_sortByDateDesc);
     recordvalue::readRequired(changes, QStringLiteral("sortByCreatedAtDesc"), copy.m_sortByCreatedAtDesc);
+    recordvalue::readRequired(changes, QStringLiteral("dateSortLeads"), copy.m_dateSortLeads);
     return copy;
 }
 
@@ -80,7 +98,8 @@ QVariant FilterOptionModel::createdAtRangeVariant() const { return rangeToVarian
 
 size_t qHash(const FilterOptionModel &model, size_t seed)
 {
-    seed = qHashMulti(seed, int(model.type()), model.sortByDateDesc(), model.sortByCreatedAtDesc());
+    seed = qHashMulti(seed, int(model.type()), model.sortByDateDesc(), model.sortByCreatedAtDesc(),
+                      model.dateSortLeads());
     seed = hashRange(model.dateRange(), seed);
     return hashRange(model.createdAtRange(), seed);
 }

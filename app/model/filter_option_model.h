@@ -1,40 +1,45 @@
 #pragma once
 
+#include "model/wall_clock.h"
+
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QObject>
 #include <QVariantMap>
-#include <QtQmlIntegration>
 
 #include <optional>
 
 // The record kind a set of filter options belongs to. QML: FilterOptionType.bazi etc.
 namespace FilterOptionType {
 Q_NAMESPACE
-QML_ELEMENT
 enum Value { liuyao, bazi, qimen };
 Q_ENUM_NS(Value)
 } // namespace FilterOptionType
 
-// A pair of local date-times as the range picker returns them (both days at 00:00).
+// A range of days, both included, as the range picker returns them: days of the China
+// Standard Time clock at 00:00 (a time of day given is dropped). Such a day always starts,
+// unlike a local midnight that a daylight-saving change skips.
 struct DateRange {
-    QDateTime start;
-    QDateTime end;
+    WallClock start;
+    WallClock end;
     bool operator==(const DateRange &) const = default;
 };
 
 // The list filters and sort choices of one record kind: an immutable value.
-// QML: `dateRange`/`createdAtRange` read as [start, end] or `undefined`;
-// `copyWith({dateRange: [a, b], createdAtRange: null, sortByDateDesc: false})` changes a
-// copy (null/undefined clears a range).
+// QML: `dateRange`/`createdAtRange` read as [start, end] (two `wallClock` days) or
+// `undefined`; `copyWith({dateRange: [a, b], createdAtRange: null, sortByDateDesc: false})`
+// changes a copy (null/undefined clears a range; a bound is a `wallClock` or its text, or
+// a "YYYY-MM-DD" day).
 class FilterOptionModel {
     Q_GADGET
-    QML_VALUE_TYPE(filterOptionModel)
     Q_PROPERTY(FilterOptionType::Value type READ type)
     Q_PROPERTY(QVariant dateRange READ dateRangeVariant)
     Q_PROPERTY(QVariant createdAtRange READ createdAtRangeVariant)
     Q_PROPERTY(bool sortByDateDesc READ sortByDateDesc)
     Q_PROPERTY(bool sortByCreatedAtDesc READ sortByCreatedAtDesc)
+    // Which order leads: the date's when the user last changed "按日期", else the creation
+    // time's (the default); the other breaks ties.
+    Q_PROPERTY(bool dateSortLeads READ dateSortLeads)
 
 public:
     FilterOptionModel() = default;
@@ -52,11 +57,13 @@ public:
     const std::optional<DateRange> &createdAtRange() const { return m_createdAtRange; }
     bool sortByDateDesc() const { return m_sortByDateDesc; }
     bool sortByCreatedAtDesc() const { return m_sortByCreatedAtDesc; }
+    bool dateSortLeads() const { return m_dateSortLeads; }
 
     FilterOptionModel withDateRange(std::optional<DateRange> range) const;
     FilterOptionModel withCreatedAtRange(std::optional<DateRange> range) const;
     FilterOptionModel withSortByDateDesc(bool descending) const;
     FilterOptionModel withSortByCreatedAtDesc(bool descending) const;
+    FilterOptionModel withDateSortLeads(bool leads) const;
     Q_INVOKABLE FilterOptionModel copyWith(const QVariantMap &changes) const;
 
     bool operator==(const FilterOptionModel &) const = default;
@@ -70,6 +77,7 @@ private:
     std::optional<DateRange> m_createdAtRange;
     bool m_sortByDateDesc = true;
     bool m_sortByCreatedAtDesc = true;
+    bool m_dateSortLeads = false;
 };
 
 size_t qHash(const FilterOptionModel &model, size_t seed = 0);

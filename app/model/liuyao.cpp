@@ -1,18 +1,5 @@
 #include "model/liuyao.h"
 
-namespace {
-
-template<typename T>
-void assignOptional(std::optional<T> &field, const QVariant &value)
-{
-    if (recordvalue::isAbsent(value))
-        field.reset();
-    else if (value.canConvert<T>())
-        field = value.value<T>();
-}
-
-} // namespace
-
 Liuyao Liuyao::copyWith(std::optional<QString> objectId, std::optional<QDateTime> updatedAt) const
 {
     // QList copies share storage until written, so the copy's lists are already its own.
@@ -34,7 +21,7 @@ Liuyao Liuyao::fromVariantMap(const QVariantMap &m)
 {
     using namespace recordvalue;
     LiuyaoFields f;
-    f.createdAt = QDateTime::currentDateTime();
+    f.createdAt = QDateTime::currentDateTimeUtc();
     readRequired(m, QStringLiteral("id"), f.id);
     readOptional(m, QStringLiteral("date"), f.date);
     readOptional(m, QStringLiteral("ganZhiDate"), f.ganZhiDate);
@@ -51,12 +38,12 @@ Liuyao Liuyao::fromVariantMap(const QVariantMap &m)
     return Liuyao(std::move(f));
 }
 
-void Liuyao::setDateVariant(const QVariant &v) const { assignOptional(d->date, v); }
-void Liuyao::setGanZhiDateVariant(const QVariant &v) const { assignOptional(d->ganZhiDate, v); }
-void Liuyao::setBianGuaVariant(const QVariant &v) const { assignOptional(d->bianGua, v); }
-void Liuyao::setSummaryVariant(const QVariant &v) const { assignOptional(d->summary, v); }
-void Liuyao::setObjectIdVariant(const QVariant &v) const { assignOptional(d->objectId, v); }
-void Liuyao::setUpdatedAtVariant(const QVariant &v) const { assignOptional(d->updatedAt, v); }
+void Liuyao::setDateVariant(const QVariant &v) const { recordvalue::assignOptional(d->date, v); }
+void Liuyao::setGanZhiDateVariant(const QVariant &v) const { recordvalue::assignOptional(d->ganZhiDate, v); }
+void Liuyao::setBianGuaVariant(const QVariant &v) const { recordvalue::assignOptional(d->bianGua, v); }
+void Liuyao::setSummaryVariant(const QVariant &v) const { recordvalue::assignOptional(d->summary, v); }
+void Liuyao::setObjectIdVariant(const QVariant &v) const { recordvalue::assignOptional(d->objectId, v); }
+void Liuyao::setUpdatedAtVariant(const QVariant &v) const { recordvalue::assignOptional(d->updatedAt, v); }
 
 void Liuyao::setTagsVariant(const QVariant &v) const
 {

@@ -3,14 +3,13 @@
 #include "model/record_common.h"
 #include "model/yao_type.h"
 
-#include <QtQmlIntegration>
 
 #include <memory>
 
 // The fields of a LiuYao divination record, in declaration order.
 struct LiuyaoFields {
     qint64 id = kAutoId;
-    std::optional<QDateTime> date;       // moment of casting; absent for a pairs-only entry
+    std::optional<WallClock> date;       // moment of casting; absent for a pairs-only entry
     std::optional<QString> ganZhiDate;   // "月柱-日柱", used when date is absent
     QString question;
     QString zhuaGua;                     // main hexagram name
@@ -32,7 +31,6 @@ struct LiuyaoFields {
 // cleared by writing null/undefined. `yaoList` reads and writes line names.
 class Liuyao {
     Q_GADGET
-    QML_VALUE_TYPE(liuyao)
     Q_PROPERTY(qint64 id READ id WRITE setId)
     Q_PROPERTY(QVariant date READ dateVariant WRITE setDateVariant)
     Q_PROPERTY(QVariant ganZhiDate READ ganZhiDateVariant WRITE setGanZhiDateVariant)

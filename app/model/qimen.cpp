@@ -34,7 +34,7 @@ Qimen Qimen::copyWith(const QVariantMap &m) const
 Qimen Qimen::fromVariantMap(const QVariantMap &map)
 {
     QimenFields fields;
-    fields.createdAt = QDateTime::currentDateTime();
+    fields.createdAt = QDateTime::currentDateTimeUtc();
     return Qimen(std::move(fields)).copyWith(map);
 }
 

@@ -2,13 +2,12 @@
 
 #include "model/record_common.h"
 
-#include <QtQmlIntegration>
 
 // The fields of a QiMen chart record, in declaration order.
 struct QimenFields {
     qint64 id = kAutoId;
-    std::optional<QDateTime> date;       // moment of casting
-    std::optional<QDateTime> randomDate; // the drawn moment the chart was cast for instead
+    std::optional<WallClock> date;       // moment of casting
+    std::optional<WallClock> randomDate; // the drawn moment the chart was cast for instead
     std::optional<QString> question;
     std::optional<QString> summary;
     std::optional<QStringList> tags;
@@ -21,8 +20,8 @@ struct QimenFields {
 
 struct QimenPatch {
     std::optional<qint64> id;
-    Change<QDateTime> date;
-    Change<QDateTime> randomDate;
+    Change<WallClock> date;
+    Change<WallClock> randomDate;
     Change<QString> question;
     Change<QString> summary;
     Change<QStringList> tags;
@@ -34,7 +33,6 @@ struct QimenPatch {
 // A QiMen chart record: an immutable value; QML conventions as for `bazi`.
 class Qimen {
     Q_GADGET
-    QML_VALUE_TYPE(qimen)
     Q_PROPERTY(qint64 id READ id)
     Q_PROPERTY(QVariant date READ dateVariant)
     Q_PROPERTY(QVariant randomDate READ randomDateVariant)
@@ -52,8 +50,8 @@ public:
     const QimenFields &fields() const { return f; }
 
     qint64 id() const { return f.id; }
-    const std::optional<QDateTime> &date() const { return f.date; }
-    const std::optional<QDateTime> &randomDate() const { return f.randomDate; }
+    const std::optional<WallClock> &date() const { return f.date; }
+    const std::optional<WallClock> &randomDate() const { return f.randomDate; }
     const std::optional<QString> &question() const { return f.question; }
     const std::optional<QString> &summary() const { return f.summary; }
     const std::optional<QStringList> &tags() const { return f.tags; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/wall_clock.h"
+
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QString>
@@ -75,26 +77,53 @@ inline bool isAbsent(const QVariant &value)
     return !value.isValid() || value.isNull();
 }
 
+// A value from QML as a field type; nullopt when it does not convert. A moment comes as a
+// `wallClock` or as its text; a JS Date is refused, since it is an instant that would be
+// read in the machine's zone.
+template<typename T>
+std::optional<T> fromVariant(const QVariant &value)
+{
+    if constexpr (std::is_same_v<T, WallClock>) {
+        if (value.metaType() == QMetaType::fromType<WallClock>()) {
+            const WallClock clock = value.value<WallClock>();
+            return clock.isValid() ? std::optional(clock) : std::nullopt;
+        }
+        if (value.typeId() == QMetaType::QString)
+            return WallClock::fromText(value.toString());
+        return std::nullopt;
+    } else if constexpr (std::is_same_v<T, QStringList>) {
+        // A QML array arrives as a list of variants, which value<QStringList>() rejects.
+        return value.canConvert<QStringList>() ? std::optional(value.toStringList()) : std::nullopt;
+    } else {
+        return value.canConvert<T>() ? std::optional(value.value<T>()) : std::nullopt;
+    }
+}
+
+// Sets an optional field from a QML value: undefined/null clears it, anything convertible
+// sets it; an inconvertible value keeps the field (bad input from a screen must not wipe
+// data). Returns false for that refused value.
+template<typename T>
+bool assignOptional(std::optional<T> &field, const QVariant &value)
+{
+    if (isAbsent(value)) {
+        field.reset();
+        return true;
+    }
+    std::optional<T> converted = fromVariant<T>(value);
+    if (!converted)
+        return false;
+    field = std::move(converted);
+    return true;
+}
+
 // Reads one key of a QML change map into an optional field: a missing key keeps the
-// field, undefined/null clears it, anything convertible sets it; an inconvertible value
-// keeps the field (bad input from a screen must not wipe data).
+// field, otherwise as assignOptional.
 template<typename T>
 void readOptional(const QVariantMap &map, const QString &key, std::optional<T> &field)
 {
     const auto it = map.constFind(key);
-    if (it == map.constEnd())
-        return;
-    if (isAbsent(*it)) {
-        field.reset();
-        return;
-    }
-    if constexpr (std::is_same_v<T, QStringList>) {
-        // A QML array arrives as a list of variants, which value<QStringList>() rejects.
-        if (it->canConvert<QStringList>())
-            field = it->toStringList();
-    } else if (it->canConvert<T>()) {
-        field = it->value<T>();
-    }
+    if (it != map.constEnd())
+        assignOptional(field, *it);
 }
 
 template<typename T>

@@ -10,6 +10,9 @@ Page {
     objectName: "baziListPage"
 
     readonly property var list: AppContainer.baziList
+    // kind 1 is FilterOptionType.bazi: Qt 6.4 does not expose the enum of a C++
+    // namespace to QML.
+    readonly property int filterKind: 1
     readonly property int total: AppContainer.baziCount
     // The search text outlives tab switches.
     readonly property TextController searchController: TextController {}
@@ -38,12 +41,16 @@ Page {
         Router.push(baziPageUrl, { record: record })
     }
 
+    function focusSearch() {
+        built = true
+        if (body.item)
+            body.item.focusSearch()
+    }
+
     function openFilter() {
-        // kind 1 is FilterOptionType.bazi: Qt 6.4 does not expose the enum of a C++
-        // namespace to QML.
         if (!drawerLoader.item)
             drawerLoader.setSource(Qt.resolvedUrl("../components/ListFilterDrawer.qml"),
-                                   { objectName: "filterDrawer", kind: 1, list: page.list })
+                                   { objectName: "filterDrawer", kind: page.filterKind, list: page.list })
         drawerLoader.item.open()
     }
 

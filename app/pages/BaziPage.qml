@@ -16,25 +16,85 @@ Page {
     readonly property BaziCreate draft: AppContainer.baziCreate
     readonly property alias dateTimePicker: dateTimePicker
     readonly property alias deleteDialog: deleteDialog
+    readonly property alias leaveGuard: leaveGuard
+    // Ctrl+S and the app bar's save button work while the chart shows.
+    readonly property bool canSave: showingChart && panelLoader.item !== null
+    readonly property string personName: draft.name !== undefined ? draft.name.trim() : ""
+
+    // A new chart holds work once something was entered or the chart was cast; a stored one
+    // once the draft or the tags being typed differ from the record.
+    readonly property bool unsaved: {
+        const d = draft
+        if (record === null)
+            return showingChart || personName !== "" || d.date !== undefined
+        const tags = panelLoader.item ? panelLoader.item.tagField.tags : d.tags
+        return !same(d.name, record.name) || d.gender !== record.gender || !same(d.date, record.date)
+            || d.isLunar !== record.isLunar || d.isSolar !== record.isSolar || !same(d.region, record.region)
+            || !same(d.longitude, record.longitude) || !same(d.summary || "", record.summary || "")
+            || !same(tags, record.tags || [])
+    }
+
+    // Equal values of a record field: texts, numbers, moments (`wallClock`, by their text)
+    // and lists of texts; absent equals absent.
+    function same(a, b) {
+        if (a === undefined || a === null || b === undefined || b === null)
+            return (a === undefined || a === null) && (b === undefined || b === null)
+        if (typeof a !== "object" || typeof b !== "object")
+            return a === b
+        if (a.length !== undefined || b.length !== undefined)
+            return a.length === b.length && Array.from(a).every((x, i) => x === b[i])
+        return a.text === b.text
+    }
+
+    function saveNow() {
+        if (panelLoader.item)
+            save(panelLoader.item.tagField.tags)
+    }
 
     function selectDateTime() {
-        const current = draft.date !== undefined ? draft.date : new Date()
+        const current = draft.date !== undefined ? draft.date : ChineseCalendar.now()
         dateTimePicker.openAt(current, draft.isLunar)
     }
 
+    // True from "保存" until the list says whether the record reached the store.
+    property bool saving: false
+
     function save(tags) {
+        if (saving)
+            return
         draft.setTags(tags)
         // A date changed on this screen gets its own pillars, so the list never shows
         // the pillars of an older date.
         if (draft.date !== undefined && panelLoader.item
-                && draft.date.getTime() !== panelLoader.item.initialDate.getTime())
+                && draft.date.text !== panelLoader.item.initialDate)
             draft.setSiZhu(ChineseCalendar.siZhu(draft.date))
         let value = draft.draft
         if (record !== null)
             value = value.copyWith({ id: record.id })
+        saving = true
         AppContainer.baziList.add(value)
-        draft.reset()
-        Router.pop()
+    }
+
+    // The page closes only once the record is stored; a failed save says so and keeps
+    // the chart on screen with everything entered.
+    Connections {
+        target: AppContainer.baziList
+        enabled: page.saving
+        function onSaved() {
+            page.saving = false
+            page.draft.reset()
+            Router.pop()
+        }
+        function onSaveFailed(reason) {
+            page.saving = false
+            Messages.show("保存失败，排盘未存入数据库：" + reason, 4000, true)
+        }
+    }
+
+    // A date the draft refused (invalid or out of range) is said, never dropped silently.
+    Connections {
+        target: page.draft
+        function onDateRefused(message) { Messages.show(message, 2000, true) }
     }
 
     function remove() {
@@ -53,13 +113,34 @@ Page {
                 font.family: Icons.family
                 font.pixelSize: 22
                 rotation: -90
-                onClicked: Router.pop()
+                onClicked: Router.back()
+                Hint { text: "返回" }
             }
             Label {
                 text: "岱霖八字"
                 font.pixelSize: 20
                 font.weight: Font.Medium
+            }
+            // Whose chart this is, once the chart shows.
+            Label {
+                objectName: "titleName"
                 Layout.fillWidth: true
+                Layout.leftMargin: 8
+                visible: page.showingChart
+                text: page.personName
+                elide: Text.ElideRight
+                font.pixelSize: 18
+                color: Theme.hint(page.Material.theme === Material.Dark)
+            }
+            Item { Layout.fillWidth: true; visible: !page.showingChart }
+            ToolButton {
+                objectName: "saveAction"
+                visible: page.canSave
+                text: Icons.glyph("save")
+                font.family: Icons.family
+                font.pixelSize: 22
+                onClicked: page.saveNow()
+                Hint { text: "保存 (Ctrl+S)" }
             }
             ToolButton {
                 objectName: "deleteButton"
@@ -68,6 +149,7 @@ Page {
                 font.family: Icons.family
                 font.pixelSize: 22
                 onClicked: deleteDialog.open()
+                Hint { text: "删除" }
             }
         }
     }
@@ -105,19 +187,15 @@ Page {
         onPicked: (dateTime, lunar) => page.draft.setDateAndLunar(dateTime, lunar)
     }
 
-    Dialog {
+    ConfirmDialog {
         id: deleteDialog
         objectName: "deleteDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        title: "提醒"
-        Label { text: "确定要删除吗？" }
-        footer: DialogButtonBox {
-            Button { text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "confirmDelete"; text: "确定"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
-            onAccepted: { deleteDialog.close(); page.remove() }
-            onRejected: deleteDialog.close()
-        }
+        text: "确定要删除吗？"
+        onConfirmed: page.remove()
+    }
+
+    UnsavedGuard {
+        id: leaveGuard
+        unsaved: page.unsaved
     }
 }

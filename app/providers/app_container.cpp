@@ -92,3 +92,12 @@ Auth *AppContainer::auth()
         m_auth = new Auth(pbClient(), this);
     return m_auth;
 }
+
+QVariantMap AppContainer::startNewStore()
+{
+    try {
+        return {{QStringLiteral("name"), m_recordStore->startNewStore()}};
+    } catch (const StoreError &error) {
+        return {{QStringLiteral("error"), error.message()}};
+    }
+}

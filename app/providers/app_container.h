@@ -80,6 +80,12 @@ public:
     Q_INVOKABLE bool isDarkMode() const;
     Q_INVOKABLE void updateTheme(int mode);
 
+    // Why the store file could not be opened; empty when it is open or not yet tried.
+    Q_INVOKABLE QString storeFailure() const { return m_recordStore->failure(); }
+    // Starts a new, empty store beside one that cannot be opened (which stays untouched):
+    // {name} of the new store, or {error}.
+    Q_INVOKABLE QVariantMap startNewStore();
+
     // The directory that holds the store file: the platform's documents directory unless
     // a test or the screenshot tool points it elsewhere. Setting it re-opens the store
     // and recomputes every holder that uses it.

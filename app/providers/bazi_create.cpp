@@ -2,12 +2,13 @@
 
 #include "bazi_chart.h"
 #include "calendar/calendar.h"
+#include "calendar/summer_time.h"
 
 BaziCreate::BaziCreate(QObject *parent) : QObject(parent) {}
 
 QDateTime BaziCreate::now() const
 {
-    return m_fixedNow ? *m_fixedNow : QDateTime::currentDateTime();
+    return m_fixedNow ? *m_fixedNow : QDateTime::currentDateTimeUtc();
 }
 
 void BaziCreate::setClockForTesting(std::optional<QDateTime> now)
@@ -39,18 +40,19 @@ QVariantMap BaziCreate::chart() const
     if (m_chart)
         return *m_chart;
     const Bazi &d = draft();
-    const QDateTime current = now();
+    const WallClock current = WallClock::fromInstant(now());
     BaziChartInput input;
-    input.moment = calendar::momentFromQt(d.date().value_or(current));
+    input.moment = d.date().value_or(current).moment();
     input.gender = int(d.gender());
     input.isSolar = d.isSolar();
     input.longitude = d.longitude();
-    input.currentYear = current.date().year();
-    if (!calendar::isValidMoment(input.moment)) {
-        m_chart = QVariantMap{{QStringLiteral("valid"), false}};
+    input.currentYear = current.year();
+    const BaziChart computed = computeBaziChart(input);
+    if (!computed.valid) {
+        m_chart = QVariantMap{{QStringLiteral("valid"), false}, {QStringLiteral("error"), computed.error}};
         return *m_chart;
     }
-    QVariantMap map = baziChartToJson(computeBaziChart(input)).toVariantMap();
+    QVariantMap map = baziChartToJson(computed).toVariantMap();
     map.insert(QStringLiteral("valid"), true);
     m_chart = map;
     return *m_chart;
@@ -58,10 +60,51 @@ QVariantMap BaziCreate::chart() const
 
 void BaziCreate::setName(const QString &name) { replace({.name = name}); }
 void BaziCreate::setGender(int gender) { replace({.gender = gender}); }
-void BaziCreate::setDate(const QDateTime &date) { replace({.date = date}); }
-void BaziCreate::setDateAndLunar(const QDateTime &date, bool isLunar)
+QString BaziCreate::invalidDateMessage()
 {
-    replace({.date = date, .isLunar = isLunar});
+    return QStringLiteral("日期无效，请选择 0001-01-01 至 2200-12-31 之间存在的日期");
+}
+
+std::optional<WallClock> BaziCreate::acceptDate(const QVariant &date)
+{
+    std::optional<WallClock> clock = recordvalue::fromVariant<WallClock>(date);
+    if (!clock)
+        emit dateRefused(invalidDateMessage());
+    return clock;
+}
+
+bool BaziCreate::setDate(const QVariant &date)
+{
+    const std::optional<WallClock> clock = acceptDate(date);
+    if (!clock)
+        return false;
+    m_standardTimeApplied = false;
+    replace({.date = *clock});
+    return true;
+}
+
+bool BaziCreate::setDateAndLunar(const QVariant &date, bool isLunar)
+{
+    const std::optional<WallClock> clock = acceptDate(date);
+    if (!clock)
+        return false;
+    m_standardTimeApplied = false;
+    replace({.date = *clock, .isLunar = isLunar});
+    return true;
+}
+
+bool BaziCreate::inSummerTime() const
+{
+    const std::optional<WallClock> &date = draft().date();
+    return date && !m_standardTimeApplied && calendar::isChinaSummerTime(date->moment());
+}
+
+void BaziCreate::useStandardTime()
+{
+    if (!inSummerTime())
+        return;
+    m_standardTimeApplied = true;
+    replace({.date = draft().date()->addSecs(-3600)});
 }
 void BaziCreate::setIsSolar(bool isSolar) { replace({.isSolar = isSolar}); }
 void BaziCreate::setLongitude(double longitude) { replace({.longitude = longitude}); }
@@ -83,12 +126,13 @@ bool BaziCreate::openBoundaryTwin(int index)
     if (!twin)
         return false;
     const bool keepSolar = b.value(QStringLiteral("twinSolar")).toBool();
-    replace({.date = calendar::toQDateTime(*twin), .isSolar = keepSolar && draft().isSolar()});
+    replace({.date = WallClock(*twin), .isSolar = keepSolar && draft().isSolar()});
     return true;
 }
 
 void BaziCreate::setRecord(const Bazi &record)
 {
+    m_standardTimeApplied = false;
     m_draft = record;
     m_chart.reset();
     emit draftChanged();
@@ -96,6 +140,7 @@ void BaziCreate::setRecord(const Bazi &record)
 
 void BaziCreate::reset()
 {
+    m_standardTimeApplied = false;
     m_draft.reset();
     m_chart.reset();
     emit draftChanged();
@@ -104,9 +149,7 @@ void BaziCreate::reset()
 void BaziCreate::start()
 {
     if (!draft().date())
-        setDate(now());
-    const calendar::Moment moment = calendar::momentFromQt(*draft().date());
-    if (!calendar::isValidMoment(moment))
-        return; // the pickers never offer such a date; keep the draft as it is
-    setSiZhu(calendar::fourPillars(moment).joined());
+        replace({.date = WallClock::fromInstant(now())});
+    // Every way into the draft refuses an invalid date, so the date is valid here.
+    setSiZhu(calendar::fourPillars(draft().date()->moment()).joined());
 }

@@ -27,6 +27,9 @@ class BaziCreate : public QObject {
     Q_PROPERTY(QStringList tags READ tags NOTIFY draftChanged)
     Q_PROPERTY(QVariant siZhu READ siZhu NOTIFY draftChanged)
     Q_PROPERTY(QVariantMap chart READ chart NOTIFY draftChanged)
+    // The birth moment reads as a clock time of China's 1986–1991 summer time and has not
+    // been corrected: the screens show a note with the "按标准时间" correction.
+    Q_PROPERTY(bool inSummerTime READ inSummerTime NOTIFY draftChanged)
 
 public:
     explicit BaziCreate(QObject *parent = nullptr);
@@ -50,8 +53,13 @@ public:
 
     Q_INVOKABLE void setName(const QString &name);
     Q_INVOKABLE void setGender(int gender);
-    Q_INVOKABLE void setDate(const QDateTime &date);
-    Q_INVOKABLE void setDateAndLunar(const QDateTime &date, bool isLunar);
+    // The date is a `wallClock` (or its text). An invalid or out-of-range one is refused:
+    // the draft keeps its date, `dateRefused` carries the message, and false comes back.
+    Q_INVOKABLE bool setDate(const QVariant &date);
+    Q_INVOKABLE bool setDateAndLunar(const QVariant &date, bool isLunar);
+    // "按标准时间": the summer-time clock reading moved back one hour, once per entered date.
+    Q_INVOKABLE void useStandardTime();
+    bool inSummerTime() const;
     Q_INVOKABLE void setIsSolar(bool isSolar);
     Q_INVOKABLE void setLongitude(double longitude);
     Q_INVOKABLE void setRegion(const QString &region, double longitude);
@@ -72,17 +80,22 @@ public:
     // pillars of the entered (clock) time as siZhu.
     Q_INVOKABLE void start();
 
-    // Tests fix the clock; nullopt means the real one.
+    // Tests fix the clock (an instant); nullopt means the real one.
     void setClockForTesting(std::optional<QDateTime> now);
+
+    static QString invalidDateMessage();
 
 signals:
     void draftChanged();
+    void dateRefused(const QString &message);
 
 private:
     QDateTime now() const;
     void replace(const BaziPatch &patch);
+    std::optional<WallClock> acceptDate(const QVariant &date);
 
     mutable std::optional<Bazi> m_draft;
     mutable std::optional<QVariantMap> m_chart;
     std::optional<QDateTime> m_fixedNow;
+    bool m_standardTimeApplied = false;
 };

@@ -2,38 +2,43 @@
 
 #include "calendar/calendar.h"
 #include "common_random.h"
+#include "model/record_common.h"
 
 namespace {
 
-std::optional<calendar::Moment> momentOf(const QDateTime &dateTime)
+std::optional<calendar::Moment> momentOf(const QVariant &value)
 {
-    if (!dateTime.isValid())
-        return std::nullopt;
-    const calendar::Moment m = calendar::momentFromQt(dateTime);
-    return calendar::isValidMoment(m) ? std::optional(m) : std::nullopt;
+    const std::optional<WallClock> clock = recordvalue::fromVariant<WallClock>(value);
+    return clock ? std::optional(clock->moment()) : std::nullopt;
 }
 
 } // namespace
 
 ChineseCalendar::ChineseCalendar(QObject *parent) : QObject(parent) {}
 
-QDateTime ChineseCalendar::makeDateTime(int year, int month, int day, int hour, int minute) const
+WallClock ChineseCalendar::makeDateTime(int year, int month, int day, int hour, int minute) const
 {
     // 1582-10-05..14 never existed: the Julian calendar ended on the 4th, the Gregorian
     // began on the 15th. A pick inside the gap lands on the 15th.
     if (year == 1582 && month == 10 && day > 4 && day < 15)
         day = 15;
-    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+    return WallClock(year, month, day, hour, minute);
 }
 
-QString ChineseCalendar::formatMinute(const QDateTime &dateTime) const
+WallClock ChineseCalendar::now() const
 {
-    return dateTime.isValid() ? dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+    return WallClock::now();
 }
 
-QVariantMap ChineseCalendar::lunarDate(const QDateTime &dateTime) const
+QString ChineseCalendar::formatMinute(const QVariant &moment) const
 {
-    const auto m = momentOf(dateTime);
+    const auto m = momentOf(moment);
+    return m ? WallClock(*m).minuteText() : QString();
+}
+
+QVariantMap ChineseCalendar::lunarDate(const QVariant &moment) const
+{
+    const auto m = momentOf(moment);
     if (!m)
         return {};
     const calendar::LunarDate l = calendar::lunarDateOf(*m);
@@ -43,14 +48,14 @@ QVariantMap ChineseCalendar::lunarDate(const QDateTime &dateTime) const
             {"dayWords", l.dayWords()}};
 }
 
-QString ChineseCalendar::lunarText(const QDateTime &dateTime, const QString &separator) const
+QString ChineseCalendar::lunarText(const QVariant &moment, const QString &separator) const
 {
-    const auto m = momentOf(dateTime);
+    const auto m = momentOf(moment);
     if (!m)
         return {};
     const calendar::LunarDate l = calendar::lunarDateOf(*m);
     return l.yearWords() + QStringLiteral("年") + l.monthWords() + QStringLiteral("月") + l.dayWords()
-        + separator + dateTime.toString(QStringLiteral("HH:mm"));
+        + separator + WallClock(*m).minuteText().mid(11);
 }
 
 QVariantList ChineseCalendar::lunarMonths(int year) const
@@ -66,28 +71,26 @@ QVariantList ChineseCalendar::lunarMonths(int year) const
     return out;
 }
 
-QDateTime ChineseCalendar::gregorianOfLunar(int year, int month, bool leap, int day, int hour, int minute) const
+WallClock ChineseCalendar::gregorianOfLunar(int year, int month, bool leap, int day, int hour, int minute) const
 {
     const auto date = calendar::gregorianOfLunar(year, month, leap, day);
     if (!date)
         return {};
-    return QDateTime(QDate(date->year, date->month, date->day), QTime(hour, minute));
+    return WallClock(date->year, date->month, date->day, hour, minute);
 }
 
-QString ChineseCalendar::siZhu(const QDateTime &dateTime) const
+QString ChineseCalendar::siZhu(const QVariant &moment) const
 {
-    const auto m = momentOf(dateTime);
+    const auto m = momentOf(moment);
     return m ? calendar::fourPillars(*m).joined() : QString();
 }
 
-QDateTime ChineseCalendar::randomDate() const
+WallClock ChineseCalendar::randomDate() const
 {
-    return common::getRandomDate();
+    return WallClock(common::getRandomDate(WallClock::now().moment()));
 }
 
 int ChineseCalendar::daysInMonth(int year, int month) const
 {
-    // Dates are kept in QDate, which is proleptic Gregorian: the Julian 29 February of
-    // 100, 200, 300, 500 … 1500 cannot be stored, so the picker does not offer it.
-    return qMin(calendar::daysInMonth(year, month), QDate(year, month, 1).daysInMonth());
+    return calendar::daysInMonth(year, month);
 }

@@ -1,5 +1,6 @@
 #include "providers/record_count.h"
 
+#include <QMetaMethod>
 #include <QMetaObject>
 
 RecordCount::RecordCount(RecordStoreHandle *store, Counter counter, QObject *parent)

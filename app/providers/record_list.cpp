@@ -88,18 +88,29 @@ Condition RecordListBase::filterCondition() const
 {
     const FilterOptionModel options = m_options->option(m_kind);
     Condition condition;
-    if (const auto &range = options.dateRange())
-        condition = condition && Condition::between(kDate, range->start, common::getEndOfTheDay(range->end));
-    if (const auto &range = options.createdAtRange())
-        condition = condition && Condition::between(kCreatedAt, range->start, common::getEndOfTheDay(range->end));
+    // Range days are days of the China Standard Time clock, for moments and creation
+    // instants alike, so no machine zone (or day without a midnight) shifts or voids them.
+    if (const auto &range = options.dateRange()) {
+        const WallClock last(common::getEndOfTheDay(range->end.moment()));
+        condition = condition
+            && Condition::between(kDate, QVariant::fromValue(range->start.startOfDay()), QVariant::fromValue(last));
+    }
+    if (const auto &range = options.createdAtRange()) {
+        const WallClock last(common::getEndOfTheDay(range->end.moment()));
+        condition = condition && Condition::between(kCreatedAt, range->start.startOfDay().toInstant(), last.toInstant());
+    }
     return condition;
 }
 
 QList<SortKey> RecordListBase::sortKeys() const
 {
     const FilterOptionModel options = m_options->option(m_kind);
-    return {SortKey{kCreatedAt, options.sortByCreatedAtDesc(), true},
-            SortKey{kDate, options.sortByDateDesc(), true}};
+    // Records without a date stay last in either direction, leading or breaking ties.
+    const SortKey created{kCreatedAt, options.sortByCreatedAtDesc(), true};
+    const SortKey date{kDate, options.sortByDateDesc(), true};
+    if (options.dateSortLeads())
+        return {date, created};
+    return {created, date};
 }
 
 void RecordListBase::setLoading()
@@ -130,6 +141,11 @@ void RecordListBase::setData()
         m_lastCount = rowsNow;
         emit countChanged();
     }
+}
+
+void RecordListBase::readFailed(const QString &error)
+{
+    setFailure(QStringLiteral("读取记录失败：") + error);
 }
 
 void RecordListBase::setFailure(const QString &text)
@@ -202,6 +218,15 @@ template<typename Record>
 void RecordList<Record>::reload(RecordStore &store, const Condition &extra)
 {
     Query query{filterCondition() && extra, sortKeys(), std::nullopt};
+    // Pages are read while a view asks for rows, possibly mid-paint: the failure state is
+    // set from the event loop, not inside that call.
+    const Guard guard(this);
+    m_model->setReadFailureHandler([guard](const QString &error) {
+        if (guard) {
+            QMetaObject::invokeMethod(
+                guard.data(), [guard, error] { if (guard) guard->readFailed(error); }, Qt::QueuedConnection);
+        }
+    });
     m_model->setRows(store.findIds<Record>(query), store.shared_from_this());
 }
 
@@ -225,8 +250,12 @@ QCoro::Task<void> RecordList<Record>::add(Record record)
         co_return;
     });
     // A failed put pushes nothing; a failed reload after a good put still pushes.
-    if (!guard || !id)
+    if (!guard)
         co_return;
+    if (!id) {
+        emit saveFailed(errorText());
+        co_return;
+    }
     const Record stored = withStoredId(record, *id);
     emit saved(QVariant::fromValue(stored));
     if (m_cloud)

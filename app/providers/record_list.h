@@ -51,11 +51,17 @@ public:
     // The clear operation as a task the caller may await (C++).
     QCoro::Task<void> clearAll();
 
+    // A page of the shown rows could not be read: the failure state, with the reason.
+    void readFailed(const QString &error);
+
 signals:
     void statusChanged();
     void countChanged();
     // After `add` stored the record: the record as stored (with its id).
     void saved(const QVariant &record);
+    // After `add` could not store the record (the store cannot be opened or the write
+    // failed): the reason, so the screen can say so and keep the record.
+    void saveFailed(const QString &reason);
 
 protected:
     RecordListBase(FilterOptionType::Value kind, RecordStoreHandle *store, FliterOptions *options,
@@ -63,7 +69,8 @@ protected:
 
     // filterBuilder: the range conditions of this kind's options.
     Condition filterCondition() const;
-    // sortBuilder: createdAt in the chosen direction, ties by date (absent dates last).
+    // sortBuilder: the sort the user changed last leads (createdAt by default), the other
+    // breaks ties; absent dates last.
     QList<SortKey> sortKeys() const;
 
     // Loads the records passing filterBuilder and `extra`, ordered by sortBuilder, into

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "providers/record_store.h"
+#include "store/record_store.h"
 
 #include <QAbstractListModel>
 #include <QMetaProperty>
 
+#include <functional>
 #include <memory>
 
 // Rows of one record kind for QML. Roles are the record type's properties by their
@@ -20,6 +21,10 @@ public:
     static constexpr int kRecordRole = Qt::UserRole;
     static constexpr int kFirstFieldRole = Qt::UserRole + 1;
     static constexpr int kPage = 64;
+
+    // Told when a page of rows cannot be read; the holder then shows its failure state
+    // (a blank row would pass a read error off as an empty record).
+    void setReadFailureHandler(std::function<void(const QString &)> handler) { m_onReadFailure = std::move(handler); }
 
     void setRows(QList<qint64> ids, std::shared_ptr<RecordStore> store)
     {
@@ -89,9 +94,9 @@ private:
             for (qsizetype i = 0; i < rows.size(); ++i)
                 m_cache[from + i] = rows[i];
         } catch (const StoreError &error) {
-            // A row removed behind the list's back, or a read error: the row shows empty
-            // until the next reload rather than failing the whole list.
             qCWarning(lcStore).noquote() << "读取记录失败:" << error.message();
+            if (m_onReadFailure)
+                m_onReadFailure(error.message());
         }
     }
 
@@ -99,4 +104,5 @@ private:
     std::shared_ptr<RecordStore> m_store;
     mutable QList<std::optional<Record>> m_cache;
     mutable std::vector<bool> m_pageLoaded;
+    std::function<void(const QString &)> m_onReadFailure;
 };

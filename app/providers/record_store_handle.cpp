@@ -72,6 +72,24 @@ std::shared_ptr<RecordStore> RecordStoreHandle::get()
     return m_store;
 }
 
+QString RecordStoreHandle::startNewStore()
+{
+    const QDir dir(documentsDirectory());
+    const QString base = currentDBName();
+    QString name;
+    for (int n = 1;; ++n) {
+        name = base + u'-' + QString::number(n);
+        if (!QFileInfo::exists(dir.filePath(name + kExtension)))
+            break;
+    }
+    RecordStore::open(dir.filePath(name + kExtension)); // creates the file; closed again at once
+    std::unique_ptr<QSettings> settings = preferences();
+    settings->setValue(QStringLiteral("dbname"), name);
+    settings->sync();
+    invalidate();
+    return name;
+}
+
 void RecordStoreHandle::invalidate()
 {
     m_store.reset();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/record_store.h"
+#include "store/record_store.h"
 
 #include <QObject>
 #include <QSettings>
@@ -37,6 +37,12 @@ public:
     // The failure of the last open, empty when open or not tried.
     QString failure() const { return m_failure; }
     bool isOpen() const { return m_store != nullptr; }
+
+    // The way out of a store file that cannot be opened: creates a new, empty store next
+    // to it (the current name followed by "-1", "-2", … whichever is free), makes it the
+    // preference "dbname" and re-opens. The old file is left as it is. Gives the new
+    // name; throws StoreError when the new file cannot be created either.
+    QString startNewStore();
 
     // Drops the handle; the next use opens the store again. Every holder built on it
     // is told through `invalidated` and recomputes.

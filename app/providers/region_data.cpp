@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <cmath>
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcRegion, "tessory.region")
 
 namespace {
@@ -86,4 +89,32 @@ QVariantMap RegionData::lookupLongitude(const QString &area, const QString &city
     if (result.failed)
         qCWarning(lcRegion) << "地区经度查询失败:" << result.error;
     return out;
+}
+
+QString RegionData::placeOf(const QString &area, double longitude) const
+{
+    QString best = area;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (const QJsonValue &provinceNode : m_provinces) {
+        const QJsonObject province = provinceNode.toObject();
+        for (const QJsonValue &cityNode : province.value("districts").toArray()) {
+            const QJsonObject city = cityNode.toObject();
+            for (const QJsonValue &areaNode : city.value("districts").toArray()) {
+                const QJsonObject candidate = areaNode.toObject();
+                if (candidate.value("name").toString() != area)
+                    continue;
+                const double distance = std::abs(
+                    candidate.value("center").toObject().value("longitude").toDouble() - longitude);
+                if (distance >= bestDistance)
+                    continue;
+                bestDistance = distance;
+                QStringList parts{province.value("name").toString()};
+                if (city.value("name").toString() != parts.first())
+                    parts << city.value("name").toString();
+                parts << area;
+                best = parts.join(QLatin1Char(' '));
+            }
+        }
+    }
+    return best;
 }

@@ -29,6 +29,11 @@ public:
     Q_INVOKABLE QVariantList indexesOf(const QString &code) const;
     // {failed, longitude} of the lookup by area and city (longitude undefined when none).
     Q_INVOKABLE QVariantMap lookupLongitude(const QString &area, const QString &city) const;
+    // "province city area" of a stored area name: a record keeps only the area's name, which
+    // several cities share (朝阳区), so the area whose centre lies nearest to the stored
+    // longitude is taken. A city named like its province is written once (北京市 东城区).
+    // The area name itself when no area has that name.
+    Q_INVOKABLE QString placeOf(const QString &area, double longitude) const;
 
 private:
     QJsonArray m_provinces;

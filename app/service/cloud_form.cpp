@@ -1,19 +1,10 @@
 #include "service/cloud_form.h"
 
 #include <QJsonValue>
-#include <QTimeZone>
 
 namespace cloudform {
 
 namespace {
-constexpr int kChinaOffsetSeconds = 8 * 3600;
-
-// The one place that decides how a reading is held in a QDateTime.
-QDateTime wallClockReading(const QDate &date, const QTime &time)
-{
-    return QDateTime(date, time, Qt::LocalTime);
-}
-
 QDateTime parseUtc(const QString &text)
 {
     // PocketBase writes "2024-05-01 04:30:00.000Z"; Qt's ISO reader accepts the space.
@@ -24,21 +15,24 @@ QDateTime parseUtc(const QString &text)
 }
 } // namespace
 
-QString momentText(const QDateTime &reading)
+// The one place that turns a reading into the backend's text and back: through the
+// fixed offset UTC+08:00 (WallClock), never through the machine's zone.
+QString momentText(const WallClock &reading)
 {
-    const QDateTime china(reading.date(), reading.time(), Qt::OffsetFromUTC, kChinaOffsetSeconds);
-    return china.toUTC().toString(Qt::ISODateWithMs);
+    return reading.toInstant().toString(Qt::ISODateWithMs);
 }
 
-std::optional<QDateTime> momentFrom(const QString &text)
+std::optional<WallClock> momentFrom(const QString &text)
 {
     if (text.isEmpty())
         return std::nullopt;
     const QDateTime instant = parseUtc(text);
     if (!instant.isValid())
         return std::nullopt;
-    const QDateTime china = instant.toOffsetFromUtc(kChinaOffsetSeconds);
-    return wallClockReading(china.date(), china.time());
+    const WallClock reading = WallClock::fromInstant(instant);
+    if (!reading.isValid())
+        return std::nullopt;
+    return reading;
 }
 
 QDateTime instantFrom(const QJsonValue &value, const char *key)
@@ -62,7 +56,7 @@ QJsonValue textOrNull(const std::optional<QString> &text)
     return text ? QJsonValue(*text) : QJsonValue();
 }
 
-QJsonValue momentOrNull(const std::optional<QDateTime> &moment)
+QJsonValue momentOrNull(const std::optional<WallClock> &moment)
 {
     return moment && moment->isValid() ? QJsonValue(momentText(*moment)) : QJsonValue();
 }
@@ -89,10 +83,15 @@ std::optional<QString> optText(const QJsonObject &data, const char *key)
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
-std::optional<QDateTime> optMoment(const QJsonObject &data, const char *key)
+std::optional<WallClock> optMoment(const QJsonObject &data, const char *key)
 {
     expect(data, key, QJsonValue::String);
-    return momentFrom(data.value(QLatin1String(key)).toString());
+    const QString text = data.value(QLatin1String(key)).toString();
+    std::optional<WallClock> moment = momentFrom(text);
+    // Taken as "no moment", an unreadable one would overwrite a good local copy.
+    if (!text.isEmpty() && !moment)
+        throw CloudFormError(std::string("backend record field \"") + key + "\" is not a moment of 0001-2200");
+    return moment;
 }
 
 // "" or nothing gives an empty list; pieces are kept as they are.

@@ -3,6 +3,7 @@
 #include "model/bazi.h"
 #include "model/liuyao.h"
 #include "model/qimen.h"
+#include "model/wall_clock.h"
 
 #include <QJsonObject>
 
@@ -30,9 +31,10 @@ Liuyao liuyaoFromCloud(const QJsonObject &data);
 namespace cloudform {
 // A record moment is a wall-clock reading in China Standard Time; the backend keeps it as
 // that reading at UTC+08:00, written in UTC ("2024-05-01T04:30:00.000Z" for 12:30).
-QString momentText(const QDateTime &reading);
-// The reading back from a backend date text; empty for "" or an unreadable text.
-std::optional<QDateTime> momentFrom(const QString &text);
+QString momentText(const WallClock &reading);
+// The reading back from a backend date text; empty for "", an unreadable text or one
+// outside 0001–2200.
+std::optional<WallClock> momentFrom(const QString &text);
 // A backend timestamp ("created", "updated") as an instant; throws when unreadable.
 QDateTime instantFrom(const QJsonValue &value, const char *key);
 } // namespace cloudform

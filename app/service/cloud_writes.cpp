@@ -1,9 +1,9 @@
 #include "service/cloud_writes.h"
 
 #include "providers/record_list.h"
-#include "providers/record_store.h"
+#include "store/record_store.h"
 #include "providers/record_store_handle.h"
-#include "providers/store_error.h"
+#include "store/store_error.h"
 #include "service/cloud_form.h"
 #include "service/cloud_log.h"
 #include "service/pb_client.h"

@@ -14,16 +14,6 @@
 
 namespace {
 
-// The facility's own range; a correction at its very ends must not push the chart out.
-calendar::Moment clampToRange(const calendar::Moment &m)
-{
-    if (calendar::isValidMoment(m))
-        return m;
-    if (m.year < calendar::kMinYear)
-        return {calendar::kMinYear, 1, 1, 0, 0, 0};
-    return {calendar::kMaxYear, 12, 31, 23, 59, 59};
-}
-
 QString pad(int value, int width)
 {
     return QString::number(value).rightJustified(width, u'0');
@@ -97,16 +87,22 @@ BaziChart computeBaziChart(const BaziChartInput &input)
     BaziChart chart;
     chart.entered = input.moment;
     chart.gender = input.gender;
-    if (!calendar::isValidMoment(input.moment))
+    if (!calendar::isValidMoment(input.moment)) {
+        chart.error = QStringLiteral("日期超出范围: ") + input.moment.toString();
         return chart;
-    chart.valid = true;
-
+    }
     chart.chartMoment = input.moment;
     if (input.isSolar) {
         chart.solarApplied = true;
         chart.longitudeUsed = input.longitude.value_or(kFallbackLongitude);
-        chart.chartMoment = clampToRange(solar_time_calculator::getSolarTime(input.moment, chart.longitudeUsed));
+        chart.chartMoment = solar_time_calculator::getSolarTime(input.moment, chart.longitudeUsed);
+        // Moving the moment to another one would cast a chart for a time nobody entered.
+        if (!calendar::isValidMoment(chart.chartMoment)) {
+            chart.error = QStringLiteral("真太阳时校正后超出 0001–2200 年的范围: ") + chart.chartMoment.toString();
+            return chart;
+        }
     }
+    chart.valid = true;
     const calendar::Moment &t = chart.chartMoment;
     chart.animal = calendar::yearAnimal(t);
 
@@ -169,7 +165,7 @@ BaziChart computeBaziChart(const BaziChartInput &input)
 QJsonObject baziChartToJson(const BaziChart &chart)
 {
     if (!chart.valid)
-        return {{QStringLiteral("error"), QStringLiteral("日期超出范围: ") + chart.entered.toString()}};
+        return {{QStringLiteral("error"), chart.error}};
 
     QJsonArray pillars;
     for (const BaziPillar &p : chart.pillars) {

@@ -72,7 +72,8 @@ struct BaziLuckPage {
 };
 
 struct BaziChart {
-    bool valid = false;            // false only for an entered moment outside 0001..2200
+    bool valid = false;            // false for a moment, entered or corrected, outside 0001..2200
+    QString error;                 // why, when not valid (Chinese)
     calendar::Moment entered;      // as entered (birth line)
     calendar::Moment chartMoment;  // entered, or its true solar time
     bool solarApplied = false;

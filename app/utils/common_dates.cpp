@@ -1,15 +1,10 @@
 #include "common_dates.h"
 
-#include <QTimeZone>
-
 namespace common {
 
-QDateTime getEndOfTheDay(const QDateTime &moment)
+calendar::Moment getEndOfTheDay(const calendar::Moment &moment)
 {
-    if (!moment.isValid())
-        return {};
-    const QDateTime local = moment.toLocalTime();
-    return QDateTime(local.date(), QTime(23, 59, 59, 0), Qt::LocalTime);
+    return {moment.year, moment.month, moment.day, 23, 59, 59};
 }
 
 } // namespace common

@@ -4,23 +4,32 @@
 
 namespace common {
 
-QDateTime getRandomDateInRange(const QDateTime &start, const QDateTime &end, QRandomGenerator *generator)
+calendar::Moment getRandomDateInRange(const calendar::Moment &start, const calendar::Moment &end,
+                                      QRandomGenerator *generator)
 {
     QRandomGenerator *random = generator ? generator : QRandomGenerator::global();
-    const int startYear = start.date().year();
-    const int span = qMax(0, end.date().year() - startYear);
-    const int year = startYear + int(random->bounded(span + 1));
+    const int first = qBound(calendar::kMinYear, start.year, calendar::kMaxYear);
+    const int last = qBound(first, end.year, calendar::kMaxYear);
+    const int year = first + int(random->bounded(last - first + 1));
     const int month = 1 + int(random->bounded(12));
-    const int day = 1 + int(random->bounded(QDate(year, month, 1).daysInMonth()));
+    // October 1582 had 21 days: the 5th to the 14th never existed.
+    const bool reform = year == 1582 && month == 10;
+    int day = 1 + int(random->bounded(reform ? 21 : calendar::daysInMonth(year, month)));
+    if (reform && day > 4)
+        day += 10;
     const int hour = int(random->bounded(24));
     const int minute = int(random->bounded(60));
     const int second = int(random->bounded(60));
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+    return {year, month, day, hour, minute, second};
 }
 
-QDateTime getRandomDate(const QDateTime &now, QRandomGenerator *generator)
+calendar::Moment getRandomDate(const calendar::Moment &now, QRandomGenerator *generator)
 {
-    return getRandomDateInRange(now.addYears(-30), now.addYears(30), generator);
+    calendar::Moment from = now;
+    calendar::Moment to = now;
+    from.year -= 30;
+    to.year += 30;
+    return getRandomDateInRange(from, to, generator);
 }
 
 } // namespace common

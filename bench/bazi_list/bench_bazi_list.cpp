@@ -27,14 +27,17 @@ QVariantList makeRecords()
     QRandomGenerator random(42);
     QVariantList out;
     for (int i = 0; i < kRecords; ++i) {
-        const QDateTime date(QDate(1950 + int(random.bounded(70)), 1 + int(random.bounded(12)), 1 + int(random.bounded(28))),
-                             QTime(int(random.bounded(24)), int(random.bounded(60))));
+        const int year = 1950 + int(random.bounded(70));
+        const int month = 1 + int(random.bounded(12));
+        const int day = 1 + int(random.bounded(28));
+        const int hour = int(random.bounded(24));
+        const WallClock date(year, month, day, hour, int(random.bounded(60)));
         QStringList recordTags;
         for (int t = 0; t < int(random.bounded(4)); ++t)
             recordTags << tags.at(int(random.bounded(tags.size())));
         out << QVariantMap{{"name", surnames.at(i % 10) + given.at((i / 10) % 10)},
                            {"gender", int(i % 2)},
-                           {"date", date},
+                           {"date", QVariant::fromValue(date)},
                            {"siZhu", QStringLiteral("甲子 丙寅 戊辰 庚午")},
                            {"tags", recordTags},
                            {"summary", QStringLiteral("背景与断语，长度接近真实记录的一段文字。").repeated(3)},

@@ -2,8 +2,10 @@
 //   calendar.pillars_per_s     fourPillars + lunarDateOf + luckCycle, 100,000 random moments
 //                              1900–2100, one core, after warm-up (goal ≥ 200,000)
 //   calendar.first_year_ms     first use of a year nobody touched yet: fourPillars +
-//                              lunarDateOf on a mid-year moment, mean over fresh years (goal < 2),
-//                              thread CPU time
+//                              lunarDateOf on a mid-year moment, mean over fresh years of 300–1499
+//                              (goal < 2), thread CPU time
+//   calendar.first_year_1900_2100_ms
+//                              the same over fresh years of 1900–2100
 //   calendar.year_sweep_ms     per year when walking fresh years in a row (terms + lunar
 //                              months), thread CPU time
 //   calendar.calc_pillars_s    tessory-calc answering 100,000 pillars lines (goal < 2 s),
@@ -93,12 +95,12 @@ void benchPillars()
         std::puts("");
 }
 
-void benchFirstYear()
+// Mean thread CPU time of the first fourPillars + lunarDateOf in years first, first + 10, …
+// below end; every tenth year, so that no neighbour is warm.
+double meanFirstUseMs(int first, int end)
 {
-    // Years 300..1499 stay untouched by the other benchmarks; every tenth year, so that no
-    // neighbour is warm.
     std::vector<double> samples;
-    for (int year = 305; year < 1500; year += 10) {
+    for (int year = first; year < end; year += 10) {
         const Moment m{year, 6, 15, 12, 0, 0};
         const double t0 = threadCpuSeconds();
         const FourPillars fp = fourPillars(m);
@@ -110,7 +112,16 @@ void benchFirstYear()
     double sum = 0;
     for (double s : samples)
         sum += s;
-    std::printf("BENCH calendar.first_year_ms %.3f ms\n", sum / double(samples.size()));
+    return sum / double(samples.size());
+}
+
+void benchFirstYear()
+{
+    // Years 300..1499 stay untouched by the other benchmarks and lie outside the Earth's
+    // Chebyshev table (ERFA's series throughout); 1900–2100 is where the table serves, measured
+    // before the other benchmarks warm those years.
+    std::printf("BENCH calendar.first_year_ms %.3f ms\n", meanFirstUseMs(305, 1500));
+    std::printf("BENCH calendar.first_year_1900_2100_ms %.3f ms\n", meanFirstUseMs(1905, 2100));
 
     const double t0 = threadCpuSeconds();
     for (int year = 1700; year < 1800; ++year)

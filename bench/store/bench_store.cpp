@@ -45,6 +45,12 @@ QDateTime moment(QRandomGenerator &rng, qint64 fromMs, qint64 spanMs)
     return QDateTime::fromMSecsSinceEpoch(fromMs + qint64(rng.bounded(double(spanMs))));
 }
 
+// Record moments are wall-clock readings; the same random instants read in UTC+8.
+WallClock clock(QRandomGenerator &rng, qint64 fromMs, qint64 spanMs)
+{
+    return WallClock::fromInstant(moment(rng, fromMs, spanMs));
+}
+
 constexpr qint64 k2024 = 1'704'067'200'000LL; // 2024-01-01 UTC
 constexpr qint64 kYearMs = 365LL * 24 * 3600 * 1000;
 
@@ -53,7 +59,7 @@ Bazi makeBazi(QRandomGenerator &rng)
     BaziFields f;
     f.name = chinese(rng, 2 + int(rng.bounded(2)));
     f.gender = rng.bounded(2);
-    f.date = moment(rng, -kYearMs * 50, kYearMs * 80);
+    f.date = clock(rng, -kYearMs * 50, kYearMs * 80);
     f.isLunar = rng.bounded(5) == 0;
     f.isSolar = rng.bounded(3) == 0;
     f.region = QStringLiteral("广东省 广州市 天河区");
@@ -70,7 +76,7 @@ Bazi makeBazi(QRandomGenerator &rng)
 Liuyao makeLiuyao(QRandomGenerator &rng)
 {
     LiuyaoFields f;
-    f.date = moment(rng, k2024, kYearMs * 2);
+    f.date = clock(rng, k2024, kYearMs * 2);
     f.question = chinese(rng, 8 + int(rng.bounded(20)));
     f.zhuaGua = chinese(rng, 3 + int(rng.bounded(2)));
     if (rng.bounded(2))
@@ -79,7 +85,7 @@ Liuyao makeLiuyao(QRandomGenerator &rng)
     for (int i = 0; i < 6; ++i)
         f.yaoList.append(YaoType(rng.bounded(4)));
     f.tags = tags(rng);
-    f.createdAt = *f.date;
+    f.createdAt = f.date->toInstant();
     f.updatedAt = f.createdAt;
     return Liuyao(std::move(f));
 }
@@ -87,13 +93,13 @@ Liuyao makeLiuyao(QRandomGenerator &rng)
 Qimen makeQimen(QRandomGenerator &rng)
 {
     QimenFields f;
-    f.date = moment(rng, k2024, kYearMs * 2);
+    f.date = clock(rng, k2024, kYearMs * 2);
     if (rng.bounded(4) == 0)
-        f.randomDate = moment(rng, k2024, kYearMs * 2);
+        f.randomDate = clock(rng, k2024, kYearMs * 2);
     f.question = chinese(rng, 8 + int(rng.bounded(20)));
     f.summary = chinese(rng, 80 + int(rng.bounded(120)));
     f.tags = tags(rng);
-    f.createdAt = *f.date;
+    f.createdAt = f.date->toInstant();
     return Qimen(std::move(f));
 }
 
@@ -171,7 +177,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const DateRange lastYear{QDateTime::fromMSecsSinceEpoch(k2024 + kYearMs), QDateTime::fromMSecsSinceEpoch(k2024 + 2 * kYearMs)};
+    const DateRange lastYear{WallClock::fromInstant(QDateTime::fromMSecsSinceEpoch(k2024 + kYearMs)).startOfDay(),
+                             WallClock::fromInstant(QDateTime::fromMSecsSinceEpoch(k2024 + 2 * kYearMs)).startOfDay()};
     auto build = [&](RecordListBase &list, FilterOptionType::Value kind, bool ranged) {
         options.setOption(ranged ? FilterOptionModel(kind).withCreatedAtRange(lastYear) : FilterOptionModel(kind));
         return median(5, [&] {

@@ -4,6 +4,7 @@
 #include "providers/app_container.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -45,10 +46,18 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^[a-z0-9]{10}$")).match(config.projectId).hasMatch());
     }
 
-    void containerIsSingle()
+    // QML reaches the one container of the process, not a second one of its own: state
+    // set from C++ is what a screen reads.
+    void qmlSeesTheProcessContainer()
     {
-        QCOMPARE(appContainer(), appContainer());
-        QCOMPARE(AppContainer::create(nullptr, nullptr), appContainer());
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport App\nQtObject { readonly property var container: AppContainer }",
+                          QUrl(QStringLiteral("qrc:/container-test.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("container").value<QObject *>(), static_cast<QObject *>(appContainer()));
     }
 
     // Loads the whole application the way the launcher does and fails when the

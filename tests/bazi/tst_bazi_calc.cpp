@@ -110,6 +110,19 @@ void BaziCalcTest::badArguments_data()
     QTest::newRow("longitude out of range") << QByteArray(R"({"op":"bazi","moment":"2024-01-01 10:00:00","isSolar":true,"longitude":500})");
     QTest::newRow("region without name") << QByteArray(R"({"op":"region","parent":"深圳市"})");
     QTest::newRow("region parent not text") << QByteArray(R"({"op":"region","name":"南山区","parent":3})");
+    // numbers beyond any field's range are errors, not undefined conversions
+    QTest::newRow("year 1e300") << QByteArray(R"({"op":"terms","year":1e300})");
+    QTest::newRow("year -1e300") << QByteArray(R"({"op":"lunarMonths","year":-1e300})");
+    QTest::newRow("year 2.5") << QByteArray(R"({"op":"terms","year":2.5})");
+    QTest::newRow("day 1e19") << QByteArray(R"({"op":"gregorianOfLunar","year":2023,"month":2,"leap":true,"day":1e19})");
+    QTest::newRow("gender 1e300") << QByteArray(R"({"op":"bazi","moment":"2024-01-01 10:00:00","gender":1e300})");
+    QTest::newRow("luck gender 9e18") << QByteArray(R"({"op":"luck","moment":"2024-01-01 10:00:00","gender":9e18})");
+    QTest::newRow("currentYear 1e300") << QByteArray(R"({"op":"bazi","moment":"2024-01-01 10:00:00","currentYear":1e300})");
+    // a true-solar-time correction leaving 0001–2200 is refused, not clamped
+    QTest::newRow("solar before year 1")
+        << QByteArray(R"({"op":"bazi","moment":"0001-01-01 00:05:00","isSolar":true,"longitude":100})");
+    QTest::newRow("solar after 2200")
+        << QByteArray(R"({"op":"bazi","moment":"2200-12-31 23:59:00","isSolar":true,"longitude":135})");
 }
 
 void BaziCalcTest::badArguments()

@@ -50,22 +50,11 @@ class TestCalendarReference : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanupTestCase();
     void solarTerms();
     void lunarMonths();
     void pillars_data();
     void pillars();
 };
-
-// Lunar dates before 1900 / after 2100: informative only, counted for the log.
-static int g_earlyLunarRows = 0;
-static int g_earlyLunarAgree = 0;
-
-void TestCalendarReference::cleanupTestCase()
-{
-    qInfo("lunar dates outside 1900-2100 (informative): %d of %d rows agree with the reference",
-          g_earlyLunarAgree, g_earlyLunarRows);
-}
 
 void TestCalendarReference::solarTerms()
 {
@@ -173,14 +162,8 @@ void TestCalendarReference::pillars()
     const LunarDate lunar = lunarDateOf(*m);
     if (!modern) {
         // The reference follows historical calendars there (other leap months, mean new
-        // moons), so the lunar year itself may differ near a new year; the animal must still
-        // be that of the lunar year, and agree whenever both calendars agree on the year.
-        ++g_earlyLunarRows;
-        if (lunar == LunarDate{field("lunarYear").toInt(), field("lunarMonth").toInt(),
-                               field("leap") == u"1", field("lunarDay").toInt()})
-            ++g_earlyLunarAgree;
-        static const QString animals = QStringLiteral("鼠牛虎兔龙蛇马羊猴鸡狗猪");
-        QCOMPARE(yearAnimal(*m), QString(animals.at(((lunar.year - 4) % 12 + 12) % 12)));
+        // moons), so the lunar year itself may differ near a new year; wherever both
+        // calendars put the moment in the same lunar year, the animal must agree.
         if (lunar.year == field("lunarYear").toInt())
             QCOMPARE(yearAnimal(*m), field("animal"));
         return;

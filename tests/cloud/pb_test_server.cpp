@@ -73,14 +73,26 @@ bool PbTestServer::start()
                           .arg(binary, m_process->errorString());
             return false;
         }
+        // A server that lost the port to another test's server runs its migrations before
+        // it fails to bind, and meanwhile /api/health is answered by the other one: only
+        // its own "Server started" line says the port is ours. A loaded machine can take
+        // long to get there.
+        const QByteArray started = "Server started at " + url().toString().toUtf8();
+        QByteArray own;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 20000 && m_process->state() == QProcess::Running) {
-            if (healthy(url()))
+        while (clock.elapsed() < 60000 && m_process->state() == QProcess::Running && !own.contains(started)) {
+            m_process->waitForReadyRead(100);
+            own += m_process->readAll();
+        }
+        while (own.contains(started) && clock.elapsed() < 60000 && m_process->state() == QProcess::Running) {
+            if (healthy(url())) {
+                m_output += own;
                 return true;
+            }
             QThread::msleep(50);
         }
-        m_output += m_process->readAll();
+        m_output += own + m_process->readAll();
         m_process->kill();
         m_process->waitForFinished(5000);
     }

@@ -11,9 +11,9 @@
 using namespace cloudtest;
 
 namespace {
-QDateTime reading(int y, int m, int d, int h, int min)
+WallClock reading(int y, int m, int d, int h, int min)
 {
-    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime);
+    return WallClock(y, m, d, h, min);
 }
 
 QJsonObject backendRecord(QJsonObject fields)
@@ -32,7 +32,7 @@ class TestCloudForm : public QObject {
 private slots:
     void momentsGoOutAsTheirChinaReadingInUtc_data()
     {
-        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<WallClock>("moment");
         QTest::addColumn<QString>("text");
         QTest::newRow("midday") << reading(2024, 5, 1, 12, 30) << "2024-05-01T04:30:00.000Z";
         QTest::newRow("before 08:00 is the day before in UTC") << reading(2024, 1, 1, 7, 59) << "2023-12-31T23:59:00.000Z";
@@ -41,18 +41,19 @@ private slots:
     }
     void momentsGoOutAsTheirChinaReadingInUtc()
     {
-        QFETCH(QDateTime, moment);
+        QFETCH(WallClock, moment);
         QFETCH(QString, text);
         QCOMPARE(cloudform::momentText(moment), text);
         // The server writes a space instead of "T"; both read back to the same reading.
         for (QString back : {text, QString(text).replace(QLatin1Char('T'), QLatin1Char(' '))}) {
             const auto read = cloudform::momentFrom(back);
             QVERIFY(read);
-            QCOMPARE(read->date(), moment.date());
-            QCOMPARE(read->time(), moment.time());
+            QCOMPARE(read->toString(), moment.toString());
         }
         QVERIFY(!cloudform::momentFrom(QString()));
         QVERIFY(!cloudform::momentFrom(QStringLiteral("not a date")));
+        // 2201-01-01 00:00 in China: past the calendar's last moment.
+        QVERIFY(!cloudform::momentFrom(QStringLiteral("2200-12-31 16:00:00.000Z")));
     }
 
     void qimenForm()
@@ -138,6 +139,8 @@ private slots:
                                                    {QStringLiteral("created"), QStringLiteral("2024-05-01 04:30:00.000Z")}};
         QTest::newRow("unknown line kind") << backendRecord({{QStringLiteral("yaoList"), QStringLiteral("laoyang,dragon")}});
         QTest::newRow("question not a text") << backendRecord({{QStringLiteral("question"), 42}});
+        QTest::newRow("date not a moment") << backendRecord({{QStringLiteral("date"), QStringLiteral("yesterday")}});
+        QTest::newRow("date past 2200 in China") << backendRecord({{QStringLiteral("date"), QStringLiteral("2200-12-31 16:00:00.000Z")}});
     }
     void unreadableBackendRecordsAreRefused()
     {
@@ -165,10 +168,8 @@ private slots:
 
         const PbResponse list = await(device.client->listPage(QStringLiteral("qimen"), 1, 1000));
         const Qimen back = qimenFromCloud(list.body.value(QLatin1String("items")).toArray().first().toObject());
-        QCOMPARE(back.date()->date(), QDate(2024, 5, 1));
-        QCOMPARE(back.date()->time(), QTime(12, 30));
-        QCOMPARE(back.randomDate()->date(), QDate(2001, 1, 1));
-        QCOMPARE(back.randomDate()->time(), QTime(0, 5));
+        QCOMPARE(back.date()->toString(), QStringLiteral("2024-05-01 12:30:00"));
+        QCOMPARE(back.randomDate()->toString(), QStringLiteral("2001-01-01 00:05:00"));
         QCOMPARE(back.tags(), f.tags);
         QCOMPARE(back.summary(), f.summary);
     }

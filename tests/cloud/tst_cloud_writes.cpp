@@ -6,7 +6,7 @@
 #include "providers/fliter_options.h"
 #include "providers/record_count.h"
 #include "providers/record_list.h"
-#include "providers/record_store.h"
+#include "store/record_store.h"
 #include "providers/record_store_handle.h"
 #include "service/cloud_form.h"
 #include "service/cloud_writes.h"
@@ -18,9 +18,9 @@
 using namespace cloudtest;
 
 namespace {
-QDateTime reading(int y, int m, int d, int h, int min)
+WallClock reading(int y, int m, int d, int h, int min)
 {
-    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime);
+    return WallClock(y, m, d, h, min);
 }
 } // namespace
 

@@ -46,7 +46,7 @@ Item {
         }
 
         function moment() {
-            return Qt.formatDateTime(AppContainer.baziCreate.date, "yyyy-MM-dd HH:mm:ss")
+            return AppContainer.baziCreate.date.text
         }
 
         function init() {

@@ -22,7 +22,8 @@ Item {
         target: AppContainer.baziCreate
         function onDraftChanged() {
             const d = AppContainer.baziCreate.date
-            if (d !== undefined) host.drawnDates.push(d)
+            // the text: a value read from a property keeps following that property
+            if (d !== undefined) host.drawnDates.push(d.text)
         }
     }
 
@@ -38,7 +39,7 @@ Item {
         name: "BaziInputParts"
         when: windowShown
 
-        function format(d) { return Qt.formatDateTime(d, "yyyy-MM-dd HH:mm") }
+        function format(d) { return d.minuteText }
 
         function test_modeSwitchKeepsTheMoment() {
             const picker = createTemporaryObject(pickerComponent, host)
@@ -105,8 +106,8 @@ Item {
                 { tag: "Feb common", year: 2023, month: 1, days: 28 },
                 { tag: "Feb leap", year: 2024, month: 1, days: 29 },
                 { tag: "Feb 1900", year: 1900, month: 1, days: 28 },
-                // Julian 1500 was a leap year, but a stored date cannot hold 1500-02-29.
-                { tag: "Feb 1500", year: 1500, month: 1, days: 28 },
+                // Julian 1500 was a leap year; a moment holds its 29 February.
+                { tag: "Feb 1500", year: 1500, month: 1, days: 29 },
                 { tag: "Feb 1204", year: 1204, month: 1, days: 29 },
                 { tag: "April", year: 2023, month: 3, days: 30 }
             ]
@@ -138,6 +139,34 @@ Item {
             // The latest selectable moment is 2200-01-01 00:00.
             compare(format(picker.results[0].dateTime), "2200-01-01 00:00")
             compare(picker.results[0].lunar, false)
+        }
+
+        // A year beyond the calendar (which the wheels never offer) falls back to the last one,
+        // so nothing past the last moment can be confirmed.
+        function test_yearBeyondTheCalendarFallsBack() {
+            const picker = createTemporaryObject(pickerComponent, host)
+            picker.openAt(ChineseCalendar.makeDateTime(2024, 1, 16, 10, 0), false)
+            tryCompare(picker, "opened", true)
+            picker.year = 2201
+            compare(picker.year, 2200)
+            picker.confirm()
+            compare(picker.results.length, 1)
+            compare(format(picker.results[0].dateTime), "2200-01-01 00:00")
+        }
+
+        // The hour Shanghai clocks skipped on 1988-04-17 is an ordinary choice here, and the
+        // draft keeps it under any machine zone.
+        function test_summerTimeGapIsKept() {
+            const picker = createTemporaryObject(pickerComponent, host)
+            picker.openAt(ChineseCalendar.makeDateTime(1988, 4, 17, 2, 30), false)
+            compare(format(picker.selectedDateTime()), "1988-04-17 02:30")
+            picker.confirm()
+            AppContainer.baziCreate.reset()
+            verify(AppContainer.baziCreate.setDateAndLunar(picker.results[0].dateTime, false))
+            compare(AppContainer.baziCreate.date.text, "1988-04-17 02:30:00")
+            compare(AppContainer.baziCreate.chart.valid, true)
+            compare(AppContainer.baziCreate.inSummerTime, true)
+            AppContainer.baziCreate.reset()
         }
 
         function test_cancelChangesNothing() {
@@ -207,10 +236,12 @@ Item {
             wait(250)
             compare(host.drawnDates.length, 2)
             // The second date is the one that stays.
-            compare(AppContainer.baziCreate.date.getTime(), host.drawnDates[1].getTime())
-            const now = new Date().getFullYear()
-            for (const d of host.drawnDates)
-                verify(d.getFullYear() >= now - 30 && d.getFullYear() <= now + 30, String(d))
+            compare(AppContainer.baziCreate.date.text, host.drawnDates[1])
+            const now = ChineseCalendar.now().year
+            for (const d of host.drawnDates) {
+                const year = parseInt(d.slice(0, 4))
+                verify(year >= now - 30 && year <= now + 30, d)
+            }
             compare(AppContainer.baziCreate.isLunar, false)
         }
     }

@@ -168,7 +168,7 @@ TestCase {
         mouseClick(findIn(picker, "confirmButton"))
         tryCompare(picker, "visible", false)
         compare(page.draft.isLunar, true)
-        compare(Qt.formatDateTime(page.draft.date, "yyyy-MM-dd HH:mm"), "2023-03-31 08:30")
+        compare(page.draft.date.minuteText, "2023-03-31 08:30")
         compare(find("lunarButton", page).text, "二〇二三年闰二月初十 08:30")
     }
 
@@ -182,7 +182,7 @@ TestCase {
         const panel = find("baziPanel", page)
         verify(panel)
         // Longitude 120 is the reference meridian: the corrected time equals the clock.
-        compare(find("birthLine", panel).text, "生日：2024-01-16 10:00 兔 2024-01-16 10:00")
+        compare(find("birthLine", panel).text, "生日：2024-01-16 10:00 兔 真太阳时 2024-01-16 10:00")
         const cells = row => [0, 1, 2, 3].map(i => find("cell" + i, find(row, panel)).text)
         compare(cells("stemRow"), ["癸", "乙", "己", "己"])
         compare(cells("branchRow"), ["卯", "丑", "卯", "巳"])
@@ -326,7 +326,7 @@ TestCase {
         mouseClick(findIn(picker, "confirmButton"))
         tryCompare(picker, "visible", false)
         const cells = r => [0, 1, 2, 3].map(i => find("cell" + i, find(r, panel)).text)
-        tryCompare(find("birthLine", panel), "text", "生日：2000-01-01 23:30 兔 2000-01-01 23:30")
+        tryCompare(find("birthLine", panel), "text", "生日：2000-01-01 23:30 兔 真太阳时 2000-01-01 23:30")
         compare(cells("stemRow").slice(2), ["己", "甲"])
         compare(cells("branchRow").slice(2), ["未", "子"])
 
@@ -334,7 +334,7 @@ TestCase {
         // then the new date again for the save below.
         wait(300)
         mouseDoubleClickSequence(find("birthLine", panel))
-        tryCompare(find("birthLine", panel), "text", "生日：2024-01-16 10:00 兔 2024-01-16 10:00")
+        tryCompare(find("birthLine", panel), "text", "生日：2024-01-16 10:00 兔 真太阳时 2024-01-16 10:00")
         wait(Qt.styleHints.mouseDoubleClickInterval + 100)
         compare(picker.visible, false)
         chart.draft.setDate(ChineseCalendar.makeDateTime(2000, 1, 1, 23, 30))
@@ -351,7 +351,7 @@ TestCase {
         }
         verify(saved)
         compare(saved.siZhu, "己卯 丙子 己未 甲子")
-        compare(Qt.formatDateTime(saved.date, "yyyy-MM-dd HH:mm"), "2000-01-01 23:30")
+        compare(saved.date.minuteText, "2000-01-01 23:30")
 
         // Delete it after the confirmation.
         page.openRecord(saved)
@@ -360,7 +360,7 @@ TestCase {
         mouseClick(find("deleteButton", currentPage()))
         const dialog = currentPage().deleteDialog
         tryCompare(dialog, "opened", true)
-        mouseClick(findIn(dialog, "confirmDelete"))
+        mouseClick(findIn(dialog, "okButton"))
         tryCompare(Router.stack, "depth", 1)
         tryCompare(Router.stack, "busy", false)
         tryCompare(list, "count", 1)
@@ -397,5 +397,73 @@ TestCase {
         compare(page.searchController.text, "Batch1")
         compare(find("searchField", page).field.text, "Batch1")
         compare(list.count, 11)
+    }
+
+    // A birth in the hour Shanghai clocks skipped (1988-04-17 02:30, summer time): picker →
+    // chart → store → reload keep the clock reading and its pillars under any machine zone;
+    // the summer-time note offers the correction and declining it changes nothing.
+    function test_8_summerTimeBirthRoundTrip() {
+        const page = listPage()
+        const list = page.list
+        const clear = find("clearButton", find("searchField", page))
+        if (clear)
+            mouseClick(clear)
+        list.invalidate()
+        tryCompare(list, "status", RecordList.Data)
+        const before = list.count
+        mouseClick(find("addButton", page))
+        tryCompare(Router.stack, "depth", 2)
+        tryCompare(Router.stack, "busy", false)
+        const chartPage = currentPage()
+        tryVerify(() => find("baziInput", chartPage) !== null)
+        typeInto(find("nameField", chartPage), "Summer")
+        mouseClick(find("dateButton", chartPage))
+        const picker = chartPage.dateTimePicker
+        tryCompare(picker, "opened", true)
+        picker.year = 1988; picker.monthIndex = 3; picker.day = 17; picker.hour = 2; picker.minute = 30
+        mouseClick(findIn(picker, "confirmButton"))
+        tryCompare(picker, "visible", false)
+        compare(chartPage.draft.date.text, "1988-04-17 02:30:00")
+        verify(find("summerTimeNote", chartPage) !== null)
+        mouseClick(find("startButton", chartPage))
+        tryCompare(chartPage, "showingChart", true)
+        const panel = find("baziPanel", chartPage)
+        compare(find("birthLine", panel).text, "生日：1988-04-17 02:30 龙 ")
+        const cells = r => [0, 1, 2, 3].map(i => find("cell" + i, find(r, panel)).text)
+        compare(cells("stemRow"), ["戊", "丙", "壬", "辛"])
+        compare(cells("branchRow"), ["辰", "辰", "寅", "丑"])
+        verify(find("standardTimeButton", panel) !== null) // offered, not taken
+        mouseClick(reveal(panel, find("saveButton", panel)))
+        tryCompare(Router.stack, "depth", 1)
+        tryCompare(Router.stack, "busy", false)
+        tryCompare(list, "count", before + 1)
+        // Read back from the store file, not from the draft.
+        list.invalidate()
+        tryCompare(list, "status", RecordList.Data)
+        let saved = null
+        for (let i = 0; i < list.count; ++i) {
+            const r = list.model.data(list.model.index(i, 0), 256)
+            if (r.name === "Summer") saved = r
+        }
+        verify(saved)
+        compare(saved.date.text, "1988-04-17 02:30:00")
+        compare(saved.siZhu, "戊辰 丙辰 壬寅 辛丑")
+
+        // Reopened, the correction moves it to 01:30 standard time; still the 丑 hour.
+        page.openRecord(saved)
+        tryCompare(Router.stack, "depth", 2)
+        tryCompare(Router.stack, "busy", false)
+        const reopened = find("baziPanel", currentPage())
+        mouseClick(find("standardTimeButton", reopened))
+        compare(currentPage().draft.date.text, "1988-04-17 01:30:00")
+        tryCompare(find("birthLine", reopened), "text", "生日：1988-04-17 01:30 龙 ")
+        compare(find("summerTimeNote", reopened), null)
+        // The changed date is unsaved work: leaving asks first.
+        const guard = currentPage().leaveGuard
+        mouseClick(find("pageBack", currentPage()))
+        tryCompare(guard, "opened", true)
+        mouseClick(find("okButton", guard.footer))
+        tryCompare(Router.stack, "depth", 1)
+        tryCompare(Router.stack, "busy", false)
     }
 }

@@ -1,6 +1,8 @@
 #include "main.h"
 #include "providers/app_container.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -18,6 +20,13 @@ public slots:
     void applicationAvailable()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // A test that needs a store file this app cannot open asks for one here, before
+        // anything opens the store.
+        if (qEnvironmentVariableIsSet("TESSORY_TEST_UNREADABLE_STORE")) {
+            QFile file(QDir(m_documents.path()).filePath(QStringLiteral("default.vesk")));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(QByteArray(4096, 'Z'));
+        }
         appContainer()->setDocumentsDirectory(m_documents.path());
         tessory::prepareApplication();
     }

@@ -3,7 +3,7 @@
 //   store_crash_helper <path> open    one committed transaction of 10 records, then a
 //                                     big one that never commits (prints READY inside it)
 //   store_crash_helper <path> loop    transactions of 100 records, back to back, forever
-#include "providers/record_store.h"
+#include "store/record_store.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>

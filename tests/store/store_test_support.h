@@ -3,7 +3,7 @@
 #include "model/bazi.h"
 #include "model/liuyao.h"
 #include "model/qimen.h"
-#include "providers/store_error.h"
+#include "store/store_error.h"
 
 #include <QCoro/QCoroTask>
 #include <QCryptographicHash>
@@ -40,13 +40,21 @@ inline QByteArray fileHash(const QString &path)
     return hash.result().toHex();
 }
 
+// An instant given as a China Standard Time reading, "2024-06-01T00:00:00[.zzz]": the
+// creation-date filter counts days on that clock, whatever zone the test runs in.
 inline QDateTime at(const char *text)
 {
-    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs);
+    return QDateTime::fromString(QString::fromLatin1(text) + QStringLiteral("+08:00"), Qt::ISODateWithMs);
+}
+
+// A wall-clock moment, "2024-06-01 10:00:00".
+inline WallClock clock(const char *text)
+{
+    return WallClock::fromText(QString::fromLatin1(text)).value_or(WallClock());
 }
 
 inline Bazi bazi(const QString &name, const QDateTime &createdAt, std::optional<QStringList> tags = {},
-                 std::optional<QDateTime> date = {}, std::optional<QString> siZhu = {})
+                 std::optional<WallClock> date = {}, std::optional<QString> siZhu = {})
 {
     BaziFields f;
     f.name = name;
@@ -58,7 +66,7 @@ inline Bazi bazi(const QString &name, const QDateTime &createdAt, std::optional<
 }
 
 inline Qimen qimen(const QString &question, const QDateTime &createdAt, std::optional<QStringList> tags = {},
-                   std::optional<QDateTime> date = {})
+                   std::optional<WallClock> date = {})
 {
     QimenFields f;
     f.question = question;
@@ -68,7 +76,7 @@ inline Qimen qimen(const QString &question, const QDateTime &createdAt, std::opt
     return Qimen(std::move(f));
 }
 
-inline Liuyao liuyao(const QString &question, const QDateTime &createdAt, std::optional<QDateTime> date = {},
+inline Liuyao liuyao(const QString &question, const QDateTime &createdAt, std::optional<WallClock> date = {},
                      std::optional<QString> ganZhiDate = {})
 {
     LiuyaoFields f;

@@ -1,5 +1,4 @@
-// Record values, their copies and equality; filter options; end of the day.
-#include "common_dates.h"
+// Record values, their copies and equality; filter options; wall-clock moments.
 #include "model/filter_option_model.h"
 #include "store_test_support.h"
 
@@ -23,8 +22,11 @@ private slots:
     void yaoNames_data();
     void yaoNames();
     void filterOptionModelValue();
-    void endOfTheDay_data();
-    void endOfTheDay();
+    void wallClockText_data();
+    void wallClockText();
+    void wallClockInstant_data();
+    void wallClockInstant();
+    void wallClockFromQml();
 };
 
 void TestModel::baziEquality_data()
@@ -56,7 +58,7 @@ void TestModel::baziEquality()
 void TestModel::baziCopySetsKeepsAndClears()
 {
     const Bazi original = bazi(QStringLiteral("李四"), at("2024-05-01T10:00:00"), QStringList{u"x"_s},
-                               at("1990-01-01T08:30:00"), QStringLiteral("甲子 乙丑 丙寅 丁卯"));
+                               clock("1990-01-01 08:30:00"), QStringLiteral("甲子 乙丑 丙寅 丁卯"));
     const Bazi copy = original.copyWith(
         BaziPatch{.name = cleared, .gender = 0, .longitude = 116.4, .summary = QStringLiteral("备注"), .tags = cleared});
     QVERIFY(!copy.name());
@@ -98,7 +100,7 @@ void TestModel::baziCopyFromQml()
 void TestModel::qimenCopyAndEquality()
 {
     const Qimen a = qimen(QStringLiteral("问事"), at("2024-06-01T09:00:00"), QStringList{u"t1"_s, u"t2"_s});
-    const Qimen b = a.copyWith(QimenPatch{.randomDate = at("2024-06-02T01:00:00")});
+    const Qimen b = a.copyWith(QimenPatch{.randomDate = clock("2024-06-02 01:00:00")});
     QVERIFY(!(a == b));
     QCOMPARE(b.copyWith(QimenPatch{.randomDate = cleared}), a);
     QCOMPARE(qHash(b.copyWith(QimenPatch{.randomDate = cleared})), qHash(a));
@@ -168,40 +170,105 @@ void TestModel::filterOptionModelValue()
     QVERIFY(fresh.sortByDateDesc());
     QVERIFY(fresh.sortByCreatedAtDesc());
     QVERIFY(!fresh.dateRange());
-    const DateRange range{at("2024-01-01T00:00:00"), at("2024-01-31T00:00:00")};
+    const DateRange range{clock("2024-01-01 00:00:00"), clock("2024-01-31 00:00:00")};
     const FilterOptionModel ranged = fresh.withDateRange(range);
     QVERIFY(!(ranged == fresh));
     QCOMPARE(ranged.withDateRange(std::nullopt), fresh);
     QCOMPARE(qHash(ranged.withDateRange(std::nullopt)), qHash(fresh));
 
     const FilterOptionModel fromQml = fresh.copyWith(
-        {{u"createdAtRange"_s, QVariantList{range.start, range.end}}, {u"sortByCreatedAtDesc"_s, false}});
+        {{u"createdAtRange"_s, QVariantList{QVariant::fromValue(range.start), QVariant::fromValue(range.end)}},
+         {u"sortByCreatedAtDesc"_s, false}});
     QCOMPARE(fromQml.createdAtRange(), std::optional<DateRange>(range));
     QVERIFY(!fromQml.sortByCreatedAtDesc());
     QCOMPARE(fromQml.copyWith({{u"createdAtRange"_s, QVariant()}}).createdAtRange(), std::nullopt);
     // a malformed range from a screen is ignored rather than half-applied
-    QCOMPARE(fromQml.copyWith({{u"dateRange"_s, QVariantList{range.start}}}).dateRange(), std::nullopt);
+    QCOMPARE(fromQml.copyWith({{u"dateRange"_s, QVariantList{QVariant::fromValue(range.start)}}}).dateRange(),
+             std::nullopt);
+    // days as text, a time of day dropped; a day without a local midnight is a day like any
+    const FilterOptionModel byText
+        = fresh.copyWith({{u"dateRange"_s, QVariantList{u"2018-11-04"_s, u"2018-11-04 15:30:00"_s}}});
+    QCOMPARE(byText.dateRange(), std::optional(DateRange{clock("2018-11-04 00:00:00"), clock("2018-11-04 00:00:00")}));
+    // a JS Date is an instant in the machine's zone: refused, the range is kept
+    QCOMPARE(byText.copyWith({{u"dateRange"_s, QVariantList{QDateTime::currentDateTimeUtc(),
+                                                             QDateTime::currentDateTimeUtc()}}})
+                 .dateRange(),
+             byText.dateRange());
 }
 
-void TestModel::endOfTheDay_data()
+void TestModel::wallClockText_data()
 {
-    QTest::addColumn<QDateTime>("moment");
-    QTest::addColumn<QDateTime>("end");
-    QTest::newRow("midnight") << at("2024-03-05T00:00:00") << at("2024-03-05T23:59:59");
-    QTest::newRow("afternoon with ms") << at("2024-03-05T15:42:07.250") << at("2024-03-05T23:59:59");
-    QTest::newRow("already end") << at("2024-03-05T23:59:59.999") << at("2024-03-05T23:59:59");
-    QTest::newRow("leap day") << at("2024-02-29T12:00:00") << at("2024-02-29T23:59:59");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored"); // "" when refused
+    QTest::newRow("plain") << u"2024-01-16 10:00:00"_s << u"2024-01-16 10:00:00"_s;
+    QTest::newRow("minutes only") << u"1988-04-17 02:30"_s << u"1988-04-17 02:30:00"_s;
+    QTest::newRow("julian leap day") << u"1500-02-29 12:00:00"_s << u"1500-02-29 12:00:00"_s;
+    QTest::newRow("first moment") << u"0001-01-01 00:00:00"_s << u"0001-01-01 00:00:00"_s;
+    QTest::newRow("last moment") << u"2200-12-31 23:59:59"_s << u"2200-12-31 23:59:59"_s;
+    QTest::newRow("after 2200") << u"2201-01-01 00:00:00"_s << QString();
+    QTest::newRow("no 30 February") << u"2024-02-30 00:00:00"_s << QString();
+    QTest::newRow("reform gap") << u"1582-10-10 00:00:00"_s << QString();
+    QTest::newRow("gregorian 1700 not leap") << u"1700-02-29 00:00:00"_s << QString();
+    QTest::newRow("hour 24") << u"2024-01-01 24:00:00"_s << QString();
+    QTest::newRow("garbage") << u"2024-xx-01 00:00:00"_s << QString();
 }
 
-void TestModel::endOfTheDay()
+void TestModel::wallClockText()
 {
-    QFETCH(QDateTime, moment);
-    QFETCH(QDateTime, end);
-    const QDateTime result = common::getEndOfTheDay(moment);
-    QCOMPARE(result, end);
-    QCOMPARE(result.time().msec(), 0);
-    QCOMPARE(result.timeSpec(), Qt::LocalTime);
-    QVERIFY(!common::getEndOfTheDay(QDateTime()).isValid());
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    const std::optional<WallClock> clock = WallClock::fromText(text);
+    QCOMPARE(clock.has_value(), !stored.isEmpty());
+    if (clock) {
+        QCOMPARE(clock->toString(), stored);
+        QCOMPARE(WallClock::fromText(clock->toString()), clock);
+    }
+}
+
+void TestModel::wallClockInstant_data()
+{
+    QTest::addColumn<QString>("clock");
+    QTest::addColumn<QString>("utc");
+    // A China Standard Time reading is UTC+8 whatever the machine's zone says.
+    QTest::newRow("cloud form example") << u"2024-05-01 12:30:00"_s << u"2024-05-01T04:30:00.000Z"_s;
+    QTest::newRow("inside 1988 summer time") << u"1988-04-17 02:30:00"_s << u"1988-04-16T18:30:00.000Z"_s;
+    QTest::newRow("day turns back") << u"2024-01-01 07:59:59"_s << u"2023-12-31T23:59:59.000Z"_s;
+    QTest::newRow("before 1970") << u"1900-01-01 00:00:00"_s << u"1899-12-31T16:00:00.000Z"_s;
+    // Julian 1500-02-29 is proleptic Gregorian 1500-03-10.
+    QTest::newRow("julian date") << u"1500-02-29 12:00:00"_s << u"1500-03-10T04:00:00.000Z"_s;
+    QTest::newRow("last julian day") << u"1582-10-04 08:00:00"_s << u"1582-10-14T00:00:00.000Z"_s;
+}
+
+void TestModel::wallClockInstant()
+{
+    QFETCH(QString, clock);
+    QFETCH(QString, utc);
+    const WallClock reading = *WallClock::fromText(clock);
+    const QDateTime instant = reading.toInstant();
+    QCOMPARE(instant.toString(Qt::ISODateWithMs), utc);
+    QCOMPARE(WallClock::fromInstant(instant), reading);
+    // the milliseconds of an instant are dropped, also before the epoch
+    QCOMPARE(WallClock::fromInstant(instant.addMSecs(999)), reading);
+    QCOMPARE(WallClock::fromInstant(instant.addMSecs(-1)), reading.addSecs(-1));
+}
+
+void TestModel::wallClockFromQml()
+{
+    const Bazi base = bazi(u"甲"_s, at("2024-01-01T00:00:00"), {}, clock("1988-04-17 02:30:00"));
+    // an hour back across the reform gap and across a day
+    QCOMPARE(clock("1582-10-15 00:30:00").addSecs(-3600), clock("1582-10-04 23:30:00"));
+    QCOMPARE(clock("2200-12-31 23:59:59").addSecs(1), WallClock());
+    // a screen's bad value never wipes or alters the date
+    for (const QVariant &bad : {QVariant(QDateTime::currentDateTimeUtc()), QVariant(u"2024-02-30 00:00"_s),
+                                QVariant::fromValue(WallClock(2024, 13, 1)), QVariant(42)}) {
+        QCOMPARE(base.copyWith(QVariantMap{{u"date"_s, bad}}).date(), base.date());
+    }
+    QCOMPARE(base.copyWith(QVariantMap{{u"date"_s, u"2000-01-01 23:30"_s}}).date(),
+             std::optional(clock("2000-01-01 23:30:00")));
+    QCOMPARE(base.copyWith(QVariantMap{{u"date"_s, QVariant()}}).date(), std::nullopt);
+    // a wall clock given for an instant field is that reading in China Standard Time
+    const Bazi created = base.copyWith(QVariantMap{{u"createdAt"_s, QVariant::fromValue(clock("2025-01-01 09:00:00"))}});
+    QCOMPARE(created.createdAt(), at("2025-01-01T09:00:00"));
 }
 
 QTEST_GUILESS_MAIN(TestModel)

@@ -5,7 +5,10 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <ctime>
 
 #include <sqlite3.h>
 
@@ -78,10 +81,12 @@ private slots:
     void addReplacesAndPushesCopyWithId();
     void addListStoresInOrderAndPushesEach();
     void removeAndClear();
-    void sortByCreatedAtThenDate_data();
-    void sortByCreatedAtThenDate();
+    void sortTheChoiceChangedLastLeads_data();
+    void sortTheChoiceChangedLastLeads();
     void createdAtRangeEndsAt235959();
     void dateRangeDropsRecordsWithoutDate();
+    void dateRangeOnADayWithoutMidnight();
+    void readFailureShowsFailure();
     void searchWaitsForTheLastText();
     void searchFields_data();
     void searchFields();
@@ -233,28 +238,39 @@ void TestRecordLists::removeAndClear()
     QVERIFY(m_cloud.calls.isEmpty()); // clear never touches the backend
 }
 
-void TestRecordLists::sortByCreatedAtThenDate_data()
+void TestRecordLists::sortTheChoiceChangedLastLeads_data()
 {
+    QTest::addColumn<bool>("dateLeads");
     QTest::addColumn<bool>("createdDesc");
     QTest::addColumn<bool>("dateDesc");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("newest first, dates desc") << true << true << QStringList{u"n"_s, u"d2"_s, u"d1"_s, u"nodate"_s, u"o"_s};
-    QTest::newRow("newest first, dates asc") << true << false << QStringList{u"n"_s, u"d1"_s, u"d2"_s, u"nodate"_s, u"o"_s};
-    QTest::newRow("oldest first") << false << true << QStringList{u"o"_s, u"d2"_s, u"d1"_s, u"nodate"_s, u"n"_s};
+    QTest::newRow("default: newest first, ties by date desc")
+        << false << true << true << QStringList{u"n"_s, u"d2"_s, u"d1"_s, u"nodate"_s, u"o"_s};
+    QTest::newRow("newest first, ties by date asc")
+        << false << true << false << QStringList{u"n"_s, u"d1"_s, u"d2"_s, u"nodate"_s, u"o"_s};
+    QTest::newRow("oldest first") << false << false << true << QStringList{u"o"_s, u"d2"_s, u"d1"_s, u"nodate"_s, u"n"_s};
+    QTest::newRow("date leads desc, dateless last by creation")
+        << true << true << true << QStringList{u"d2"_s, u"d1"_s, u"n"_s, u"nodate"_s, u"o"_s};
+    QTest::newRow("date leads asc, dateless still last")
+        << true << true << false << QStringList{u"d1"_s, u"d2"_s, u"n"_s, u"nodate"_s, u"o"_s};
+    QTest::newRow("date leads asc, creation asc breaks ties")
+        << true << false << false << QStringList{u"d1"_s, u"d2"_s, u"o"_s, u"nodate"_s, u"n"_s};
 }
 
-void TestRecordLists::sortByCreatedAtThenDate()
+void TestRecordLists::sortTheChoiceChangedLastLeads()
 {
+    QFETCH(bool, dateLeads);
     QFETCH(bool, createdDesc);
     QFETCH(bool, dateDesc);
     QFETCH(QStringList, order);
     waitForData(*m_bazi);
     const QDateTime tie = at("2024-02-01T00:00:00");
     QVERIFY(!run(m_bazi->addList({bazi(u"o"_s, at("2024-01-01T00:00:00")), bazi(u"nodate"_s, tie),
-                                  bazi(u"d1"_s, tie, {}, at("1990-01-01T00:00:00")),
-                                  bazi(u"d2"_s, tie, {}, at("2000-01-01T00:00:00")),
+                                  bazi(u"d1"_s, tie, {}, clock("1990-01-01 00:00:00")),
+                                  bazi(u"d2"_s, tie, {}, clock("2000-01-01 00:00:00")),
                                   bazi(u"n"_s, at("2024-03-01T00:00:00"))})));
-    m_options->setOption(FilterOptionModel(FilterOptionType::bazi, std::nullopt, std::nullopt, dateDesc, createdDesc));
+    m_options->setOption(FilterOptionModel(FilterOptionType::bazi, std::nullopt, std::nullopt, dateDesc, createdDesc)
+                             .withDateSortLeads(dateLeads));
     waitForData(*m_bazi);
     QCOMPARE(names(*m_bazi), order);
 }
@@ -267,7 +283,7 @@ void TestRecordLists::createdAtRangeEndsAt235959()
                                   bazi(u"last second"_s, at("2024-06-01T23:59:59.000")),
                                   bazi(u"half past"_s, at("2024-06-01T23:59:59.500")),
                                   bazi(u"next day"_s, at("2024-06-02T00:00:00"))})));
-    const QDateTime day = at("2024-06-01T00:00:00");
+    const WallClock day = clock("2024-06-01 00:00:00");
     m_options->setOption(FilterOptionModel(FilterOptionType::bazi).withCreatedAtRange(DateRange{day, day}));
     waitForData(*m_bazi);
     QCOMPARE(names(*m_bazi), QStringList({u"last second"_s, u"start"_s}));
@@ -276,17 +292,61 @@ void TestRecordLists::createdAtRangeEndsAt235959()
 void TestRecordLists::dateRangeDropsRecordsWithoutDate()
 {
     waitForData(*m_liuyao);
-    QVERIFY(!run(m_liuyao->addList({liuyao(u"dated"_s, at("2024-01-01T00:00:00"), at("2024-03-03T12:00:00")),
+    QVERIFY(!run(m_liuyao->addList({liuyao(u"dated"_s, at("2024-01-01T00:00:00"), clock("2024-03-03 12:00:00")),
                                     liuyao(u"pairs only"_s, at("2024-01-02T00:00:00"), std::nullopt, u"丙寅-甲子"_s)})));
     QCOMPARE(m_liuyao->count(), 2);
     m_options->setOption(FilterOptionModel(FilterOptionType::liuyao)
-                             .withDateRange(DateRange{at("2024-03-01T00:00:00"), at("2024-03-31T00:00:00")}));
+                             .withDateRange(DateRange{clock("2024-03-01 00:00:00"), clock("2024-03-31 00:00:00")}));
     waitForData(*m_liuyao);
     QCOMPARE(questions(m_liuyao->records()), QStringList{u"dated"_s});
     // the options of another kind leave this list alone
     QSignalSpy status(m_liuyao.get(), &RecordListBase::statusChanged);
     m_options->setOption(FilterOptionModel(FilterOptionType::qimen).withSortByDateDesc(false));
     QCOMPARE(status.size(), 0);
+}
+
+void TestRecordLists::dateRangeOnADayWithoutMidnight()
+{
+    // In São Paulo 2018-11-04 began at 01:00: local midnight never happened. The range is
+    // counted in days of the China Standard Time clock, which every day has.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    const auto restore = qScopeGuard([zone] {
+        qputenv("TZ", zone);
+        tzset();
+    });
+    waitForData(*m_bazi);
+    QVERIFY(!run(m_bazi->addList({bazi(u"eve"_s, at("2024-01-01T00:00:00"), {}, clock("2018-11-03 23:59:59")),
+                                  bazi(u"midnight"_s, at("2024-01-02T00:00:00"), {}, clock("2018-11-04 00:00:00")),
+                                  bazi(u"half past"_s, at("2024-01-03T00:00:00"), {}, clock("2018-11-04 00:30:00")),
+                                  bazi(u"last"_s, at("2024-01-04T00:00:00"), {}, clock("2018-11-04 23:59:59")),
+                                  bazi(u"next"_s, at("2024-01-05T00:00:00"), {}, clock("2018-11-05 00:00:00"))})));
+    // the drawer hands the picked days over as it does from QML
+    const FilterOptionModel picked = FilterOptionModel(FilterOptionType::bazi).copyWith(
+        {{u"dateRange"_s, QVariantList{QVariant::fromValue(WallClock(2018, 11, 4)), QVariant::fromValue(WallClock(2018, 11, 4))}},
+         {u"createdAtRange"_s, QVariantList{u"2024-01-02"_s, u"2024-01-04"_s}}});
+    QVERIFY(picked.dateRange());
+    m_options->setOption(picked);
+    waitForData(*m_bazi);
+    QCOMPARE(names(*m_bazi), QStringList({u"last"_s, u"half past"_s, u"midnight"_s}));
+}
+
+void TestRecordLists::readFailureShowsFailure()
+{
+    waitForData(*m_bazi);
+    QVERIFY(!run(m_bazi->addList({bazi(u"a"_s, at("2024-01-01T00:00:00")), bazi(u"b"_s, at("2024-01-02T00:00:00"))})));
+    QCOMPARE(m_bazi->count(), 2);
+    // The rows are read a page at a time as they are shown; make that read fail.
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(m_store->get()->path()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "ALTER TABLE Bazi RENAME TO Gone", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    QAbstractListModel *model = m_bazi->listModel();
+    QVERIFY(!model->data(model->index(0, 0), Qt::UserRole + 2).isValid());
+    QTRY_COMPARE(m_bazi->status(), RecordListBase::Failure);
+    QVERIFY2(m_bazi->errorText().startsWith(u"读取记录失败"_s), qPrintable(m_bazi->errorText()));
 }
 
 void TestRecordLists::searchWaitsForTheLastText()
@@ -367,7 +427,7 @@ void TestRecordLists::searchKeepsTheFilter()
     waitForData(*m_bazi);
     QVERIFY(!run(m_bazi->addList({bazi(u"in"_s, at("2024-06-01T08:00:00"), QStringList{u"标签"_s}),
                                   bazi(u"out"_s, at("2024-07-01T08:00:00"), QStringList{u"标签"_s})})));
-    const QDateTime day = at("2024-06-01T00:00:00");
+    const WallClock day = clock("2024-06-01 00:00:00");
     m_options->setOption(FilterOptionModel(FilterOptionType::bazi).withCreatedAtRange(DateRange{day, day}));
     waitForData(*m_bazi);
     QSignalSpy resets(m_bazi->listModel(), &QAbstractItemModel::modelReset);
@@ -453,12 +513,30 @@ void TestRecordLists::foreignStoreShowsFailure()
     QTest::qWait(10);
     QCOMPARE(theme.mode(), 0); // a failed read means "system"
     QCOMPARE(m_baziCount->value(), 0);
-    // a write fails the same way and is not pushed
+    // a write fails the same way, says so, and is not pushed
+    QSignalSpy saved(m_bazi.get(), &RecordListBase::saved);
+    QSignalSpy failed(m_bazi.get(), &RecordListBase::saveFailed);
     QVERIFY(!run(m_bazi->add(bazi(u"x"_s, at("2024-01-01T00:00:00")))));
     QCOMPARE(m_bazi->status(), RecordListBase::Failure);
+    QCOMPARE(saved.size(), 0);
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed[0][0].toString().contains(u"不是本应用的数据库"_s), qPrintable(failed[0][0].toString()));
     QVERIFY(m_cloud.calls.isEmpty());
     QVERIFY(run(theme.update(2)));
     QCOMPARE(fileHash(file), before);
+
+    // The way out: a new, empty store beside it; the unreadable file stays as it was.
+    QCOMPARE(m_store->startNewStore(), u"default-1"_s);
+    QCOMPARE(m_store->currentDBName(), u"default-1"_s);
+    waitForData(*m_bazi);
+    QCOMPARE(m_bazi->count(), 0);
+    QVERIFY(!run(m_bazi->add(bazi(u"y"_s, at("2024-01-01T00:00:00")))));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(countRows(m_dir->filePath(u"default-1.vesk"_s), "SELECT count(*) FROM Bazi"), 1);
+    QCOMPARE(fileHash(file), before);
+    // A second new store does not take the first one's name.
+    QCOMPARE(m_store->startNewStore(), u"default-1-1"_s);
 }
 
 void TestRecordLists::reopenedStoreRebuildsEverything()

@@ -1,13 +1,17 @@
 // The store file: opening and naming, refusing foreign and newer files untouched, the
 // operations and query conditions, the write queue, and a writer killed mid-transaction.
 #include "providers/record_store_handle.h"
+#include "store/sqlite_statement.h"
 #include "store_test_support.h"
 
 #include <QCoro/QCoroTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <ctime>
 
 #include <csignal>
 #include <sqlite3.h>
@@ -71,6 +75,8 @@ private slots:
     void foreignFileIsRefusedUntouched_data();
     void foreignFileIsRefusedUntouched();
     void newerVersionIsRefusedUntouched();
+    void versionOneFileIsUpgraded();
+    void refusedBindIsAnError();
 
     void autoIdsAndReplace();
     void putAllKeepsInputOrder();
@@ -101,6 +107,79 @@ void TestRecordStore::init()
     QVERIFY(m_dir->isValid());
 }
 
+void TestRecordStore::versionOneFileIsUpgraded()
+{
+    // tests/data/store/v1-shanghai.vesk: moments as instants, written on a Shanghai machine.
+    const QString file = path(u"old.vesk"_s);
+    QVERIFY(QFile::copy(QStringLiteral(TESSORY_TESTDATA_DIR "/store/v1-shanghai.vesk"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray zone = qgetenv("TZ");
+    const auto restore = qScopeGuard([zone] {
+        qputenv("TZ", zone);
+        tzset();
+    });
+    // The upgrade reads the old instants in the zone of the machine that wrote them.
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+    RecordStore::open(file);
+    QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), u"2|"_s);
+    QCOMPARE(rawExec(file, u"SELECT type FROM pragma_table_info('Qimen') WHERE name IN ('date', 'randomDate')"_s),
+             u"TEXT|TEXT|"_s);
+    QCOMPARE(rawExec(file, u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), u"19|"_s);
+    QCOMPARE(rawExec(file, u"SELECT count(*) FROM sqlite_master WHERE name LIKE '%_v1'"_s), u"0|"_s);
+
+    // Whatever zone reads it afterwards, the moments are the ones entered.
+    qputenv("TZ", "America/New_York");
+    tzset();
+    const auto store = RecordStore::open(file);
+    const QList<Bazi> charts = store->findAll<Bazi>({Condition(), {SortKey{u"id"_s, false}}, {}});
+    QCOMPARE(charts.size(), 4);
+    QCOMPARE(charts[0].date(), std::optional(clock("1988-06-01 10:00:00"))); // summer time, UTC+9 then
+    QCOMPARE(charts[1].date(), std::optional(clock("2024-01-16 10:00:00")));
+    QCOMPARE(charts[2].date(), std::nullopt);
+    QCOMPARE(charts[3].date(), std::optional(clock("1900-06-01 12:00:00"))); // local mean time then
+    // everything else is carried over as it was
+    QCOMPARE(charts[0].createdAt(), at("2025-01-01T09:00:00"));
+    QCOMPARE(charts[0].tags(), std::optional(QStringList{u"甲"_s}));
+    QCOMPARE(charts[1].siZhu(), std::optional(u"癸卯 乙丑 己卯 己巳"_s));
+    QCOMPARE(charts[1].region(), std::optional(u"北京市 北京市 东城区"_s));
+    QCOMPARE(charts[1].longitude(), std::optional(116.41));
+    QCOMPARE(charts[1].objectId(), std::optional(u"pb123"_s));
+    QCOMPARE(charts[1].updatedAt(), std::optional(at("2025-01-03T09:00:00")));
+    QVERIFY(charts[1].isLunar() && charts[1].isSolar() && charts[1].gender() == 0);
+    const QList<Liuyao> divinations = store->findAll<Liuyao>({Condition(), {SortKey{u"id"_s, false}}, {}});
+    QCOMPARE(divinations.size(), 2);
+    QCOMPARE(divinations[0].fields().date, std::optional(clock("2024-03-03 12:00:00")));
+    QCOMPARE(divinations[0].fields().yaoList.size(), 6);
+    QCOMPARE(divinations[1].fields().date, std::nullopt);
+    QCOMPARE(divinations[1].fields().ganZhiDate, std::optional(u"丙寅-甲子"_s));
+    const auto chart = store->findFirst<Qimen>();
+    QVERIFY(chart);
+    QCOMPARE(chart->date(), std::optional(clock("2024-05-01 12:30:00")));
+    QCOMPARE(chart->randomDate(), std::optional(clock("1991-07-01 08:00:00")));
+    QCOMPARE(store->findFirst<Setting>()->intValue, std::optional<qint64>(2));
+    // and the upgraded file takes new records
+    QCOMPARE(put(*store, {bazi(u"新"_s, at("2025-02-01T00:00:00"), {}, clock("1988-04-17 02:30:00"))}).size(), 1);
+    QCOMPARE(store->count<Bazi>(Condition::between(u"date"_s, QVariant::fromValue(clock("1988-04-17 00:00:00")),
+                                                   QVariant::fromValue(clock("1988-06-01 10:00:00")))),
+             2);
+}
+
+void TestRecordStore::refusedBindIsAnError()
+{
+    // A value SQLite will not take must fail the write, not leave the parameter NULL.
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 16);
+    {
+        SqlStatement s(db, u"SELECT ?"_s);
+        s.bind(1, u"short"_s);
+        QVERIFY_THROWS_EXCEPTION(StoreError, s.bind(1, u"a text longer than sixteen bytes"_s));
+        QVERIFY_THROWS_EXCEPTION(StoreError, s.bind(2, qint64(1))); // no such parameter
+    }
+    sqlite3_close(db);
+}
+
 void TestRecordStore::freshInstallOpensDefault()
 {
     RecordStoreHandle handle;
@@ -111,7 +190,7 @@ void TestRecordStore::freshInstallOpensDefault()
     QCOMPARE(store->path(), path(u"default.vesk"_s));
     QVERIFY(QFile::exists(path(u"default.vesk"_s)));
     QCOMPARE(rawExec(store->path(), u"PRAGMA application_id"_s), QString::number(RecordStore::kApplicationId) + u'|');
-    QCOMPARE(rawExec(store->path(), u"PRAGMA user_version"_s), u"1|"_s);
+    QCOMPARE(rawExec(store->path(), u"PRAGMA user_version"_s), QString::number(RecordStore::kSchemaVersion) + u'|');
     QCOMPARE(rawExec(store->path(), u"PRAGMA journal_mode"_s), u"delete|"_s);
     QCOMPARE(handle.get(), store); // cached
     handle.invalidate();
@@ -197,7 +276,7 @@ void TestRecordStore::newerVersionIsRefusedUntouched()
 {
     const QString file = path(u"default.vesk"_s);
     RecordStore::open(file);
-    QCOMPARE(rawExec(file, u"PRAGMA user_version = 2"_s), QString());
+    QCOMPARE(rawExec(file, u"PRAGMA user_version = %1"_s.arg(RecordStore::kSchemaVersion + 1)), QString());
     const QByteArray before = fileHash(file);
     try {
         RecordStore::open(file);
@@ -292,7 +371,7 @@ void TestRecordStore::roundTripKeepsEveryField()
     BaziFields f;
     f.name = u"全字段"_s;
     f.gender = 0;
-    f.date = at("1988-08-08T08:08:08.123");
+    f.date = clock("1988-08-08 08:08:08");
     f.isLunar = true;
     f.isSolar = true;
     f.region = u"北京市 北京市 东城区"_s;
@@ -308,7 +387,7 @@ void TestRecordStore::roundTripKeepsEveryField()
     const auto back = store->findFirst<Bazi>();
     QVERIFY(back);
     QCOMPARE(*back, original.copyWith(BaziPatch{.id = ids[0]}));
-    QCOMPARE(back->date()->timeSpec(), Qt::LocalTime);
+    QCOMPARE(rawExec(store->path(), u"SELECT date FROM Bazi"_s), u"1988-08-08 08:08:08|"_s);
     // microseconds since the epoch in the file
     QCOMPARE(rawExec(store->path(), u"SELECT createdAt FROM Bazi"_s),
              QString::number(original.createdAt().toMSecsSinceEpoch() * 1000) + u'|');
@@ -367,10 +446,10 @@ void TestRecordStore::conditions_data()
     QTest::newRow("tag with backslash") << Condition::tagContains(u"a\\b"_s) << QStringList{u"100%"_s};
     QTest::newRow("tag case") << Condition::tagContains(u"VIP"_s) << QStringList{u"lily"_s};
     QTest::newRow("between inclusive")
-        << Condition::between(u"date"_s, at("2024-01-01T00:00:00"), at("2024-01-02T23:59:59"))
+        << Condition::between(u"date"_s, QVariant::fromValue(clock("2024-01-01 00:00:00")), QVariant::fromValue(clock("2024-01-02 23:59:59")))
         << QStringList{u"Li Lei"_s, u"lily"_s};
     QTest::newRow("between excludes absent")
-        << Condition::between(u"date"_s, at("1900-01-01T00:00:00"), at("2100-01-01T00:00:00"))
+        << Condition::between(u"date"_s, QVariant::fromValue(clock("1900-01-01 00:00:00")), QVariant::fromValue(clock("2100-01-01 00:00:00")))
         << QStringList{u"Li Lei"_s, u"lily"_s};
     QTest::newRow("or of contains") << (Condition::contains(u"name"_s, u"Lei"_s) || Condition::tagContains(u"VIP"_s))
                                     << QStringList{u"Li Lei"_s, u"lily"_s};
@@ -388,9 +467,9 @@ void TestRecordStore::conditions()
     QFETCH(Condition, where);
     QFETCH(QStringList, names);
     const auto store = RecordStore::open(path(u"s.vesk"_s));
-    put(*store, {bazi(u"Li Lei"_s, at("2024-03-01T00:00:00"), QStringList{u"工作"_s, u"同事"_s}, at("2024-01-02T23:59:59"))
+    put(*store, {bazi(u"Li Lei"_s, at("2024-03-01T00:00:00"), QStringList{u"工作"_s, u"同事"_s}, clock("2024-01-02 23:59:59"))
                      .copyWith(BaziPatch{.objectId = u"o1"_s}),
-                 bazi(u"lily"_s, at("2024-02-01T00:00:00"), QStringList{u"VIP"_s, u"\"x\""_s}, at("2024-01-01T00:00:00")),
+                 bazi(u"lily"_s, at("2024-02-01T00:00:00"), QStringList{u"VIP"_s, u"\"x\""_s}, clock("2024-01-01 00:00:00")),
                  bazi(u"100%"_s, at("2024-01-01T00:00:00"), QStringList{u"a\\b"_s})});
     const QList<Bazi> found = store->findAll<Bazi>({where, {SortKey{u"createdAt"_s, true}}, {}});
     QStringList foundNames;
@@ -404,8 +483,8 @@ void TestRecordStore::sortAbsentDatesLast()
 {
     const auto store = RecordStore::open(path(u"s.vesk"_s));
     const QDateTime same = at("2024-03-01T00:00:00");
-    put(*store, {bazi(u"none"_s, same), bazi(u"early"_s, same, {}, at("2000-01-01T00:00:00")),
-                 bazi(u"late"_s, same, {}, at("2010-01-01T00:00:00")), bazi(u"newest"_s, at("2024-04-01T00:00:00"))});
+    put(*store, {bazi(u"none"_s, same), bazi(u"early"_s, same, {}, clock("2000-01-01 00:00:00")),
+                 bazi(u"late"_s, same, {}, clock("2010-01-01 00:00:00")), bazi(u"newest"_s, at("2024-04-01T00:00:00"))});
     for (bool dateDesc : {true, false}) {
         const QList<Bazi> rows = store->findAll<Bazi>(
             {Condition(), {SortKey{u"createdAt"_s, true}, SortKey{u"date"_s, dateDesc}}, {}});
@@ -430,7 +509,7 @@ QCoro::Task<void> slowWrite(RecordStore &store, QStringList *log, QString name, 
 {
     co_await store.write([&, name, waitMs, fail](WriteTxn &txn) -> QCoro::Task<void> {
         log->append(name + u" begin"_s);
-        txn.put(bazi(name, QDateTime::currentDateTime()));
+        txn.put(bazi(name, QDateTime::currentDateTimeUtc()));
         QTimer timer;
         timer.setSingleShot(true);
         timer.start(waitMs);

@@ -7,6 +7,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -168,7 +169,8 @@ int intArg(const QJsonObject &request, const char *key, int min, int max)
 {
     const QJsonValue v = member(request, key);
     const double d = v.toDouble(qQNaN());
-    if (!v.isDouble() || d != double(qint64(d)) || d < min || d > max)
+    // Range first: converting a double outside the integer range (1e300) is undefined.
+    if (!v.isDouble() || !(d >= min && d <= max) || d != std::floor(d))
         throw OpError{QStringLiteral("\"%1\" must be a whole number from %2 to %3")
                           .arg(QLatin1String(key)).arg(min).arg(max)};
     return int(d);

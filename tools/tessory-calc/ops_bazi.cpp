@@ -38,7 +38,7 @@ QJsonObject bazi(const QJsonObject &request)
                                                          : QDate::currentDate().year();
     const BaziChart chart = computeBaziChart(input);
     if (!chart.valid)
-        throw calc::OpError{QStringLiteral("\"moment\" is outside the supported range")};
+        throw calc::OpError{chart.error};
     return baziChartToJson(chart);
 }
 

@@ -1,6 +1,7 @@
 #include "astronomy.h"
 
 #include "delta_t.h"
+#include "ephemeris_table.h"
 
 #include <erfa.h>
 #include <erfam.h>
@@ -64,10 +65,36 @@ Angular apparentSunFrom(double rm[3][3], const double earth[3], const double ear
     return eclipticLongitude(rm, p, v);
 }
 
-Angular apparentSun(double rm[3][3], double days, double pvh[2][3])
+// Heliocentric Earth (AU, AU/day; GCRS axes) of eraEpv00 at TT `days`: its Chebyshev table
+// where it has one (same values to 5e-13 AU), eraEpv00 itself elsewhere.
+void heliocentricEarth(double days, double pvh[2][3])
 {
+    int segment;
+    double x;
+    if (detail::tableSegment(days, segment, x)) {
+        detail::evaluateEarthSegment(detail::kEarthTable[segment], x, pvh);
+        return;
+    }
     double pvb[2][3];
     eraEpv00(kJ2000, days, pvh, pvb);
+}
+
+// IAU 2000B nutation in longitude (rad) of eraNut00b at TT `days`: its Chebyshev table where
+// it has one (same values to 3e-14 rad), eraNut00b itself elsewhere.
+double nutationInLongitude(double days)
+{
+    int segment;
+    double x;
+    if (detail::tableSegment(days, segment, x))
+        return detail::evaluateNutationSegment(detail::kNutationTable[segment], x);
+    double dpsi, deps;
+    eraNut00b(kJ2000, days, &dpsi, &deps);
+    return dpsi;
+}
+
+Angular apparentSun(double rm[3][3], double days, double pvh[2][3])
+{
+    heliocentricEarth(days, pvh);
     return apparentSunFrom(rm, pvh[0], pvh[1]);
 }
 
@@ -247,8 +274,8 @@ double termGuessDays(int block, int termIndex)
 double solveSunLongitude(double targetDegrees, double guessDays, EarthSample &sample)
 {
     // The cheap series gets within ~15 minutes; from there one Newton step on the full theory
-    // leaves an error of (Δt)²·λ̈/2λ̇ < 1e-7 day. The Earth ephemeris costs ~30–45 µs a
-    // call, so a second full evaluation is made only when the first step was large.
+    // leaves an error of (Δt)²·λ̈/2λ̇ < 1e-7 day, so a second full evaluation is made only
+    // when the first step was large (and more steps would move recorded seconds by rounding).
     double t = guessDays;
     for (int i = 0; i < 6; ++i) {
         const double diff = std::remainder(targetDegrees - lowAccuracySunDegrees(t), 360.0);
@@ -257,9 +284,9 @@ double solveSunLongitude(double targetDegrees, double guessDays, EarthSample &sa
             break;
     }
 
-    double rm[3][3], dpsi, deps;
+    double rm[3][3];
     eraEcm06(kJ2000, t, rm);
-    eraNut00b(kJ2000, t, &dpsi, &deps);
+    const double dpsi = nutationInLongitude(t);
     const double target = targetDegrees * kDeg;
     double pvh[2][3];
     double evaluated = t;

@@ -15,7 +15,9 @@ namespace calendar::astro {
 // centuries around), light time, IAU 2006 precession to the ecliptic of date (eraEcm06) and
 // IAU 2000B nutation in longitude (eraNut00b, 1 mas). About 0.01″ in longitude, which is
 // 0.3 s in time. Precession-nutation are evaluated once per solve: over the hours that
-// Newton moves they change by far less than 0.01″.
+// Newton moves they change by far less than 0.01″. In 1899–2101 the Earth and the nutation
+// come from Chebyshev tables of those ERFA functions (ephemeris_table.h), the same moments
+// to a few microseconds.
 double solveSunLongitude(double targetDegrees, double guessDays);
 
 // The heliocentric Earth–Moon barycentre (GCRS axes, AU and AU/day) at a TT moment. Unlike

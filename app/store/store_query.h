@@ -20,8 +20,9 @@ public:
     static Condition contains(const QString &column, const QString &text);
     // Some element of the `tags` list contains the text (case-sensitive substring).
     static Condition tagContains(const QString &text);
-    // A date-time column between two instants, both included; absent values never match.
-    static Condition between(const QString &column, const QDateTime &from, const QDateTime &to);
+    // A column between two values, both included; absent values never match. The bounds
+    // are instants (QDateTime) for createdAt/updatedAt and wall clocks for moments.
+    static Condition between(const QString &column, const QVariant &from, const QVariant &to);
     static Condition equals(const QString &column, const QVariant &value);
     static Condition isAbsent(const QString &column);
     static Condition isPresent(const QString &column);

@@ -1,6 +1,6 @@
-#include "providers/sqlite_statement.h"
+#include "store/sqlite_statement.h"
 
-#include "providers/store_error.h"
+#include "store/store_error.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,7 +20,27 @@ qint64 toMicros(const QDateTime &moment)
 QDateTime fromMicros(qint64 micros)
 {
     const qint64 ms = micros / 1000 - (micros % 1000 < 0 ? 1 : 0); // floor, also before 1970
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+std::optional<WallClock> wallClockFromUtf8(const char *utf8, int bytes)
+{
+    // What we write ourselves is read without a general parser: this runs for every row
+    // a list shows.
+    const auto digits = [utf8](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (utf8[i] < '0' || utf8[i] > '9')
+                return -1;
+            value = value * 10 + (utf8[i] - '0');
+        }
+        return value;
+    };
+    if (bytes == 19 && utf8[4] == '-' && utf8[7] == '-' && utf8[10] == ' ' && utf8[13] == ':' && utf8[16] == ':') {
+        const WallClock clock(digits(0, 4), digits(5, 2), digits(8, 2), digits(11, 2), digits(14, 2), digits(17, 2));
+        return clock.isValid() ? std::optional(clock) : std::nullopt;
+    }
+    return WallClock::fromText(QString::fromUtf8(utf8, bytes));
 }
 
 QByteArray encodeTextList(const QStringList &list)
@@ -107,13 +127,28 @@ SqlStatement &SqlStatement::reset()
     return *this;
 }
 
-void SqlStatement::bindNull(int index) { sqlite3_bind_null(m_stmt, index); }
-void SqlStatement::bind(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
-void SqlStatement::bind(int index, double value) { sqlite3_bind_double(m_stmt, index, value); }
+void SqlStatement::check(int rc, int index) const
+{
+    if (rc != SQLITE_OK) {
+        throw StoreError(QStringLiteral("数据库参数 %1 无法写入：%2").arg(index).arg(QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+}
+
+void SqlStatement::bindNull(int index) { check(sqlite3_bind_null(m_stmt, index), index); }
+void SqlStatement::bind(int index, qint64 value) { check(sqlite3_bind_int64(m_stmt, index, value), index); }
+void SqlStatement::bind(int index, double value) { check(sqlite3_bind_double(m_stmt, index, value), index); }
 void SqlStatement::bind(int index, const QDateTime &value)
 {
     if (value.isValid())
         bind(index, sqlcell::toMicros(value));
+    else
+        bindNull(index);
+}
+
+void SqlStatement::bind(int index, const WallClock &value)
+{
+    if (value.isValid())
+        bindUtf8(index, value.toString().toLatin1());
     else
         bindNull(index);
 }
@@ -125,8 +160,9 @@ void SqlStatement::bind(int index, const QString &value)
 
 void SqlStatement::bindUtf8(int index, const QByteArray &value)
 {
-    sqlite3_bind_text64(m_stmt, index, value.constData(), sqlite3_uint64(value.size()), SQLITE_TRANSIENT,
-                        SQLITE_UTF8);
+    check(sqlite3_bind_text64(m_stmt, index, value.constData(), sqlite3_uint64(value.size()), SQLITE_TRANSIENT,
+                              SQLITE_UTF8),
+          index);
 }
 
 void SqlStatement::bind(int index, const QStringList &value)
@@ -138,6 +174,10 @@ void SqlStatement::bindVariant(int index, const QVariant &value)
 {
     if (!value.isValid() || value.isNull()) {
         bindNull(index);
+        return;
+    }
+    if (value.metaType() == QMetaType::fromType<WallClock>()) {
+        bind(index, value.value<WallClock>());
         return;
     }
     switch (value.typeId()) {
@@ -213,6 +253,14 @@ std::optional<QString> SqlStatement::optText(int column) const
 std::optional<QDateTime> SqlStatement::optDateTime(int column) const
 {
     return isNull(column) ? std::nullopt : std::optional<QDateTime>(sqlcell::fromMicros(int64(column)));
+}
+
+std::optional<WallClock> SqlStatement::optWallClock(int column) const
+{
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)
+        return std::nullopt; // NULL, or a cell no writer of ours made
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return sqlcell::wallClockFromUtf8(data ? data : "", sqlite3_column_bytes(m_stmt, column));
 }
 
 std::optional<QStringList> SqlStatement::optTextList(int column) const

@@ -1,7 +1,7 @@
-#include "providers/record_store.h"
+#include "store/record_store.h"
 
-#include "providers/record_tables.h"
-#include "providers/sqlite_statement.h"
+#include "store/record_tables.h"
+#include "store/sqlite_statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,11 +74,36 @@ void execOn(sqlite3 *db, const char *sql)
     }
 }
 
-// Ends a write transaction that did not commit.
-void rollbackOn(sqlite3 *db)
+// Ends a write transaction that did not commit. Returns SQLite's complaint when the
+// transaction could not be undone, empty when it was (or none was open).
+QString rollbackOn(sqlite3 *db)
 {
-    if (!sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(db))
+        return {};
+    if (sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return {};
+    return sqliteMessage(db);
+}
+
+// A moment of a version-1 file: microseconds of an instant, which that version made from
+// the wall-clock fields in the machine's zone and read back the same way. Reading it in
+// the machine's zone therefore gives back exactly what the user entered and saw (a fixed
+// UTC+8 would move every moment of China's 1986–1991 summer times by an hour).
+void v1MomentText(sqlite3_context *context, int, sqlite3_value **args)
+{
+    if (sqlite3_value_type(args[0]) != SQLITE_INTEGER) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QDateTime local = sqlcell::fromMicros(sqlite3_value_int64(args[0])).toLocalTime();
+    const WallClock clock(local.date().year(), local.date().month(), local.date().day(), local.time().hour(),
+                          local.time().minute(), local.time().second());
+    if (!clock.isValid()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray text = clock.toString().toLatin1();
+    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
@@ -114,13 +139,13 @@ QList<qint64> WriteTxn::putAll(const QList<Liuyao> &records) { return putEach(*t
 template<typename Record>
 bool WriteTxn::remove(qint64 id)
 {
-    return store().removeRow(RecordTable<Record>::name, id);
+    return store().removeRow(tableName<Record>(), id);
 }
 
 template<typename Record>
 void WriteTxn::clear()
 {
-    store().clearTable(RecordTable<Record>::name);
+    store().clearTable(tableName<Record>());
 }
 
 template bool WriteTxn::remove<Bazi>(qint64);
@@ -151,12 +176,13 @@ void RecordStore::createFresh(const QString &path)
     sqlite3 *db = openConnection(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
         execOn(db, "BEGIN IMMEDIATE");
-        execOn(db, kSchemaV1);
+        execOn(db, currentSchemaSql().toUtf8().constData());
         execOn(db, QByteArray("PRAGMA application_id = ").append(QByteArray::number(kApplicationId)).constData());
         execOn(db, QByteArray("PRAGMA user_version = ").append(QByteArray::number(kSchemaVersion)).constData());
         execOn(db, "COMMIT");
     } catch (...) {
-        rollbackOn(db);
+        if (const QString failed = rollbackOn(db); !failed.isEmpty())
+            qCWarning(lcStore).noquote() << "撤销建库失败:" << failed; // the file is removed below
         sqlite3_close_v2(db);
         QFile::remove(building);
         throw;
@@ -205,13 +231,82 @@ void RecordStore::checkSchema()
     QStringList names;
     while (tables.step())
         names.append(tables.text(0));
-    for (const char *needed : {RecordTable<Bazi>::name, RecordTable<Liuyao>::name, RecordTable<Qimen>::name,
-                               RecordTable<Setting>::name}) {
+    for (const char *needed : {tableName<Bazi>(), tableName<Liuyao>(), tableName<Qimen>(), tableName<Setting>()}) {
         if (!names.contains(QLatin1StringView(needed)))
             throw StoreError(QStringLiteral("数据库 %1 缺少数据表 %2，文件可能已损坏").arg(m_path, QLatin1StringView(needed)));
     }
-    // Migrations from older schema versions go here, one transaction per step; version 1
-    // is the first, so there is nothing to migrate yet.
+    const int version = userVersion();
+    if (version < kSchemaVersion)
+        migrate(version);
+}
+
+int RecordStore::userVersion()
+{
+    SqlStatement &s = statement(QStringLiteral("PRAGMA user_version"));
+    s.step();
+    const int version = int(s.int64(0));
+    s.reset();
+    return version;
+}
+
+void RecordStore::migrate(int fromVersion)
+{
+    // Each step is written against the layout it starts from (the columns are read from
+    // the old table itself); the tables it builds are those of the current descriptions,
+    // so when a later version changes a table this step must pin its own target layout.
+    if (fromVersion != 1)
+        throw StoreError(QStringLiteral("数据库 %1 的数据格式 %2 无法升级").arg(m_path).arg(fromVersion));
+    m_statements.clear(); // the cached statements refer to tables about to be rebuilt
+    if (sqlite3_create_function_v2(m_db, "tessory_v1_moment", 1, SQLITE_UTF8, nullptr, v1MomentText, nullptr,
+                                   nullptr, nullptr)
+        != SQLITE_OK) {
+        throw StoreError(QStringLiteral("数据库升级失败：%1").arg(sqliteMessage(m_db)));
+    }
+    exec("BEGIN IMMEDIATE");
+    try {
+        upgradeTable(tableName<Bazi>(), RecordTable<Bazi>::description().createSql());
+        upgradeTable(tableName<Liuyao>(), RecordTable<Liuyao>::description().createSql());
+        upgradeTable(tableName<Qimen>(), RecordTable<Qimen>::description().createSql());
+        exec(QByteArray("PRAGMA user_version = ").append(QByteArray::number(kSchemaVersion)).constData());
+        exec("COMMIT");
+    } catch (const StoreError &error) {
+        m_statements.clear();
+        rollback();
+        throw StoreError(QStringLiteral("数据库 %1 升级失败，文件保持原样：%2").arg(m_path, error.message()));
+    }
+    m_statements.clear();
+    qCInfo(lcStore).noquote() << "数据库已升级到数据格式" << kSchemaVersion << ":" << m_path;
+}
+
+void RecordStore::upgradeTable(const char *table, const QString &createSql)
+{
+    const QString name = QLatin1StringView(table);
+    const QString old = name + QStringLiteral("_v1");
+    QStringList columns;
+    QStringList indexes;
+    {
+        SqlStatement info(m_db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(name));
+        while (info.step())
+            columns.append(info.text(0));
+        SqlStatement list(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '%1' "
+                                               "AND sql IS NOT NULL").arg(name));
+        while (list.step())
+            indexes.append(list.text(0));
+    }
+    for (const QString &index : indexes)
+        exec(QStringLiteral("DROP INDEX %1").arg(index).toUtf8().constData());
+    exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(name, old).toUtf8().constData());
+    exec(createSql.toUtf8().constData());
+    QStringList values;
+    for (const QString &column : columns) {
+        const bool moment = column == QLatin1StringView("date") || column == QLatin1StringView("randomDate");
+        values.append(moment ? QStringLiteral("tessory_v1_moment(%1)").arg(column) : column);
+    }
+    exec(QStringLiteral("INSERT INTO %1(%2) SELECT %3 FROM %4")
+             .arg(name, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), old)
+             .toUtf8()
+             .constData());
+    exec(QStringLiteral("DROP TABLE %1").arg(old).toUtf8().constData());
 }
 
 SqlStatement &RecordStore::statement(const QString &sql)
@@ -227,9 +322,12 @@ void RecordStore::exec(const char *sql)
     execOn(m_db, sql);
 }
 
-void RecordStore::fail(const QString &what) const
+void RecordStore::rollback()
 {
-    throw StoreError(QStringLiteral("%1：%2").arg(what, sqliteMessage(m_db)));
+    if (const QString failed = rollbackOn(m_db); !failed.isEmpty()) {
+        qCCritical(lcStore).noquote() << "撤销写入失败:" << failed;
+        throw StoreError(QStringLiteral("写入失败，且无法撤销已做的改动：%1").arg(failed));
+    }
 }
 
 QCoro::Task<void> RecordStore::write(std::function<QCoro::Task<void>(WriteTxn &)> action)
@@ -250,7 +348,7 @@ QCoro::Task<void> RecordStore::write(std::function<QCoro::Task<void>(WriteTxn &)
     } catch (...) {
         txn.m_open = false;
         m_txn = nullptr;
-        rollbackOn(m_db);
+        rollback(); // a failed undo replaces the action's error: the caller must hear of it
         throw;
     }
 }
@@ -260,24 +358,20 @@ qint64 RecordStore::putRecord(const Record &record)
 {
     using Table = RecordTable<Record>;
     static const QString sql = [] {
-        const QStringList &columns = Table::columns();
+        const QStringList columns = Table::description().columnNames();
         QString text = QStringLiteral("INSERT OR REPLACE INTO %1(id, %2) VALUES(?")
-                           .arg(QLatin1StringView(Table::name), columns.join(QStringLiteral(", ")));
+                           .arg(QLatin1StringView(tableName<Record>()), columns.join(QStringLiteral(", ")));
         for (qsizetype i = 0; i < columns.size(); ++i)
             text += QStringLiteral(", ?");
         return text + QLatin1Char(')');
     }();
     SqlStatement &s = statement(sql);
-    qint64 id = 0;
-    if constexpr (std::is_same_v<Record, Setting>)
-        id = record.id;
-    else
-        id = record.id();
-    if (id == kAutoId)
+    const auto &fields = Table::fieldsOf(record);
+    if (fields.id == kAutoId)
         s.bindNull(1);
     else
-        s.bind(1, id);
-    Table::bind(s, record);
+        s.bind(1, fields.id);
+    Table::description().bind(s, fields);
     s.step();
     return sqlite3_last_insert_rowid(m_db);
 }
@@ -298,12 +392,24 @@ void RecordStore::clearTable(const char *table)
 
 namespace {
 template<typename Record>
+QueryCompiler compilerFor()
+{
+    return QueryCompiler(QStringList{QStringLiteral("id")} + RecordTable<Record>::description().columnNames());
+}
+
+template<typename Record>
+Record readRecord(const SqlStatement &s)
+{
+    return RecordTable<Record>::make(RecordTable<Record>::description().read(s));
+}
+
+template<typename Record>
 QString selectSql(const Query &query, QVariantList &values)
 {
-    using Table = RecordTable<Record>;
-    const QueryCompiler compiler(QStringList{QStringLiteral("id")} + Table::columns());
+    const QueryCompiler compiler = compilerFor<Record>();
     QString sql = QStringLiteral("SELECT id, %1 FROM %2")
-                      .arg(Table::columns().join(QStringLiteral(", ")), QLatin1StringView(Table::name));
+                      .arg(RecordTable<Record>::description().columnNames().join(QStringLiteral(", ")),
+                           QLatin1StringView(tableName<Record>()));
     sql += compiler.whereClause(query.where, values);
     sql += compiler.orderClause(query.orderBy);
     if (query.limit)
@@ -321,7 +427,7 @@ QList<Record> RecordStore::findAll(const Query &query)
         s.bindVariant(i + 1, values[i]);
     QList<Record> records;
     while (s.step())
-        records.append(RecordTable<Record>::read(s));
+        records.append(readRecord<Record>(s));
     s.reset();
     return records;
 }
@@ -329,10 +435,9 @@ QList<Record> RecordStore::findAll(const Query &query)
 template<typename Record>
 QList<qint64> RecordStore::findIds(const Query &query)
 {
-    using Table = RecordTable<Record>;
     QVariantList values;
-    const QueryCompiler compiler(QStringList{QStringLiteral("id")} + Table::columns());
-    QString sql = QStringLiteral("SELECT id FROM %1").arg(QLatin1StringView(Table::name));
+    const QueryCompiler compiler = compilerFor<Record>();
+    QString sql = QStringLiteral("SELECT id FROM %1").arg(QLatin1StringView(tableName<Record>()));
     sql += compiler.whereClause(query.where, values);
     sql += compiler.orderClause(query.orderBy);
     if (query.limit)
@@ -350,12 +455,12 @@ QList<qint64> RecordStore::findIds(const Query &query)
 template<typename Record>
 QList<std::optional<Record>> RecordStore::findByIds(const QList<qint64> &ids)
 {
-    using Table = RecordTable<Record>;
     // One statement shape per page size keeps the statement cache small.
     constexpr int kPage = 64;
     static const QString sql = [] {
         QString text = QStringLiteral("SELECT id, %1 FROM %2 WHERE id IN (?")
-                           .arg(Table::columns().join(QStringLiteral(", ")), QLatin1StringView(Table::name));
+                           .arg(RecordTable<Record>::description().columnNames().join(QStringLiteral(", ")),
+                                QLatin1StringView(tableName<Record>()));
         for (int i = 1; i < kPage; ++i)
             text += QStringLiteral(", ?");
         return text + QLatin1Char(')');
@@ -366,7 +471,7 @@ QList<std::optional<Record>> RecordStore::findByIds(const QList<qint64> &ids)
         for (int i = 0; i < kPage; ++i)
             s.bind(i + 1, ids[qMin(from + i, ids.size() - 1)]);
         while (s.step()) {
-            Record record = Table::read(s);
+            Record record = readRecord<Record>(s);
             found.insert(s.int64(0), std::move(record));
         }
         s.reset();
@@ -395,8 +500,8 @@ template<typename Record>
 qint64 RecordStore::count(const Condition &where)
 {
     QVariantList values;
-    const QueryCompiler compiler(QStringList{QStringLiteral("id")} + RecordTable<Record>::columns());
-    const QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1StringView(RecordTable<Record>::name))
+    const QueryCompiler compiler = compilerFor<Record>();
+    const QString sql = QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1StringView(tableName<Record>()))
         + compiler.whereClause(where, values);
     SqlStatement &s = statement(sql);
     for (int i = 0; i < values.size(); ++i)

@@ -1,6 +1,6 @@
-#include "providers/store_query.h"
+#include "store/store_query.h"
 
-#include "providers/store_error.h"
+#include "store/store_error.h"
 
 struct Condition::Node {
     enum class Kind { Contains, TagContains, Between, Equals, Absent, Present, And, Or };
@@ -41,7 +41,7 @@ Condition Condition::tagContains(const QString &text)
     return Condition(std::make_shared<const Node>(Node{Kind::TagContains, QStringLiteral("tags"), {text}, {}, {}}));
 }
 
-Condition Condition::between(const QString &column, const QDateTime &from, const QDateTime &to)
+Condition Condition::between(const QString &column, const QVariant &from, const QVariant &to)
 {
     return Condition(std::make_shared<const Node>(Node{Kind::Between, column, {from, to}, {}, {}}));
 }

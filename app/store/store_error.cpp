@@ -1,4 +1,4 @@
-#include "providers/store_error.h"
+#include "store/store_error.h"
 
 QString describeError(std::exception_ptr error)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/wall_clock.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -8,13 +10,16 @@
 #include <optional>
 #include <sqlite3.h>
 
-// Conversions between record values and SQLite cells. Date-times are INTEGER
-// microseconds since the Unix epoch (an instant); QDateTime holds milliseconds, so the
-// last three digits are always zero when we write and dropped when we read.
+// Conversions between record values and SQLite cells. Instants (createdAt, updatedAt) are
+// INTEGER microseconds since the Unix epoch; QDateTime holds milliseconds, so the last three
+// digits are always zero when we write and dropped when we read. Wall-clock moments are
+// TEXT "YYYY-MM-DD HH:MM:SS", which sorts and compares as the moments do.
 namespace sqlcell {
 
 qint64 toMicros(const QDateTime &moment);
-QDateTime fromMicros(qint64 micros);
+QDateTime fromMicros(qint64 micros); // in UTC
+// The stored text of a moment; absent for anything that is not a valid one.
+std::optional<WallClock> wallClockFromUtf8(const char *utf8, int bytes);
 // A JSON array of strings, escaping only what JSON requires (see store_query.cpp: the
 // tag search depends on tags appearing verbatim otherwise).
 QByteArray encodeTextList(const QStringList &list);
@@ -24,7 +29,9 @@ std::optional<QStringList> decodeTextList(const char *utf8, int bytes);
 } // namespace sqlcell
 
 // A prepared statement kept for the connection's lifetime. Parameters and columns are
-// counted from 1 and 0 respectively, as SQLite does.
+// counted from 1 and 0 respectively, as SQLite does. Every bind is checked: a value SQLite
+// refuses (too big, bad index, out of memory) throws StoreError instead of silently
+// storing NULL in its place.
 class SqlStatement {
 public:
     SqlStatement(sqlite3 *db, const QString &sql);
@@ -40,7 +47,8 @@ public:
     void bind(int index, double value);
     void bind(int index, const QString &value);
     void bindUtf8(int index, const QByteArray &value);
-    void bind(int index, const QDateTime &value);
+    void bind(int index, const QDateTime &value);   // an instant
+    void bind(int index, const WallClock &value);   // a moment, as its text
     void bind(int index, const QStringList &value);
     // Any value of a query condition.
     void bindVariant(int index, const QVariant &value);
@@ -65,9 +73,12 @@ public:
     QString text(int column) const; // absent reads as ""
     std::optional<QString> optText(int column) const;
     std::optional<QDateTime> optDateTime(int column) const;
+    std::optional<WallClock> optWallClock(int column) const;
     std::optional<QStringList> optTextList(int column) const;
 
 private:
+    void check(int rc, int index) const;
+
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };

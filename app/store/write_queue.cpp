@@ -1,4 +1,4 @@
-#include "providers/write_queue.h"
+#include "store/write_queue.h"
 
 #include <QMetaObject>
 

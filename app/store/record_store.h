@@ -4,9 +4,9 @@
 #include "model/liuyao.h"
 #include "model/qimen.h"
 #include "model/setting.h"
-#include "providers/store_error.h"
-#include "providers/store_query.h"
-#include "providers/write_queue.h"
+#include "store/store_error.h"
+#include "store/store_query.h"
+#include "store/write_queue.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -60,13 +60,15 @@ class RecordStore : public QObject, public std::enable_shared_from_this<RecordSt
 public:
     // Our mark in the SQLite header ("TSRY"); a database without it is not ours.
     static constexpr qint32 kApplicationId = 0x54535259;
-    // The schema this build writes; a file with a higher version is refused untouched.
-    static constexpr int kSchemaVersion = 1;
+    // The schema this build writes; a file with a higher version is refused untouched, an
+    // older one is upgraded on opening (see migrate). Version 2: moments are wall-clock text.
+    static constexpr int kSchemaVersion = 2;
 
     // Opens the store file at `path`, creating it when missing. An existing file is
     // checked before anything is written to it: one that is not a store of ours (empty,
     // not SQLite, another application's database) or that comes from a newer version is
-    // refused with a StoreError and left byte-for-byte unchanged.
+    // refused with a StoreError and left byte-for-byte unchanged. A file of an older
+    // version is upgraded in one transaction: all of it or, on failure, none.
     static std::shared_ptr<RecordStore> open(const QString &path);
 
     ~RecordStore() override;
@@ -100,10 +102,14 @@ private:
     RecordStore(sqlite3 *db, QString path);
     static void createFresh(const QString &path);
     void checkSchema();
+    void migrate(int fromVersion);
+    void upgradeTable(const char *table, const QString &createSql);
+    int userVersion();
 
     SqlStatement &statement(const QString &sql);
     void exec(const char *sql);
-    [[noreturn]] void fail(const QString &what) const;
+    // Ends a write transaction that did not commit; throws when SQLite cannot undo it.
+    void rollback();
 
     template<typename Record>
     qint64 putRecord(const Record &record);

@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import App
+
+// The views of a record list screen, shared by the three kinds: the search field with the
+// record count, the filter button, the cards, and in place of the cards a progress
+// indicator, the failure (with the way out of a store that cannot be opened), the empty
+// store, or "nothing matches" with a way to clear the search or the filter.
+//
+// `page` offers: list, total, searchController, refreshing, create(), openRecord(record),
+// refresh(), openFilter(), and the kind as `filterKind`.
+Item {
+    id: bodyRoot
+
+    required property var page
+    property string searchHint
+    property string emptyTitle
+    property string emptySubtitle
+    // One card; it gets the row's `model` and emits its own tap.
+    property Component card
+
+    readonly property alias listView: listView
+    readonly property alias searchField: searchField
+    readonly property bool dark: Material.theme === Material.Dark
+    readonly property string searchText: page.searchController.text.trim()
+    readonly property bool loaded: page.list.status === RecordList.Data
+    // The store holds records (or a search is typed) yet none is listed.
+    readonly property bool noMatch: loaded && page.list.count === 0 && (searchText !== "" || page.total > 0)
+
+    function focusSearch() {
+        searchField.field.forceActiveFocus(Qt.ShortcutFocusReason)
+        searchField.field.selectAll()
+    }
+
+    function clearSearch() {
+        searchField.clearText()
+    }
+
+    // Back to the default options: no ranges, newest first.
+    function resetFilter() {
+        const options = AppContainer.fliterOptions.option(page.filterKind)
+        AppContainer.fliterOptions.setOption(options.copyWith({
+            dateRange: null, createdAtRange: null, sortByDateDesc: true, sortByCreatedAtDesc: true,
+            dateSortLeads: false
+        }))
+        page.list.invalidate()
+    }
+
+    ToolBar {
+        id: topBar
+        width: parent.width
+        Material.background: page.Material.backgroundColor
+        Material.elevation: 0
+        implicitHeight: 72
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 4
+            ClearableTextField {
+                id: searchField
+                objectName: "searchField"
+                Layout.fillWidth: true
+                controller: page.searchController
+                labelText: "搜索(共 " + page.total + " 条记录)"
+                hintText: bodyRoot.searchHint
+                onChanged: text => page.list.search(text.trim())
+                onClear: page.list.invalidate()
+            }
+            ToolButton {
+                objectName: "filterButton"
+                text: Icons.glyph("filter_list")
+                font.family: Icons.family
+                font.pixelSize: 24
+                onClicked: page.openFilter()
+                Hint { text: "过滤与排序" }
+            }
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+        anchors.topMargin: topBar.height
+
+        BusyIndicator {
+            objectName: "loading"
+            anchors.centerIn: parent
+            running: visible
+            visible: page.list.status === RecordList.Loading
+        }
+
+        ColumnLayout {
+            objectName: "failureView"
+            anchors.centerIn: parent
+            width: parent.width - 48
+            spacing: 16
+            visible: page.list.status === RecordList.Failure
+
+            Label {
+                objectName: "errorText"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "Error: " + page.list.errorText
+            }
+            StoreRecovery {
+                Layout.fillWidth: true
+                listStatus: page.list.status
+            }
+        }
+
+        ListEmpty {
+            objectName: "emptyState"
+            anchors.fill: parent
+            visible: bodyRoot.loaded && page.list.count === 0 && !bodyRoot.noMatch
+            title: bodyRoot.emptyTitle
+            subtitle: bodyRoot.emptySubtitle
+            onTap: page.create()
+        }
+
+        ColumnLayout {
+            objectName: "noMatchView"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 420)
+            spacing: 8
+            visible: bodyRoot.noMatch
+
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "没有匹配的记录"
+                font.pixelSize: Qt.application.font.pixelSize + 2
+            }
+            Label {
+                objectName: "noMatchText"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Theme.hint(bodyRoot.dark)
+                text: bodyRoot.searchText !== ""
+                      ? "没有与“" + bodyRoot.searchText + "”匹配的记录"
+                      : "当前的过滤条件下没有记录"
+            }
+            Button {
+                objectName: "noMatchAction"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 8
+                flat: true
+                text: bodyRoot.searchText !== "" ? "清除搜索" : "重置过滤条件"
+                onClicked: bodyRoot.searchText !== "" ? bodyRoot.clearSearch() : bodyRoot.resetFilter()
+            }
+        }
+
+        ListView {
+            id: listView
+            objectName: "recordList"
+            anchors.fill: parent
+            anchors.margins: 4
+            visible: bodyRoot.loaded && page.list.count > 0
+            model: page.list.model
+            reuseItems: true
+            boundsBehavior: Flickable.DragOverBounds
+            ScrollBar.vertical: ScrollBar {}
+            // Dragging the list takes the focus from the search field.
+            onMovementStarted: if (searchField.field.activeFocus) listView.forceActiveFocus()
+            onDragEnded: if (contentY < -72 && !page.refreshing) page.refresh()
+
+            header: Item {
+                width: listView.width
+                height: page.refreshing ? 48 : 0
+                BusyIndicator {
+                    objectName: "refreshIndicator"
+                    anchors.centerIn: parent
+                    running: page.refreshing
+                    visible: page.refreshing
+                    height: 40
+                    width: 40
+                }
+            }
+
+            delegate: bodyRoot.card
+        }
+
+        RoundButton {
+            objectName: "addButton"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 20
+            width: 56
+            height: 56
+            Material.background: Material.accentColor
+            Material.foreground: Theme.onAccent(bodyRoot.dark)
+            Material.elevation: 6
+            text: Icons.glyph("add")
+            font.family: Icons.family
+            font.pixelSize: 26
+            onClicked: page.create()
+            Hint { text: "新建 (Ctrl+N)"; besideLeft: true }
+        }
+    }
+}

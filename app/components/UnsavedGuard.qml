@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import App
+
+// Asks before unsaved work is dropped. A screen sets `unsaved` and declares the guard as its
+// `leaveGuard`; everything that leaves the screen (back arrow, Esc, Alt+Left, closing the
+// window, Ctrl+Q) goes through leave(action), which runs the action at once when nothing
+// is unsaved, else only after "确定".
+ConfirmDialog {
+    id: guard
+
+    property bool unsaved: false
+    property var pending: null
+
+    objectName: "unsavedGuard"
+    text: "放弃未保存的排盘？"
+
+    function leave(action) {
+        if (!unsaved) {
+            action()
+            return
+        }
+        guard.pending = action
+        open()
+    }
+
+    onConfirmed: {
+        const action = guard.pending
+        guard.pending = null
+        if (action)
+            action()
+    }
+    // "确定" runs the action before the dialog's closing animation ends, so by now any
+    // pending action was either run or declined.
+    onClosed: guard.pending = null
+}

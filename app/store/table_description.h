@@ -1,0 +1,179 @@
+#pragma once
+
+#include "model/yao_type.h"
+#include "store/sqlite_statement.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+// How one field type sits in an SQLite cell: its declared column type, how a value is
+// bound, and how a cell reads back (nullopt for NULL).
+template<typename T>
+struct Cell;
+
+template<>
+struct Cell<qint64> {
+    static constexpr const char *type = "INTEGER";
+    static void bind(SqlStatement &s, int i, qint64 v) { s.bind(i, v); }
+    static std::optional<qint64> read(const SqlStatement &s, int c) { return s.optInt64(c); }
+};
+template<>
+struct Cell<bool> {
+    static constexpr const char *type = "INTEGER";
+    static void bind(SqlStatement &s, int i, bool v) { s.bind(i, v); }
+    static std::optional<bool> read(const SqlStatement &s, int c) { return s.optBool(c); }
+};
+template<>
+struct Cell<double> {
+    static constexpr const char *type = "REAL";
+    static void bind(SqlStatement &s, int i, double v) { s.bind(i, v); }
+    static std::optional<double> read(const SqlStatement &s, int c) { return s.optDouble(c); }
+};
+template<>
+struct Cell<QString> {
+    static constexpr const char *type = "TEXT";
+    static void bind(SqlStatement &s, int i, const QString &v) { s.bind(i, v); }
+    static std::optional<QString> read(const SqlStatement &s, int c) { return s.optText(c); }
+};
+template<>
+struct Cell<QStringList> { // a JSON array of texts
+    static constexpr const char *type = "TEXT";
+    static void bind(SqlStatement &s, int i, const QStringList &v) { s.bind(i, v); }
+    static std::optional<QStringList> read(const SqlStatement &s, int c) { return s.optTextList(c); }
+};
+template<>
+struct Cell<QDateTime> { // an instant, microseconds since the epoch
+    static constexpr const char *type = "INTEGER";
+    static void bind(SqlStatement &s, int i, const QDateTime &v) { s.bind(i, v); }
+    static std::optional<QDateTime> read(const SqlStatement &s, int c) { return s.optDateTime(c); }
+};
+template<>
+struct Cell<WallClock> { // a moment, "YYYY-MM-DD HH:MM:SS"
+    static constexpr const char *type = "TEXT";
+    static void bind(SqlStatement &s, int i, const WallClock &v) { s.bind(i, v); }
+    static std::optional<WallClock> read(const SqlStatement &s, int c) { return s.optWallClock(c); }
+};
+template<>
+struct Cell<QList<YaoType>> { // the line names as a JSON array; an unknown name reads as shaoyin
+    static constexpr const char *type = "TEXT";
+    static void bind(SqlStatement &s, int i, const QList<YaoType> &v) { s.bind(i, yaoTypeNames(v)); }
+    static std::optional<QList<YaoType>> read(const SqlStatement &s, int c)
+    {
+        const std::optional<QStringList> names = s.optTextList(c);
+        return names ? std::optional(yaoTypesFromNames(*names)) : std::nullopt;
+    }
+};
+
+// One column of a record table: a field of `Fields` under its field name.
+template<typename Fields>
+struct Column {
+    QString name;
+    const char *type;
+    bool notNull;
+    std::function<void(SqlStatement &, int, const Fields &)> bind;
+    std::function<void(const SqlStatement &, int, Fields &)> read;
+};
+
+template<typename T>
+struct IsOptional : std::false_type {};
+template<typename T>
+struct IsOptional<std::optional<T>> : std::true_type {
+    using Value = T;
+};
+
+// The column of field `member`. An optional field stores NULL when absent and reads NULL
+// as absent; a required one reads NULL (a cell a foreign or older writer left empty) as
+// `fallback`, by default the field's value in a fresh record.
+template<typename Fields, typename T>
+Column<Fields> column(const char *name, T Fields::*member, std::optional<T> fallback = std::nullopt)
+{
+    if constexpr (IsOptional<T>::value) {
+        using V = typename IsOptional<T>::Value;
+        return {QString::fromLatin1(name), Cell<V>::type, false,
+                [member](SqlStatement &s, int i, const Fields &f) {
+                    if (const T &v = f.*member)
+                        Cell<V>::bind(s, i, *v);
+                    else
+                        s.bindNull(i);
+                },
+                [member](const SqlStatement &s, int c, Fields &f) { f.*member = Cell<V>::read(s, c); }};
+    } else {
+        return {QString::fromLatin1(name), Cell<T>::type, false,
+                [member](SqlStatement &s, int i, const Fields &f) { Cell<T>::bind(s, i, f.*member); },
+                [member, fallback](const SqlStatement &s, int c, Fields &f) {
+                    if (std::optional<T> v = Cell<T>::read(s, c))
+                        f.*member = std::move(*v);
+                    else if (fallback)
+                        f.*member = *fallback;
+                }};
+    }
+}
+
+// The same for a required field that must never be NULL in the file.
+template<typename Fields, typename T>
+Column<Fields> requiredColumn(const char *name, T Fields::*member)
+{
+    Column<Fields> c = column(name, member);
+    c.notNull = true;
+    return c;
+}
+
+struct IndexDescription {
+    QString columns; // "createdAt, date, siZhu"; the index is named after the first
+    bool unique = false;
+};
+
+// Everything the store knows of one record kind: its table, its columns in field order
+// (`id` is always the INTEGER PRIMARY KEY before them), and its indexes. Statements, the
+// schema and every read and write are made from this one description.
+template<typename Fields>
+struct TableDescription {
+    const char *name;
+    QList<Column<Fields>> columns;
+    QList<IndexDescription> indexes;
+
+    QStringList columnNames() const
+    {
+        QStringList names;
+        for (const Column<Fields> &c : columns)
+            names.append(c.name);
+        return names;
+    }
+
+    // CREATE TABLE and CREATE INDEX statements, ";"-separated.
+    QString createSql() const
+    {
+        QStringList defs{QStringLiteral("id INTEGER PRIMARY KEY")};
+        for (const Column<Fields> &c : columns)
+            defs.append(c.name + u' ' + QLatin1StringView(c.type) + (c.notNull ? QStringLiteral(" NOT NULL") : QString()));
+        QString sql = QStringLiteral("CREATE TABLE %1(%2);\n").arg(QLatin1StringView(name), defs.join(QStringLiteral(", ")));
+        for (const IndexDescription &index : indexes) {
+            const QString first = index.columns.section(u',', 0, 0).trimmed();
+            sql += QStringLiteral("CREATE %1INDEX %2_%3 ON %2(%4);\n")
+                       .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), QLatin1StringView(name), first, index.columns);
+        }
+        return sql;
+    }
+
+    // Binds every column but id to parameters 2..N+1.
+    void bind(SqlStatement &s, const Fields &fields) const
+    {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            columns[i].bind(s, int(i) + 2, fields);
+    }
+
+    // Reads a row whose column 0 is id and columns 1..N follow `columns`.
+    Fields read(const SqlStatement &s) const
+    {
+        Fields fields;
+        fields.id = s.int64(0);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            columns[i].read(s, int(i) + 1, fields);
+        return fields;
+    }
+};
