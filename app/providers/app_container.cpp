@@ -3,6 +3,10 @@
 #include "main/app_version.h"
 #include "main/platform_theme.h"
 #include "providers/bazi_create.h"
+#include "service/auth.h"
+#include "service/auth_keeper.h"
+#include "service/cloud_writes.h"
+#include "service/pb_client.h"
 
 AppContainer *appContainer()
 {
@@ -34,6 +38,12 @@ AppContainer::AppContainer()
     connect(m_liuyaoCount, &RecordCount::valueChanged, this, &AppContainer::liuyaoCountChanged);
     connect(m_qimenCount, &RecordCount::valueChanged, this, &AppContainer::qimenCountChanged);
     connect(m_themeState, &ThemeState::modeChanged, this, &AppContainer::themeModeChanged);
+    m_cloudWrites = new CloudWrites([this] { return pbClient(); }, m_recordStore, m_baziList,
+                                    m_liuyaoList, m_qimenList, this);
+    for (RecordListBase *list : {static_cast<RecordListBase *>(m_baziList),
+                                 static_cast<RecordListBase *>(m_liuyaoList),
+                                 static_cast<RecordListBase *>(m_qimenList)})
+        list->setCloudWriter(m_cloudWrites);
 }
 
 QString AppContainer::appVersion() const
@@ -65,6 +75,23 @@ QCoro::Task<void> storeTheme(ThemeState *state, int mode)
 void AppContainer::updateTheme(int mode)
 {
     storeTheme(m_themeState, mode);
+}
+
+PbClient *AppContainer::pbClient()
+{
+    if (!m_pbClient) {
+        m_authKeeper = new AuthKeeper(QStringLiteral("Tessory"), m_recordStore->preferencesFile(), this);
+        m_pbClient = new PbClient(QUrl(QStringLiteral(TESSORY_BACKEND_URL)), m_authKeeper, this);
+        m_pbClient->restore();
+    }
+    return m_pbClient;
+}
+
+Auth *AppContainer::auth()
+{
+    if (!m_auth)
+        m_auth = new Auth(pbClient(), this);
+    return m_auth;
 }
 
 QVariantMap AppContainer::startNewStore()

@@ -7,12 +7,17 @@
 #include "providers/record_list.h"
 #include "providers/record_store_handle.h"
 #include "providers/theme_state.h"
+#include "service/auth.h"
 
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 
 class QJSEngine;
+class Auth;
+class AuthKeeper;
+class CloudWrites;
+class PbClient;
 
 // The one state container of the process. Every state holder lives here and is
 // published to QML through this object, so that screens and background work (the
@@ -38,6 +43,8 @@ class AppContainer : public QObject {
     Q_PROPERTY(BaziCreate *baziCreate READ baziCreate CONSTANT)
     // The QiMen record being cast or edited.
     Q_PROPERTY(QimenCreate *qimenCreate READ qimenCreate CONSTANT)
+    // The sign-in state and the account operations.
+    Q_PROPERTY(Auth *auth READ auth CONSTANT)
 
 public:
     static AppContainer *create(QQmlEngine *, QJSEngine *);
@@ -67,6 +74,11 @@ public:
     ThemeState *themeState() const { return m_themeState; }
     BaziCreate *baziCreate() const { return m_baziCreate; }
     QimenCreate *qimenCreate() const { return m_qimenCreate; }
+
+    // The backend client `pbClient`, created on first use: it starts reading the persisted
+    // sign-in at once, and `auth` announces the result when it is known.
+    PbClient *pbClient();
+    Auth *auth();
 
     // Whether screens should draw dark: mode 2, or mode 0 with a dark platform.
     Q_INVOKABLE bool isDarkMode() const;
@@ -105,6 +117,10 @@ private:
     ThemeState *m_themeState;
     BaziCreate *m_baziCreate = nullptr;
     QimenCreate *m_qimenCreate = nullptr;
+    AuthKeeper *m_authKeeper = nullptr;
+    CloudWrites *m_cloudWrites = nullptr;
+    PbClient *m_pbClient = nullptr;
+    Auth *m_auth = nullptr;
 };
 
 // Created on first access and never disposed: it outlives every window and engine.

@@ -28,6 +28,7 @@ public:
     // Invalidates the handle.
     void setPreferencesFile(const QString &path);
     std::unique_ptr<QSettings> preferences() const;
+    QString preferencesFile() const { return m_preferencesFile; }
 
     QString currentDBName() const;
 

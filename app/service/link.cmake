@@ -19,3 +19,10 @@ add_custom_command(OUTPUT ${TESSORY_TEMPLATE_XLSX}
     COMMENT "Writing the import template")
 qt_add_resources(App import_template PREFIX /qt/qml/App
     BASE ${CMAKE_BINARY_DIR}/generated FILES ${TESSORY_TEMPLATE_XLSX})
+
+# The backend client: HTTP through QtNetwork (awaited with QCoro) and the persisted
+# sign-in in the platform's secret service through QtKeychain.
+find_package(Qt6 REQUIRED COMPONENTS Network)
+find_package(Qt6Keychain REQUIRED)
+find_package(QCoro6 REQUIRED COMPONENTS Network)
+target_link_libraries(App PUBLIC Qt6::Network Qt6Keychain::Qt6Keychain QCoro6::Network)

@@ -1,0 +1,121 @@
+#include "service/auth.h"
+
+#include "service/cloud_log.h"
+#include "service/pb_client.h"
+
+#include <QPointer>
+
+Auth::Auth(PbClient *client, QObject *parent) : QObject(parent), m_client(client)
+{
+    connect(m_client, &PbClient::authChanged, this, &Auth::changed);
+    connect(m_client, &PbClient::restored, this, &Auth::changed);
+}
+
+bool Auth::signedIn() const
+{
+    return m_client->isSignedIn();
+}
+
+QString Auth::username() const
+{
+    return m_client->authStore().model.value(QLatin1String("username")).toString();
+}
+
+QString Auth::email() const
+{
+    return m_client->authStore().model.value(QLatin1String("email")).toString();
+}
+
+bool Auth::verified() const
+{
+    return m_client->authStore().model.value(QLatin1String("verified")).toBool();
+}
+
+QCoro::Task<AuthResult> Auth::login(QString identity, QString password)
+{
+    QPointer<Auth> self(this);
+    const PbResponse response = co_await m_client->authWithPassword(identity, password);
+    if (!self)
+        co_return AuthResult{};
+    const QString token = response.body.value(QLatin1String("token")).toString();
+    const QJsonObject record = response.body.value(QLatin1String("record")).toObject();
+    if (!response.ok() || token.isEmpty() || record.isEmpty()) {
+        qCWarning(lcCloud).noquote() << "login error:" << response.describe();
+        co_return AuthResult{false, response.message()};
+    }
+    m_client->saveAuth({token, record});
+    invalidate();
+    co_return AuthResult{true, {}};
+}
+
+QCoro::Task<AuthResult> Auth::signUp(QString email, QString password, QString username)
+{
+    QPointer<Auth> self(this);
+    const PbResponse response = co_await m_client->createUser(email, password, username);
+    if (!self)
+        co_return AuthResult{};
+    if (!response.ok()) {
+        qCWarning(lcCloud).noquote() << "signUp error:" << response.describe();
+        if (response.rejectedField(QStringLiteral("username")))
+            co_return AuthResult{false, QStringLiteral("用户名已被占用，如已注册请直接登录")};
+        if (response.rejectedField(QStringLiteral("email")))
+            co_return AuthResult{false, QStringLiteral("邮箱已被占用，如已注册请直接登录")};
+        co_return AuthResult{false, response.message()};
+    }
+    const PbResponse verification = co_await m_client->requestVerification(email);
+    if (self && !verification.ok())
+        qCWarning(lcCloud).noquote() << "signUp verification error:" << verification.describe();
+    co_return AuthResult{true, {}};
+}
+
+void Auth::logout()
+{
+    m_client->clearAuth();
+    invalidate();
+}
+
+QCoro::Task<void> Auth::deleteAccount()
+{
+    const QString id = m_client->userId();
+    // The request is made with the current token before the sign-out clears it.
+    QCoro::Task<PbResponse> request = m_client->deleteUser(id);
+    logout();
+    const PbResponse response = co_await std::move(request);
+    if (!response.ok())
+        qCWarning(lcCloud).noquote() << "deleteAccount error:" << response.describe();
+}
+
+namespace {
+void answer(QJSValue done, const AuthResult &result)
+{
+    if (!done.isCallable())
+        return;
+    done.call({QJSValue(result.success), QJSValue(result.message)});
+}
+} // namespace
+
+void Auth::loginFor(const QString &identity, const QString &password, const QJSValue &done)
+{
+    [](Auth *self, QString identity, QString password, QJSValue done) -> QCoro::Task<void> {
+        QPointer<Auth> guard(self);
+        const AuthResult result = co_await self->login(identity, password);
+        if (guard)
+            answer(done, result);
+    }(this, identity, password, done);
+}
+
+void Auth::signUpFor(const QString &email, const QString &password, const QString &username,
+                     const QJSValue &done)
+{
+    [](Auth *self, QString email, QString password, QString username, QJSValue done) -> QCoro::Task<void> {
+        QPointer<Auth> guard(self);
+        const AuthResult result = co_await self->signUp(email, password, username);
+        if (guard)
+            answer(done, result);
+    }(this, email, password, username, done);
+}
+
+void Auth::removeAccount()
+{
+    deleteAccount();
+}

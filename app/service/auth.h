@@ -1,0 +1,56 @@
+#pragma once
+
+#include <qcorotask.h>
+
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration>
+
+class PbClient;
+
+// The outcome of `login` and `signUp`: `message` is set only on failure.
+struct AuthResult {
+    bool success = false;
+    QString message;
+};
+
+// The sign-in state shown to the screens, and the account operations. Its state is the
+// client's auth store; every change of it notifies the screens again.
+class Auth : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by AppContainer")
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+    Q_PROPERTY(QString username READ username NOTIFY changed)
+    Q_PROPERTY(QString email READ email NOTIFY changed)
+    Q_PROPERTY(bool verified READ verified NOTIFY changed)
+
+public:
+    explicit Auth(PbClient *client, QObject *parent = nullptr);
+
+    bool signedIn() const;
+    QString username() const;
+    QString email() const;
+    bool verified() const;
+
+    QCoro::Task<AuthResult> login(QString identity, QString password);
+    QCoro::Task<AuthResult> signUp(QString email, QString password, QString username);
+    void logout();
+    // Sends the deletion and signs out at once, without waiting for the answer.
+    QCoro::Task<void> deleteAccount();
+
+    // QML: `done` is called with {success, message}.
+    Q_INVOKABLE void loginFor(const QString &identity, const QString &password, const QJSValue &done);
+    Q_INVOKABLE void signUpFor(const QString &email, const QString &password, const QString &username,
+                               const QJSValue &done);
+    Q_INVOKABLE void signOut() { logout(); }
+    Q_INVOKABLE void removeAccount();
+
+signals:
+    void changed();
+
+private:
+    void invalidate() { emit changed(); }
+    PbClient *m_client;
+};

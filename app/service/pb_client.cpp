@@ -1,0 +1,230 @@
+#include "service/pb_client.h"
+
+#include "service/auth_keeper.h"
+#include "service/cloud_log.h"
+#include "service/jwt_expiry.h"
+
+#include <qcoronetworkreply.h>
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+QString PbResponse::describe() const
+{
+    QString text = QStringLiteral("status %1").arg(status);
+    if (!failure.isEmpty())
+        text += QStringLiteral(", ") + failure;
+    if (!body.isEmpty())
+        text += QStringLiteral(", ")
+            + QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+    return text;
+}
+
+bool PbClient::isAllowedBaseUrl(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    if (url.scheme() != QLatin1String("http"))
+        return false;
+    if (url.host() == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}
+
+PbClient::PbClient(QUrl baseUrl, AuthKeeper *keeper, QObject *parent)
+    : QObject(parent), m_baseUrl(std::move(baseUrl)), m_keeper(keeper),
+      m_network(new QNetworkAccessManager(this))
+{
+    // A cleartext token must not cross a network: refuse such a base URL outright.
+    if (!isAllowedBaseUrl(m_baseUrl)) {
+        qCCritical(lcCloud).noquote() << "后端地址必须使用 https:" << m_baseUrl.toString();
+        m_baseUrl = QUrl();
+    }
+    // Redirects could carry the Authorization header elsewhere; PocketBase sends none.
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+QCoro::Task<void> PbClient::restore()
+{
+    if (!m_keeper) {
+        emit restored();
+        co_return;
+    }
+    QPointer<PbClient> self(this);
+    // Bound to a new variable: GCC 12 mis-destroys a co_await result inside a conditional
+    // expression or assigned to an existing object.
+    const QString text = co_await m_keeper->load();
+    if (!self)
+        co_return;
+    m_auth = AuthStore::fromPersisted(text);
+    // Written back as read, so a text the keeper moved or trimmed is stored in its new form.
+    if (!text.isEmpty() && m_auth.persisted() != text)
+        m_keeper->save(m_auth.persisted());
+    emit restored();
+}
+
+bool PbClient::isSignedIn() const
+{
+    return isTokenLive(m_auth.token, now());
+}
+
+QString PbClient::userId() const
+{
+    return m_auth.model.value(QLatin1String("id")).toString();
+}
+
+void PbClient::saveAuth(const AuthStore &store)
+{
+    m_auth = store;
+    if (m_keeper)
+        m_keeper->save(store.persisted());
+    qCInfo(lcCloud).noquote() << "auth changed:"
+                              << QString::fromUtf8(QJsonDocument(store.model).toJson(QJsonDocument::Compact));
+    emit authChanged(store.model);
+}
+
+QCoro::Task<PbResponse> PbClient::send(QByteArray verb, QString path, QUrlQuery query,
+                                       std::optional<QJsonObject> body)
+{
+    PbResponse result;
+    if (!m_baseUrl.isValid()) {
+        result.failure = QStringLiteral("后端地址无效");
+        co_return result;
+    }
+    QUrl url = m_baseUrl;
+    url.setPath(url.path().chopped(url.path().endsWith(QLatin1Char('/')) ? 1 : 0) + path);
+    if (!query.isEmpty())
+        url.setQuery(query);
+
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept-Language", "en-US");
+    request.setTransferTimeout(m_timeoutMs);
+    if (isSignedIn())
+        request.setRawHeader("Authorization", m_auth.token.toUtf8());
+    QByteArray payload;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        payload = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+    }
+
+    QPointer<PbClient> self(this);
+    QNetworkReply *reply = m_network->sendCustomRequest(request, verb, payload);
+    bool tooLarge = false;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64) {
+        if (received > kMaxAnswerBytes && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    // The transfer timeout catches a silent server; this cap catches one that trickles.
+    QTimer::singleShot(4 * m_timeoutMs, reply, [reply] { reply->abort(); });
+    co_await reply;
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    result.status = status.isValid() ? status.toInt() : 0;
+    if (tooLarge) {
+        result.status = 0;
+        result.failure = QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes);
+        co_return result;
+    }
+    if (result.status == 0) {
+        result.failure = reply->errorString();
+        co_return result;
+    }
+    const QByteArray raw = reply->readAll();
+    if (!raw.trimmed().isEmpty()) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(raw, &error);
+        if (doc.isObject())
+            result.body = doc.object();
+        else
+            result.failure = QStringLiteral("answer is not a JSON object (%1 bytes)").arg(raw.size());
+    } else if (result.status != 204 && result.status >= 200 && result.status < 300) {
+        result.failure = QStringLiteral("empty answer");
+    }
+    co_return result;
+}
+
+QCoro::Task<PbResponse> PbClient::authWithPassword(const QString &identity, const QString &password)
+{
+    return send("POST", QStringLiteral("/api/collections/users/auth-with-password"), {},
+                QJsonObject{{QStringLiteral("identity"), identity}, {QStringLiteral("password"), password}});
+}
+
+QCoro::Task<PbResponse> PbClient::createUser(const QString &email, const QString &password,
+                                             const QString &username)
+{
+    return send("POST", QStringLiteral("/api/collections/users/records"), {},
+                QJsonObject{{QStringLiteral("email"), email},
+                            {QStringLiteral("password"), password},
+                            {QStringLiteral("passwordConfirm"), password},
+                            {QStringLiteral("username"), username}});
+}
+
+QCoro::Task<PbResponse> PbClient::requestVerification(const QString &email)
+{
+    return send("POST", QStringLiteral("/api/collections/users/request-verification"), {},
+                QJsonObject{{QStringLiteral("email"), email}});
+}
+
+QCoro::Task<PbResponse> PbClient::requestPasswordReset(const QString &email)
+{
+    return send("POST", QStringLiteral("/api/collections/users/request-password-reset"), {},
+                QJsonObject{{QStringLiteral("email"), email}});
+}
+
+QCoro::Task<PbResponse> PbClient::requestEmailChange(const QString &newEmail)
+{
+    return send("POST", QStringLiteral("/api/collections/users/request-email-change"), {},
+                QJsonObject{{QStringLiteral("newEmail"), newEmail}});
+}
+
+namespace {
+// Ids and collection names go into the path: anything outside PocketBase's id alphabet
+// would change the request, so it is percent-encoded.
+QString segment(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+} // namespace
+
+QCoro::Task<PbResponse> PbClient::deleteUser(const QString &id)
+{
+    return send("DELETE", QStringLiteral("/api/collections/users/records/") + segment(id));
+}
+
+QCoro::Task<PbResponse> PbClient::listPage(const QString &collection, int page, int perPage)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("page"), QString::number(page));
+    query.addQueryItem(QStringLiteral("perPage"), QString::number(perPage));
+    query.addQueryItem(QStringLiteral("skipTotal"), QStringLiteral("true"));
+    return send("GET", QStringLiteral("/api/collections/%1/records").arg(segment(collection)), query);
+}
+
+QCoro::Task<PbResponse> PbClient::createRecord(const QString &collection, const QJsonObject &body)
+{
+    return send("POST", QStringLiteral("/api/collections/%1/records").arg(segment(collection)), {}, body);
+}
+
+QCoro::Task<PbResponse> PbClient::updateRecord(const QString &collection, const QString &id,
+                                               const QJsonObject &body)
+{
+    return send("PATCH",
+                QStringLiteral("/api/collections/%1/records/%2").arg(segment(collection), segment(id)),
+                {}, body);
+}
+
+QCoro::Task<PbResponse> PbClient::deleteRecord(const QString &collection, const QString &id)
+{
+    return send("DELETE",
+                QStringLiteral("/api/collections/%1/records/%2").arg(segment(collection), segment(id)));
+}

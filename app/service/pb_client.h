@@ -1,0 +1,89 @@
+#pragma once
+
+#include "service/auth_store.h"
+#include "service/pb_response.h"
+
+#include <qcorotask.h>
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <functional>
+#include <optional>
+
+class AuthKeeper;
+class QNetworkAccessManager;
+
+// The one backend client of the process: the base URL, the sign-in (auth store), and
+// every request the app sends to PocketBase. Every request has a time limit, carries
+// "Accept-Language: en-US" and, while signed in, the token.
+class PbClient : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultTimeoutMs = 15000;
+    // An answer larger than this is refused rather than held in memory.
+    static constexpr qint64 kMaxAnswerBytes = 256LL * 1024 * 1024;
+
+    // Plain http is accepted only for loopback addresses.
+    static bool isAllowedBaseUrl(const QUrl &url);
+
+    PbClient(QUrl baseUrl, AuthKeeper *keeper, QObject *parent = nullptr);
+
+    // Reads the persisted sign-in; this is not an auth change and starts nothing.
+    QCoro::Task<void> restore();
+
+    QUrl baseUrl() const { return m_baseUrl; }
+    const AuthStore &authStore() const { return m_auth; }
+    // The system's one signed-in test: a token whose expiry lies in the future.
+    bool isSignedIn() const;
+    // The signed-in user's id ("" when none).
+    QString userId() const;
+
+    // Changes of the auth store; each is persisted in order and announced.
+    void saveAuth(const AuthStore &store);
+    void clearAuth() { saveAuth({}); }
+
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    int timeoutMs() const { return m_timeoutMs; }
+    // Tests move time forward to expire a real token.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    // Raw request: path relative to the base URL, optional JSON body.
+    QCoro::Task<PbResponse> send(QByteArray verb, QString path, QUrlQuery query = {},
+                                 std::optional<QJsonObject> body = std::nullopt);
+
+    // Account requests.
+    QCoro::Task<PbResponse> authWithPassword(const QString &identity, const QString &password);
+    QCoro::Task<PbResponse> createUser(const QString &email, const QString &password,
+                                       const QString &username);
+    QCoro::Task<PbResponse> requestVerification(const QString &email);
+    QCoro::Task<PbResponse> requestPasswordReset(const QString &email);
+    QCoro::Task<PbResponse> requestEmailChange(const QString &newEmail);
+    QCoro::Task<PbResponse> deleteUser(const QString &id);
+
+    // Record requests of a collection ("bazi", "liuyao", "qimen").
+    QCoro::Task<PbResponse> listPage(const QString &collection, int page, int perPage);
+    QCoro::Task<PbResponse> createRecord(const QString &collection, const QJsonObject &body);
+    QCoro::Task<PbResponse> updateRecord(const QString &collection, const QString &id,
+                                         const QJsonObject &body);
+    QCoro::Task<PbResponse> deleteRecord(const QString &collection, const QString &id);
+
+signals:
+    // After every change of the auth store, with the user record (empty on sign-out).
+    void authChanged(const QJsonObject &model);
+    // The persisted sign-in has been read (not an auth change).
+    void restored();
+
+private:
+    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
+
+    QUrl m_baseUrl;
+    AuthKeeper *m_keeper;
+    QNetworkAccessManager *m_network;
+    AuthStore m_auth;
+    int m_timeoutMs = kDefaultTimeoutMs;
+    std::function<QDateTime()> m_clock;
+};

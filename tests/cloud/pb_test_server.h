@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+// A real PocketBase for one test: the pinned binary with the project's migrations and the
+// test mail sink, on a free loopback port and a fresh temporary data folder. Stopped and
+// removed by the destructor.
+class PbTestServer {
+public:
+    PbTestServer() = default;
+    ~PbTestServer();
+
+    // Starts it and waits until /api/health answers; false (with `error()`) otherwise.
+    bool start();
+    // Stops the process (the data folder stays, so `start` again resumes the same data).
+    void stop();
+    QUrl url() const;
+    QString error() const { return m_error; }
+    // Everything the server printed so far (the mail sink writes MAILSINK lines there).
+    QString output();
+    // Waits up to `ms` for `needle` to appear in the output.
+    bool waitForOutput(const QString &needle, int ms = 15000);
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_process;
+    quint16 m_port = 0;
+    QString m_error;
+    QByteArray m_output;
+};

@@ -1,0 +1,179 @@
+// The cloud form of each record kind, written out and read back, also through a real
+// PocketBase: a record moment keeps its China Standard Time reading whatever the
+// machine's zone.
+#include "cloud_test_support.h"
+
+#include "service/cloud_form.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace cloudtest;
+
+namespace {
+WallClock reading(int y, int m, int d, int h, int min)
+{
+    return WallClock(y, m, d, h, min);
+}
+
+QJsonObject backendRecord(QJsonObject fields)
+{
+    fields.insert(QStringLiteral("id"), QStringLiteral("abcdefghijklmno"));
+    fields.insert(QStringLiteral("created"), QStringLiteral("2024-05-01 04:30:00.123Z"));
+    fields.insert(QStringLiteral("updated"), QStringLiteral("2024-05-02 04:30:00.456Z"));
+    return fields;
+}
+} // namespace
+
+class TestCloudForm : public QObject {
+    Q_OBJECT
+    PbTestServer m_server;
+
+private slots:
+    void momentsGoOutAsTheirChinaReadingInUtc_data()
+    {
+        QTest::addColumn<WallClock>("moment");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("midday") << reading(2024, 5, 1, 12, 30) << "2024-05-01T04:30:00.000Z";
+        QTest::newRow("before 08:00 is the day before in UTC") << reading(2024, 1, 1, 7, 59) << "2023-12-31T23:59:00.000Z";
+        QTest::newRow("late evening") << reading(1990, 12, 31, 23, 30) << "1990-12-31T15:30:00.000Z";
+        QTest::newRow("US spring-forward night") << reading(2024, 3, 10, 14, 30) << "2024-03-10T06:30:00.000Z";
+    }
+    void momentsGoOutAsTheirChinaReadingInUtc()
+    {
+        QFETCH(WallClock, moment);
+        QFETCH(QString, text);
+        QCOMPARE(cloudform::momentText(moment), text);
+        // The server writes a space instead of "T"; both read back to the same reading.
+        for (QString back : {text, QString(text).replace(QLatin1Char('T'), QLatin1Char(' '))}) {
+            const auto read = cloudform::momentFrom(back);
+            QVERIFY(read);
+            QCOMPARE(read->toString(), moment.toString());
+        }
+        QVERIFY(!cloudform::momentFrom(QString()));
+        QVERIFY(!cloudform::momentFrom(QStringLiteral("not a date")));
+        // 2201-01-01 00:00 in China: past the calendar's last moment.
+        QVERIFY(!cloudform::momentFrom(QStringLiteral("2200-12-31 16:00:00.000Z")));
+    }
+
+    void qimenForm()
+    {
+        QimenFields f;
+        f.date = reading(2024, 5, 1, 12, 30);
+        f.tags = QStringList{QStringLiteral("甲"), QStringLiteral("乙")};
+        f.question = QStringLiteral("问");
+        f.objectId = QStringLiteral("never sent");
+        const QJsonObject out = toCloud(Qimen(f));
+        QCOMPARE(out.value(QLatin1String("date")).toString(), QStringLiteral("2024-05-01T04:30:00.000Z"));
+        QVERIFY(out.value(QLatin1String("randomDate")).isNull());
+        QCOMPARE(out.value(QLatin1String("tags")).toString(), QStringLiteral("甲,乙"));
+        QVERIFY(out.value(QLatin1String("summary")).isNull());
+        for (const char *local : {"id", "createdAt", "objectId", "updatedAt"})
+            QVERIFY(!out.contains(QLatin1String(local)));
+
+        const Qimen back = qimenFromCloud(backendRecord({{QStringLiteral("tags"), QString()},
+                                                         {QStringLiteral("date"), QString()},
+                                                         {QStringLiteral("question"), QStringLiteral("问")}}));
+        QCOMPARE(back.tags(), std::optional<QStringList>(QStringList()));
+        QVERIFY(!back.date());
+        QCOMPARE(back.objectId(), std::optional<QString>(QStringLiteral("abcdefghijklmno")));
+        QCOMPARE(back.createdAt().toMSecsSinceEpoch(), QDateTime(QDate(2024, 5, 1), QTime(4, 30, 0, 123), Qt::UTC).toMSecsSinceEpoch());
+        QCOMPARE(back.updatedAt()->toMSecsSinceEpoch(), QDateTime(QDate(2024, 5, 2), QTime(4, 30, 0, 456), Qt::UTC).toMSecsSinceEpoch());
+        QCOMPARE(back.id(), kAutoId);
+    }
+
+    void liuyaoForm()
+    {
+        LiuyaoFields f;
+        f.question = QStringLiteral("问");
+        f.zhuaGua = QStringLiteral("乾为天");
+        f.yaoList = {YaoType::laoyang, YaoType::shaoyin, YaoType::shaoyang,
+                     YaoType::laoyin, YaoType::shaoyin, YaoType::shaoyang};
+        f.tags = QStringList();
+        QJsonObject out = toCloud(Liuyao(f));
+        QCOMPARE(out.value(QLatin1String("tags")).toString(QStringLiteral("null")), QString());
+        QCOMPARE(out.value(QLatin1String("yaoList")).toString(),
+                 QStringLiteral("laoyang,shaoyin,shaoyang,laoyin,shaoyin,shaoyang"));
+        f.tags.reset();
+        QVERIFY(toCloud(Liuyao(f)).value(QLatin1String("tags")).isNull());
+
+        const Liuyao back = liuyaoFromCloud(backendRecord({{QStringLiteral("tags"), QStringLiteral("a,,b")},
+                                                           {QStringLiteral("yaoList"), out.value(QLatin1String("yaoList"))},
+                                                           {QStringLiteral("question"), QStringLiteral("问")}}));
+        QCOMPARE(back.fields().tags, std::optional<QStringList>(QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(back.fields().yaoList, f.yaoList);
+        QVERIFY(!liuyaoFromCloud(backendRecord({})).fields().tags);
+    }
+
+    void baziForm()
+    {
+        BaziFields f;
+        f.name = QStringLiteral("张三");
+        f.gender = 0;
+        f.longitude = 116.4;
+        f.date = reading(1990, 6, 15, 8, 0);
+        const QJsonObject out = toCloud(Bazi(f));
+        QCOMPARE(out.value(QLatin1String("gender")).toInt(), 0);
+        QCOMPARE(out.value(QLatin1String("longitude")).toDouble(), 116.4);
+        QVERIFY(out.value(QLatin1String("region")).isNull());
+
+        struct Case { QJsonValue longitude; double expected; };
+        const Case cases[] = {{QJsonValue(), 0.0}, {QJsonValue(120.5), 120.5}, {QJsonValue(QStringLiteral("99.5")), 99.5},
+                              {QJsonValue(true), 1.0}, {QJsonValue(false), 0.0}, {QJsonValue(QStringLiteral("东经")), 0.0}};
+        for (const Case &c : cases) {
+            QJsonObject data = backendRecord({{QStringLiteral("region"), QString()}});
+            if (!c.longitude.isNull())
+                data.insert(QStringLiteral("longitude"), c.longitude);
+            const Bazi back = baziFromCloud(data);
+            QCOMPARE(back.fields().longitude, std::optional<double>(c.expected));
+            QVERIFY(!back.fields().region);
+        }
+    }
+
+    void unreadableBackendRecordsAreRefused_data()
+    {
+        QTest::addColumn<QJsonObject>("data");
+        QTest::newRow("no id") << QJsonObject{{QStringLiteral("created"), QStringLiteral("2024-05-01 04:30:00.000Z")},
+                                              {QStringLiteral("updated"), QStringLiteral("2024-05-01 04:30:00.000Z")}};
+        QTest::newRow("no updated") << QJsonObject{{QStringLiteral("id"), QStringLiteral("x")},
+                                                   {QStringLiteral("created"), QStringLiteral("2024-05-01 04:30:00.000Z")}};
+        QTest::newRow("unknown line kind") << backendRecord({{QStringLiteral("yaoList"), QStringLiteral("laoyang,dragon")}});
+        QTest::newRow("question not a text") << backendRecord({{QStringLiteral("question"), 42}});
+        QTest::newRow("date not a moment") << backendRecord({{QStringLiteral("date"), QStringLiteral("yesterday")}});
+        QTest::newRow("date past 2200 in China") << backendRecord({{QStringLiteral("date"), QStringLiteral("2200-12-31 16:00:00.000Z")}});
+    }
+    void unreadableBackendRecordsAreRefused()
+    {
+        QFETCH(QJsonObject, data);
+        QVERIFY_THROWS_EXCEPTION(CloudFormError, liuyaoFromCloud(data));
+    }
+
+    // Written by one client and read back from the server's own answer.
+    void readingsSurviveTheRealServer()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        Device device(m_server.url(), QStringLiteral("tessory-form-test"));
+        QCOMPARE(signUpAndLogin(device, QStringLiteral("mallory")), QString());
+
+        QimenFields f;
+        f.date = reading(2024, 5, 1, 12, 30);
+        f.randomDate = reading(2001, 1, 1, 0, 5);
+        f.tags = QStringList{QStringLiteral("甲"), QStringLiteral("乙")};
+        f.summary = QString(20000, QLatin1Char('x')); // longer than PocketBase's default text cap
+        QJsonObject body = toCloud(Qimen(f));
+        body.insert(QStringLiteral("author"), device.client->userId());
+        const PbResponse made = await(device.client->createRecord(QStringLiteral("qimen"), body));
+        QVERIFY2(made.ok(), qPrintable(made.describe()));
+        QCOMPARE(made.body.value(QLatin1String("date")).toString(), QStringLiteral("2024-05-01 04:30:00.000Z"));
+
+        const PbResponse list = await(device.client->listPage(QStringLiteral("qimen"), 1, 1000));
+        const Qimen back = qimenFromCloud(list.body.value(QLatin1String("items")).toArray().first().toObject());
+        QCOMPARE(back.date()->toString(), QStringLiteral("2024-05-01 12:30:00"));
+        QCOMPARE(back.randomDate()->toString(), QStringLiteral("2001-01-01 00:05:00"));
+        QCOMPARE(back.tags(), f.tags);
+        QCOMPARE(back.summary(), f.summary);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCloudForm)
+#include "tst_cloud_form.moc"
