@@ -86,6 +86,14 @@ TestCase {
 
     function lineTypes(input) { return input.lines.join(",") }
 
+    // StackView swallows presses while a transition runs, and a moving list takes the
+    // press as the end of its flick: tap a card only once both stand still.
+    function tapCard(list, index) {
+        tryCompare(Router.stack, "busy", false)
+        tryVerify(() => !list.moving && list.itemAtIndex(index) !== null)
+        mouseClick(list.itemAtIndex(index))
+    }
+
     function openNew() {
         tryCompare(Router.stack, "busy", false)
         mouseClick(find("addButton", listPage()))
@@ -274,6 +282,8 @@ TestCase {
         panel.questionField.text = "问出行"
         mouseClick(reveal(panel, find("saveButton", panel)))
         tryCompare(AppContainer, "liuyaoCount", 2)
+        tryCompare(Router.stack, "depth", 1)
+        tryCompare(Router.stack, "busy", false)
     }
 
     function test_6_cardsReopenAndDelete() {
@@ -303,8 +313,7 @@ TestCase {
             const title = card ? find("titleText", card) : null
             return list.count === 1 && title !== null && title.text.indexOf("姤") >= 0
         })
-        wait(50)
-        mouseClick(list.itemAtIndex(0))
+        tapCard(list, 0)
         tryCompare(Router.stack, "depth", 2)
         tryCompare(Router.stack, "busy", false)
         const chart = currentPage()
@@ -336,7 +345,7 @@ TestCase {
         })
 
         // Delete it through the confirmation.
-        mouseClick(page.listView.itemAtIndex(edited))
+        tapCard(page.listView, edited)
         tryCompare(Router.stack, "depth", 2)
         tryCompare(Router.stack, "busy", false)
         const again = currentPage()
