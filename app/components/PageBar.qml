@@ -11,6 +11,9 @@ ToolBar {
     property string title: ""
     default property alias actions: extra.data
 
+    // The page's own surface, as the chart screens' bars: the theme's text colours then
+    // keep their contrast in both modes.
+    Material.background: parent ? parent.Material.backgroundColor : "transparent"
     Material.elevation: 0
     RowLayout {
         anchors.fill: parent

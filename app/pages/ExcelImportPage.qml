@@ -89,14 +89,15 @@ Page {
         }
         Button {
             objectName: "templateButton"
+            flat: false
             text: "下载模板文件"
             Layout.alignment: Qt.AlignHCenter
             onClicked: page._downloadTemplateFile()
         }
-        Button {
+        PrimaryButton {
             objectName: "importButton"
             text: "导入Excel"
-            highlighted: true
+            font.capitalization: Font.MixedCase
             Layout.alignment: Qt.AlignHCenter
             Component.onCompleted: forceActiveFocus()
             onClicked: page._importExcel()

@@ -43,7 +43,7 @@ Page {
             Accessible.name: "二维码：" + AboutLinks.officialSite
             TapHandler { onTapped: Router.back() }
         }
-        Button {
+        PrimaryButton {
             objectName: "saveImageButton"
             text: "保存二维码"
             Layout.alignment: Qt.AlignHCenter
