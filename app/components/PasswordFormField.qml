@@ -19,6 +19,9 @@ FormTextField {
         text: Icons.glyph(passwordField.textVisible ? "visibility_off" : "visibility")
         font.family: Icons.family
         font.pixelSize: 20
+        // As small as the field's own height, so the field lines up with the others.
+        implicitWidth: 36
+        implicitHeight: 36
         focusPolicy: Qt.TabFocus
         Accessible.name: passwordField.textVisible ? "隐藏密码" : "显示密码"
         onClicked: passwordField.textVisible = !passwordField.textVisible

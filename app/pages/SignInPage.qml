@@ -28,8 +28,10 @@ FormPage {
             return
         const nameValid = loginField.validate()
         const passwordValid = passwordField.validate()
-        if (!nameValid || !passwordValid)
+        if (!nameValid || !passwordValid) {
+            (nameValid ? passwordField : loginField).focusField()
             return
+        }
         busy = true
         const life = page.life
         const messages = Messages

@@ -36,9 +36,13 @@ FormPage {
     function signUp() {
         if (busy)
             return
-        const results = [nameField.validate(), emailField.validate(), passwordField.validate()]
-        if (results.indexOf(false) >= 0)
+        const fields = [nameField, emailField, passwordField]
+        const results = fields.map(field => field.validate())
+        const firstInvalid = results.indexOf(false)
+        if (firstInvalid >= 0) {
+            fields[firstInvalid].focusField()
             return
+        }
         busy = true
         const life = page.life
         const messages = Messages

@@ -176,6 +176,8 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(find("loginNameField", page).errorText, data.nameError)
         compare(find("passwordField", page).errorText, data.passwordError)
+        // The first refused field takes the keyboard focus.
+        verify(find(data.nameError ? "loginNameField" : "passwordField", page).field.activeFocus)
         compare(page.busy, false)
         wait(300)
         compare(topPage(), page)
@@ -219,6 +221,8 @@ TestCase {
         mouseClick(find("signUpButton", page))
         compare([find("userNameField", page).errorText, find("emailField", page).errorText,
                  find("passwordField", page).errorText], data.errors)
+        const firstRefused = ["userNameField", "emailField", "passwordField"][data.errors.findIndex(e => e !== "")]
+        verify(find(firstRefused, page).field.activeFocus)
         compare(page.busy, false)
         compare(topPage(), page)
     }

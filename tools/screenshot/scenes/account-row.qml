@@ -5,9 +5,9 @@ import App
 
 // The Mine tab's account row, signed out and signed in, in the card it sits in.
 MyApp {
-    AccountStandIn { id: signedIn }
+    AccountStandIn { id: userAccount }
     QtObject {
-        id: signedOut
+        id: guest
         property bool signedIn: false
         property string username: ""
         property string email: ""
@@ -27,14 +27,14 @@ MyApp {
                     inset: 0
                     Layout.fillWidth: true
                     implicitHeight: signedOutRow.implicitHeight
-                    AccountRow { id: signedOutRow; auth: signedOut }
+                    AccountRow { id: signedOutRow; auth: guest }
                 }
                 QuorCard {
                     margin: 0
                     inset: 0
                     Layout.fillWidth: true
                     implicitHeight: signedInRow.implicitHeight
-                    AccountRow { id: signedInRow; auth: signedIn }
+                    AccountRow { id: signedInRow; auth: userAccount }
                 }
             }
         }
