@@ -4,20 +4,24 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import App
 
-// One row of a card's list: an optional icon, a title with an optional second line, and an
-// arrow at the end when the row leads somewhere. A row that is not `interactive` only shows.
+// One row of a card's list (the Mine tab, the settings, the account screen): an optional
+// icon, a title with an optional second line, and a trailing mark — the chevron of a row that
+// leads somewhere, the check mark of a chosen setting, or none. A row that is not
+// `interactive` only shows. Enter activates it like a click.
 ItemDelegate {
     id: row
 
     property string title
     property string subtitle
     property string iconName
-    property color iconColor: Material.foreground
-    property bool arrow: true
+    readonly property bool dark: Material.theme === Material.Dark
+    property color iconColor: Theme.accent(dark)
+    // "chevron_right", "check" or "".
+    property string trailing: "chevron_right"
     property bool danger: false
     property bool interactive: true
-    readonly property bool dark: Material.theme === Material.Dark
 
+    Layout.fillWidth: true
     focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
     hoverEnabled: interactive
     down: interactive && pressed
@@ -57,10 +61,10 @@ ItemDelegate {
             }
         }
         MaterialIcon {
-            objectName: "entryArrow"
-            name: "chevron_right"
-            visible: row.arrow
-            color: Theme.hint(row.dark)
+            objectName: "entryTrailing"
+            name: row.trailing
+            visible: row.trailing.length > 0
+            color: row.trailing === "check" ? Theme.accent(row.dark) : Theme.hint(row.dark)
         }
     }
 }

@@ -100,7 +100,7 @@ FormPage {
                 objectName: "usernameEntry"
                 title: "用户名"
                 subtitle: page.auth.username
-                arrow: false
+                trailing: ""
                 interactive: false
                 Layout.fillWidth: true
             }

@@ -338,7 +338,7 @@ TestCase {
         compare(find("pageTitle", page).text, "用户设置")
         compare(entryText(page, "usernameEntry", "entryTitle"), "用户名")
         compare(entryText(page, "usernameEntry", "entrySubtitle"), "bob")
-        compare(entry(page, "usernameEntry").arrow, false)
+        compare(entry(page, "usernameEntry").trailing, "")
         compare(entryText(page, "emailEntry", "entrySubtitle"), "bob@example.com")
         verify(entry(page, "verifyEntry") !== null, "an unverified address offers verification")
         compare(entry(page, "deleteEntry").danger, true)
