@@ -68,10 +68,23 @@ FormPage {
         })
     }
 
+    // The screen closes once the backend has removed the account; a refusal keeps the user
+    // signed in, on this screen, with the reason.
     function deleteAccount() {
-        auth.removeAccount()
-        deleteDialog.close()
-        leave()
+        deleteDialog.busy = true
+        deleteDialog.errorText = ""
+        const life = page.life
+        auth.removeAccount((ok, message) => {
+            if (!life.alive)
+                return
+            deleteDialog.busy = false
+            if (ok) {
+                deleteDialog.close()
+                leave()
+            } else {
+                deleteDialog.errorText = "账号删除失败: " + message
+            }
+        })
     }
 
     function signOut() {

@@ -75,15 +75,17 @@ void Auth::logout()
     invalidate();
 }
 
-QCoro::Task<void> Auth::deleteAccount()
+QCoro::Task<AuthResult> Auth::deleteAccount()
 {
-    const QString id = m_client->userId();
-    // The request is made with the current token before the sign-out clears it.
-    QCoro::Task<PbResponse> request = m_client->deleteUser(id);
-    logout();
-    const PbResponse response = co_await std::move(request);
-    if (!response.ok())
+    QPointer<Auth> guard(this);
+    const PbResponse response = co_await m_client->deleteUser(m_client->userId());
+    if (!response.ok()) {
         qCWarning(lcCloud).noquote() << "deleteAccount error:" << response.describe();
+        co_return AuthResult{false, backend_messages::describeFailure(response)};
+    }
+    if (guard)
+        logout();
+    co_return AuthResult{true, QString()};
 }
 
 namespace {
@@ -130,9 +132,14 @@ void Auth::signUpFor(const QString &email, const QString &password, const QStrin
     }(this, email, password, username, done);
 }
 
-void Auth::removeAccount()
+void Auth::removeAccount(const QJSValue &done)
 {
-    deleteAccount();
+    [](Auth *self, QJSValue done) -> QCoro::Task<void> {
+        QPointer<Auth> guard(self);
+        const AuthResult result = co_await self->deleteAccount();
+        if (guard && done.isCallable())
+            done.call({QJSValue(result.success), QJSValue(result.message)});
+    }(this, done);
 }
 
 void Auth::requestPasswordResetFor(const QString &email, const QJSValue &done)

@@ -37,15 +37,18 @@ public:
     QCoro::Task<AuthResult> login(QString identity, QString password);
     QCoro::Task<AuthResult> signUp(QString email, QString password, QString username);
     void logout();
-    // Sends the deletion and signs out at once, without waiting for the answer.
-    QCoro::Task<void> deleteAccount();
+    // Sends the deletion and signs out once the backend has confirmed it. A refused or
+    // unanswered deletion leaves the sign-in as it was: signing out then would tell the user
+    // the account is gone while it, and every record in it, is still on the server.
+    QCoro::Task<AuthResult> deleteAccount();
 
     // QML: `done` is called with {success, message}.
     Q_INVOKABLE void loginFor(const QString &identity, const QString &password, const QJSValue &done);
     Q_INVOKABLE void signUpFor(const QString &email, const QString &password, const QString &username,
                                const QJSValue &done);
     Q_INVOKABLE void signOut() { logout(); }
-    Q_INVOKABLE void removeAccount();
+    // `done` is called with (success, message), the message in Chinese.
+    Q_INVOKABLE void removeAccount(const QJSValue &done = QJSValue());
 
     // QML, the account requests: `done` is called with (ok, status, message), where
     // `message` says in Chinese why the request failed ("" on success).

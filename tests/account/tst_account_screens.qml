@@ -496,6 +496,31 @@ TestCase {
         verify(appLog.linesContaining("auth changed:").length > 0, "sign-ins were logged")
     }
 
+    // A deletion the backend never confirmed must not look done: the user stays signed in, on
+    // the account screen, with the reason in the dialog.
+    function test_15b_deletionThatFailsKeepsTheAccount() {
+        home()
+        makeUser("erin", "erin@example.com")
+        const page = openSettings("erin")
+        pbServer.stop()
+        mouseClick(find("deleteEntry", page))
+        const popup = dialog(page, "deleteDialog")
+        tryCompare(popup, "opened", true)
+        mouseClick(inDialog(popup, "confirmButton"))
+        const reason = "账号删除失败: 无法连接服务器，请检查网络后重试"
+        tryVerify(() => {
+            const error = inDialog(popup, "dialogError")
+            return error !== null && error.text === reason
+        }, 20000, "the dialog says why")
+        compare(popup.busy, false)
+        compare(popup.opened, true)
+        verify(AppContainer.auth.signedIn)
+        compare(topPage(), page)
+        mouseClick(inDialog(popup, "cancelButton"))
+        tryCompare(popup, "visible", false)
+        home()
+    }
+
     function test_16_backendThatDoesNotAnswer() {
         pbServer.stop()
         let page = openSignIn()

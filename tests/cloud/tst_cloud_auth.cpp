@@ -263,7 +263,7 @@ private slots:
             QVERIFY(await(device.client->createRecord(QString::fromLatin1(kind),
                                                        QJsonObject{{QStringLiteral("author"), device.client->userId()}}))
                         .ok());
-        await(device.auth->deleteAccount());
+        QVERIFY(await(device.auth->deleteAccount()).success);
         QVERIFY(!device.auth->signedIn());
         QVERIFY(device.client->authStore().persisted().isEmpty());
 
