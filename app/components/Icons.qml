@@ -41,7 +41,11 @@ QtObject {
         "expand_less": "\ue5ce",
         "save": "\ue161",
         "search_off": "\uea76",
-        "error_outline": "\ue001"
+        "error_outline": "\ue001",
+        "visibility": "\ue8f4",
+        "visibility_off": "\ue8f5",
+        "cloud_sync": "\ueb5a",
+        "sync": "\ue627"
     })
 
     function glyph(name) {

@@ -78,23 +78,23 @@ Page {
 
             MineSection {
                 title: "数据管理"
-                MineRow {
+                EntryRow {
                     objectName: "backupRow"
-                    glyph: "backup"
+                    iconName: "backup"
                     title: "数据备份"
                     subtitle: "备份文件可在其它设备导入"
                     onClicked: page._exportDBFile()
                 }
-                MineRow {
+                EntryRow {
                     objectName: "restoreRow"
-                    glyph: "file_upload"
+                    iconName: "file_upload"
                     title: "数据库文件导入"
                     subtitle: "导入备份的文件"
                     onClicked: page._importDBFile()
                 }
-                MineRow {
+                EntryRow {
                     objectName: "excelRow"
-                    glyph: "grid_on"
+                    iconName: "grid_on"
                     title: "Excel文件导入"
                     subtitle: "导入特定格式的Excel文件"
                     onClicked: page._goExcelImportPage()
@@ -103,28 +103,28 @@ Page {
 
             MineSection {
                 title: "关于我们"
-                MineRow {
+                EntryRow {
                     objectName: "qrRow"
-                    glyph: "chat"
+                    iconName: "chat"
                     title: "微信公众号"
                     subtitle: "扫码关注，获取使用技巧与更新消息"
                     onClicked: page._showFullScreenImage()
                 }
-                MineRow {
+                EntryRow {
                     objectName: "siteRow"
-                    glyph: "language"
+                    iconName: "language"
                     title: "官方网站"
                     onClicked: page._openOfficialWebsite()
                 }
-                MineRow {
+                EntryRow {
                     objectName: "privacyRow"
-                    glyph: "lock"
+                    iconName: "lock"
                     title: "隐私政策"
                     onClicked: page._openPrivacyPolicy()
                 }
-                MineRow {
+                EntryRow {
                     objectName: "updateRow"
-                    glyph: "system_update"
+                    iconName: "system_update"
                     title: "检查更新"
                     subtitle: "v" + AppContainer.appVersion
                     onClicked: page._checkUpdate()

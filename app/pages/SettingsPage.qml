@@ -24,7 +24,7 @@ Page {
                 model: [{ label: "跟随系统", value: 0 },
                         { label: "浅色模式", value: 1 },
                         { label: "深色模式", value: 2 }]
-                MineRow {
+                EntryRow {
                     required property var modelData
                     required property int index
                     objectName: "themeRow" + modelData.value
