@@ -20,8 +20,18 @@ bool isSpace(char c)
 
 QByteArrayView localPart(QByteArrayView qualified)
 {
-    const qsizetype colon = qualified.lastIndexOf(':');
-    return colon < 0 ? qualified : qualified.sliced(colon + 1);
+    for (qsizetype i = qualified.size() - 1; i >= 0; --i) {
+        if (qualified.at(i) == ':')
+            return qualified.sliced(i + 1);
+    }
+    return qualified;
+}
+
+bool needsDecoding(QByteArrayView raw, bool attribute)
+{
+    return std::any_of(raw.begin(), raw.end(), [&](char c) {
+        return c == '&' || c == '\r' || (attribute && (c == '\n' || c == '\t'));
+    });
 }
 
 bool isNameStart(char c)
@@ -272,7 +282,7 @@ PullXml::Token PullXml::readEndTag()
     if (m_openStarts.isEmpty())
         fail(QStringLiteral("多余的结束标签"));
     const qsizetype top = m_openStarts.last();
-    if (QByteArrayView(m_openNames).sliced(top) != qualified)
+    if (!sameBytes(QByteArrayView(m_openNames).sliced(top), qualified))
         fail(QStringLiteral("结束标签与开始标签不匹配"));
     m_openNames.truncate(top);
     m_openStarts.removeLast();
@@ -346,7 +356,9 @@ PullXml::Token PullXml::readStartTag()
 QByteArrayView PullXml::attribute(QByteArrayView qualifiedName)
 {
     for (const Attribute &attr : std::as_const(m_attributes)) {
-        if (attr.name == qualifiedName) {
+        if (sameBytes(attr.name, qualifiedName)) {
+            if (!needsDecoding(attr.rawValue, true))
+                return attr.rawValue;
             m_decodedAttributes.append(QByteArray());
             return decoded(attr.rawValue, true, m_decodedAttributes.last());
         }
@@ -358,11 +370,8 @@ QByteArrayView PullXml::attribute(QByteArrayView qualifiedName)
 // bytes themselves when there is nothing to change.
 QByteArrayView PullXml::decoded(QByteArrayView raw, bool attribute, QByteArray &storage) const
 {
-    const bool plain = std::none_of(raw.begin(), raw.end(), [&](char c) {
-        return c == '&' || c == '\r' || (attribute && (c == '\n' || c == '\t'));
-    });
-    if (plain)
-        return raw.isNull() ? QByteArrayView("", 0) : raw;
+    if (!needsDecoding(raw, attribute))
+        return raw;
     storage.clear();
     storage.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {

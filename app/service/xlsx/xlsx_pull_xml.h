@@ -7,11 +7,18 @@
 #include <QList>
 #include <QString>
 
+#include <cstring>
 #include <memory>
 
 namespace xlsx {
 
 class ZipPartDevice;
+
+// Byte equality, inline: names are compared for every tag of a sheet.
+inline bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
 
 // A lean pull parser for the big parts (sheets, shared strings): it reads the UTF-8 bytes
 // of the part in chunks and hands out names, attributes and text as byte views, so that

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <optional>
 
 namespace xlsx {
@@ -340,21 +341,21 @@ void Workbook::Impl::readSharedStrings(const QString &path)
                 current.append(part.text());
         } else if (token == PullXml::Token::StartElement) {
             const auto name = part.name();
-            if (name == "si") {
+            if (sameBytes(name, "si")) {
                 inItem = true;
                 current.clear();
-            } else if (name == "rPh") {
+            } else if (sameBytes(name, "rPh")) {
                 ++phoneticDepth; // reading aids, not part of the text
-            } else if (name == "t" || textDepth > 0) {
+            } else if (sameBytes(name, "t") || textDepth > 0) {
                 ++textDepth;
             }
         } else {
             const auto name = part.name();
             if (textDepth > 0) {
                 --textDepth;
-            } else if (name == "rPh") {
+            } else if (sameBytes(name, "rPh")) {
                 --phoneticDepth;
-            } else if (name == "si") {
+            } else if (sameBytes(name, "si")) {
                 if (sharedStrings.size() >= zip.limits().maxSharedStrings)
                     throw Error(QStringLiteral("共享字符串超过 %1 个").arg(zip.limits().maxSharedStrings));
                 sharedStrings.append(unescapeXstring(QString::fromUtf8(current)));
@@ -424,7 +425,9 @@ struct SheetCell {
     void reset(int col, QByteArrayView t, int s)
     {
         column = col;
-        type = t.toByteArray();
+        type.resize(t.size()); // keeps its buffer: no allocation per cell
+        if (!t.isEmpty())
+            std::memcpy(type.data(), t.data(), size_t(t.size()));
         style = s;
         value.clear();
         inlineText.clear();
@@ -439,23 +442,23 @@ Cell Workbook::Impl::cellOf(const SheetCell &c, const QString &path) const
         cell.kind = Cell::Kind::Text;
         cell.text = unescapeXstring(QString::fromUtf8(c.inlineText));
     } else if (c.hasValue) {
-        if (c.type == "s") {
+        if (sameBytes(c.type, "s")) {
             const auto index = wholeNumberOf(c.value);
             if (!index || *index < 0 || *index >= sharedStrings.size())
                 throw Error(QStringLiteral("%1 的单元格引用了不存在的共享字符串 %2").arg(path, QString::fromUtf8(c.value)));
             cell.kind = Cell::Kind::Text;
             cell.text = sharedStrings.at(*index);
-        } else if (c.type == "str" || c.type == "inlineStr") {
+        } else if (sameBytes(c.type, "str") || sameBytes(c.type, "inlineStr")) {
             cell.kind = Cell::Kind::Text;
             cell.text = unescapeXstring(QString::fromUtf8(c.value));
-        } else if (c.type == "b") {
+        } else if (sameBytes(c.type, "b")) {
             const QByteArrayView flag = QByteArrayView(c.value).trimmed();
             cell.kind = Cell::Kind::Boolean;
-            cell.number = flag == "1" || flag == "true" ? 1 : 0;
-        } else if (c.type == "e") {
+            cell.number = sameBytes(flag, "1") || sameBytes(flag, "true") ? 1 : 0;
+        } else if (sameBytes(c.type, "e")) {
             cell.kind = Cell::Kind::Error;
             cell.text = QString::fromUtf8(c.value);
-        } else if (c.type == "d") {
+        } else if (sameBytes(c.type, "d")) {
             cell = isoDateCell(QString::fromUtf8(c.value).trimmed());
         } else {
             cell = numberCell(c.value, c.style);
@@ -490,7 +493,7 @@ void Workbook::Impl::readSheet(const QString &path, const std::function<void(con
             const auto name = part.name();
             if (in == In::Value || in == In::Formula || in == In::InlineText) {
                 continue; // elements inside a value: their text counts, as Excel's readers do
-            } else if (name == "row") {
+            } else if (sameBytes(name, "row")) {
                 const auto r = part.attribute("r");
                 int number = row.number + 1;
                 if (!r.isEmpty()) {
@@ -503,7 +506,7 @@ void Workbook::Impl::readSheet(const QString &path, const std::function<void(con
                 row.cells.clear();
                 inRow = true;
                 lastColumn = -1;
-            } else if (name == "c" && inRow) {
+            } else if (sameBytes(name, "c") && inRow) {
                 if (++cellCount > maxCells)
                     throw Error(QStringLiteral("工作表的单元格超过 %1 个").arg(maxCells));
                 const auto ref = part.attribute("r");
@@ -520,35 +523,35 @@ void Workbook::Impl::readSheet(const QString &path, const std::function<void(con
                 const qint64 styleIndex = style.isEmpty() ? 0 : wholeNumberOf(style).value_or(0);
                 cell.reset(column, part.attribute("t"), styleIndex >= 0 && styleIndex <= INT_MAX ? int(styleIndex) : 0);
                 inlineDepth = phoneticDepth = 0;
-            } else if (name == "v") {
+            } else if (sameBytes(name, "v")) {
                 cell.value.clear();
                 cell.hasValue = true;
                 in = In::Value;
-            } else if (name == "is") {
+            } else if (sameBytes(name, "is")) {
                 ++inlineDepth;
                 cell.hasInline = true;
-            } else if (name == "rPh") {
+            } else if (sameBytes(name, "rPh")) {
                 ++phoneticDepth;
-            } else if (name == "t" && inlineDepth > 0) {
+            } else if (sameBytes(name, "t") && inlineDepth > 0) {
                 in = In::InlineText;
-            } else if (name == "f") {
+            } else if (sameBytes(name, "f")) {
                 in = In::Formula; // the formula; its cached value follows in <v>
             }
         } else {
             const auto name = part.name();
             if (in != In::Other) {
-                if ((in == In::Value && name == "v") || (in == In::InlineText && name == "t") || (in == In::Formula && name == "f"))
+                if ((in == In::Value && sameBytes(name, "v")) || (in == In::InlineText && sameBytes(name, "t")) || (in == In::Formula && sameBytes(name, "f")))
                     in = In::Other;
-            } else if (name == "c" && inRow) {
+            } else if (sameBytes(name, "c") && inRow) {
                 if (row.cells.size() <= cell.column)
                     row.cells.resize(cell.column + 1);
                 row.cells[cell.column] = cellOf(cell, path);
                 lastColumn = cell.column;
-            } else if (name == "is") {
+            } else if (sameBytes(name, "is")) {
                 --inlineDepth;
-            } else if (name == "rPh") {
+            } else if (sameBytes(name, "rPh")) {
                 --phoneticDepth;
-            } else if (name == "row") {
+            } else if (sameBytes(name, "row")) {
                 inRow = false;
                 if (!row.cells.isEmpty())
                     onRow(row);
