@@ -238,6 +238,174 @@ private slots:
         QCOMPARE(rows.value(3).at(0).number, 7.0);
     }
 
+    // A workbook whose sheet "s" is `sheet` and whose shared strings are `strings` (when
+    // given); everything else as libxlsxwriter writes it.
+    QString bookWithParts(const QString &name, const QByteArray &sheet, const QByteArray &strings = {})
+    {
+        const QString plain = path("plain_parts.xlsx");
+        {
+            xlsxtest::Book book(plain);
+            xlsxtest::text(book.sheet("s"), 0, 0, "x");
+        }
+        const QString file = path(name);
+        xlsxtest::rewriteParts(plain, file, [&](const QString &part, QByteArray &content) {
+            if (part == "xl/worksheets/sheet1.xml")
+                content = sheet;
+            else if (part == "xl/sharedStrings.xml" && !strings.isEmpty())
+                content = strings;
+            return true;
+        });
+        return file;
+    }
+
+    static QByteArray sheetWithCells(const QByteArray &cells)
+    {
+        return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
+            + cells + "</row></sheetData></worksheet>";
+    }
+
+    // The escapes and constructs of XML itself, and numbers as other writers spell them.
+    void cellMarkup_data()
+    {
+        QTest::addColumn<QByteArray>("cells"); // the cells of row 1; A1 is looked at
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+
+        const int text = int(Kind::Text);
+        const int number = int(Kind::Number);
+        QTest::newRow("entities and character references")
+            << QByteArray("<c r=\"A1\" t=\"str\"><v>a&amp;b&lt;&gt;&quot;&apos;&#20094;&#x5764;&#x1F600;</v></c>") << text
+            << QString::fromUtf8("a&b<>\"'乾坤😀") << 0.0;
+        QTest::newRow("cdata") << QByteArray("<c r=\"A1\" t=\"str\"><v><![CDATA[<乾>&amp;]]></v></c>") << text
+                               << QString::fromUtf8("<乾>&amp;") << 0.0;
+        QTest::newRow("comment and instruction inside a value")
+            << QByteArray("<c r=\"A1\" t=\"str\"><v>a<!-- <c r=\"B1\"> -->b<?pi x?></v></c>") << text << "ab" << 0.0;
+        QTest::newRow("line ends normalised") << QByteArray("<c r=\"A1\" t=\"str\"><v>a\r\nb\rc</v></c>") << text
+                                              << "a\nb\nc" << 0.0;
+        QTest::newRow("'>' and an entity in an attribute")
+            << QByteArray("<c r=\"A1\" x=\"a>b&amp;c\" t=\"str\"><v>t</v></c>") << text << "t" << 0.0;
+        QTest::newRow("single quotes, spaces around '='")
+            << QByteArray("<c r = 'A1'\n t='str' ><v>q</v></c>") << text << "q" << 0.0;
+        QTest::newRow("reference in lower case") << QByteArray("<c r=\"a1\"><v>3</v></c>") << number << QString() << 3.0;
+        QTest::newRow("number with spaces") << QByteArray("<c r=\"A1\"><v> 12.5 </v></c>") << number << QString() << 12.5;
+        QTest::newRow("number with a plus sign") << QByteArray("<c r=\"A1\"><v>+5</v></c>") << number << QString() << 5.0;
+        QTest::newRow("number with an exponent") << QByteArray("<c r=\"A1\"><v>-1.5E3</v></c>") << number << QString() << -1500.0;
+        QTest::newRow("number cut short") << QByteArray("<c r=\"A1\"><v>1e</v></c>") << text << "1e" << 0.0;
+        QTest::newRow("shared string index with spaces") << QByteArray("<c r=\"A1\" t=\"s\"><v> 0 </v></c>") << text << "x" << 0.0;
+        QTest::newRow("empty element cells") << QByteArray("<c r=\"A1\" t=\"str\"><v>v</v></c><c r=\"B1\"/>") << text << "v" << 0.0;
+    }
+
+    void cellMarkup()
+    {
+        QFETCH(QByteArray, cells);
+        QFETCH(int, kind);
+        const auto rows = rowsOf(xlsx::Workbook::open(bookWithParts("markup.xlsx", sheetWithCells(cells))), "s");
+        const Cell &a1 = rows.value(1).at(0);
+        QCOMPARE(int(a1.kind), kind);
+        if (kind == int(Kind::Text))
+            QTEST(a1.text, "text");
+        else
+            QTEST(a1.number, "number");
+    }
+
+    // Rich text in the shared strings: runs joined, phonetic runs left out, escapes read.
+    void sharedStringRuns()
+    {
+        const QByteArray strings = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"2\" uniqueCount=\"2\">\n"
+            "<si><r><rPr><b/><sz val=\"11\"/></rPr><t>乾</t></r><r><t xml:space=\"preserve\"> &amp; 坤</t></r>"
+            "<rPh sb=\"0\" eb=\"1\"><t>けん</t></rPh></si>\n"
+            "<si><t>a_x000D_b<![CDATA[<c>]]></t></si></sst>";
+        const QByteArray sheet = sheetWithCells("<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>");
+        const auto rows = rowsOf(xlsx::Workbook::open(bookWithParts("runs.xlsx", sheet, strings)), "s");
+        QCOMPARE(rows.value(1).at(0).text, QString::fromUtf8("乾 & 坤"));
+        QCOMPARE(rows.value(1).at(1).text, QString("a\rb<c>"));
+    }
+
+    // A part in UTF-16 (with its byte order mark) reads like the UTF-8 one.
+    void utf16Part()
+    {
+        const QString xml = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?>")
+            + QString::fromUtf8(sheetWithCells("<c r=\"A1\" t=\"str\"><v>乾为天</v></c><c r=\"B1\"><v>7</v></c>"));
+        QByteArray bytes("\xFF\xFE", 2);
+        bytes.append(reinterpret_cast<const char *>(xml.utf16()), xml.size() * 2);
+        const auto rows = rowsOf(xlsx::Workbook::open(bookWithParts("utf16.xlsx", bytes)), "s");
+        QCOMPARE(rows.value(1).at(0).text, QString::fromUtf8("乾为天"));
+        QCOMPARE(rows.value(1).at(1).number, 7.0);
+    }
+
+    // Texts of every length, with characters XML must escape, over many rows: the part is
+    // read in pieces, and tags and texts that straddle two pieces must come out whole.
+    void longSheet()
+    {
+        const QString file = path("long.xlsx");
+        QStringList texts;
+        for (int i = 0; i < 3000; ++i)
+            texts.append(QStringLiteral("第%1行<&>\"'").arg(i) + QString(i % 97, QChar(u'乾' + i % 5)));
+        texts[1500] = QString(30'000, u'坤'); // 90 KB of UTF-8: longer than a piece on its own
+        for (const bool constantMemory : {false, true}) {
+            {
+                xlsxtest::Book book(file, constantMemory);
+                lxw_worksheet *s = book.sheet("s");
+                for (int i = 0; i < texts.size(); ++i) {
+                    xlsxtest::text(s, i, 0, texts[i]);
+                    xlsxtest::number(s, i, 3, i + 0.25);
+                }
+            }
+            const auto rows = rowsOf(xlsx::Workbook::open(file), "s");
+            QCOMPARE(rows.size(), texts.size());
+            for (int i = 0; i < texts.size(); ++i) {
+                QCOMPARE(rows.value(i + 1).at(0).text, texts[i]);
+                QCOMPARE(rows.value(i + 1).at(3).number, i + 0.25);
+            }
+        }
+    }
+
+    // Markup that is not well-formed XML is refused, naming the part, whichever part it is in.
+    void brokenMarkup_data()
+    {
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QByteArray>("strings");
+        const QByteArray good = sheetWithCells("<c r=\"A1\"><v>1</v></c>");
+        QTest::newRow("end tag of another element") << QByteArray("<worksheet><sheetData></row></sheetData></worksheet>") << QByteArray();
+        QTest::newRow("unknown entity") << sheetWithCells("<c r=\"A1\" t=\"str\"><v>&nbsp;</v></c>") << QByteArray();
+        QTest::newRow("reference to no character") << sheetWithCells("<c r=\"A1\" t=\"str\"><v>&#0;</v></c>") << QByteArray();
+        QTest::newRow("entity without ';'") << sheetWithCells("<c r=\"A1\" t=\"str\"><v>a&amp b</v></c>") << QByteArray();
+        QTest::newRow("unquoted attribute") << sheetWithCells("<c r=A1><v>1</v></c>") << QByteArray();
+        QTest::newRow("attribute without value") << sheetWithCells("<c r><v>1</v></c>") << QByteArray();
+        QTest::newRow("two root elements") << QByteArray("<worksheet/><worksheet/>") << QByteArray();
+        QTest::newRow("text after the root") << QByteArray("<worksheet/>oops") << QByteArray();
+        QTest::newRow("comment never closed") << QByteArray("<worksheet><!-- ") << QByteArray();
+        QTest::newRow("tag never closed") << QByteArray("<worksheet><sheetData") << QByteArray();
+        QTest::newRow("empty part") << QByteArray(" ") << QByteArray();
+        QTest::newRow("bad strings") << good << QByteArray("<sst><si><t>a</t></si></sst><si/>");
+    }
+
+    void brokenMarkup()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QByteArray, strings);
+        const QString file = bookWithParts("broken.xlsx", sheet, strings);
+        const QString error = errorOf([&] { xlsx::Workbook::open(file).readSheet("s", [](const xlsx::Row &) {}); });
+        QVERIFY2(error.contains("XML格式错误"), qPrintable(error));
+        QVERIFY2(error.contains(strings.isEmpty() ? "sheet1.xml" : "sharedStrings.xml"), qPrintable(error));
+    }
+
+    // One tag that never ends, inflating far beyond the part's budget: refused at the
+    // budget, not read whole.
+    void endlessTag()
+    {
+        QByteArray sheet = "<worksheet><sheetData><row r=\"1\" x=\"";
+        sheet += QByteArray(32 << 20, 'a');
+        const QString file = bookWithParts("endless.xlsx", sheet);
+        sheet.clear();
+        xlsx::Limits limits;
+        limits.maxPartBytes = 4 << 20;
+        const QString error = errorOf([&] { xlsx::Workbook::open(file, limits).readSheet("s", [](const xlsx::Row &) {}); });
+        QVERIFY2(error.contains("解压后超过 4 MB"), qPrintable(error));
+    }
+
     void damagedFiles_data()
     {
         QTest::addColumn<QString>("part");      // the part to replace, or a special case

@@ -82,13 +82,13 @@ struct Options {
 
 template<typename Record>
 void report(const SheetImport<Record> &sheet, const char *kind, const Options &options,
-            const std::function<std::optional<QString>()> &store)
+            const std::optional<QString> &storeError)
 {
     if (!sheet.present)
         return;
     std::optional<QString> error = sheet.error;
     if (!error && !options.dryRun)
-        error = store();
+        error = storeError;
     const QString name = sheet.sheet;
     for (const SkippedRow &skipped : sheet.parsed.skipped)
         printLine({{"sheet", name}, {"row", skipped.row}, {"skipped", skipped.reason}});
@@ -125,11 +125,19 @@ std::optional<Options> parseArguments(const QStringList &args)
 }
 
 template<typename Record>
-std::optional<QString> storeInto(RecordStoreHandle &handle, const SheetImport<Record> &sheet)
+bool wantsStore(const SheetImport<Record> &sheet)
 {
+    return sheet.present && !sheet.error;
+}
+
+// The whole import is one transaction: a store failure is every stored sheet's error.
+std::optional<QString> storeAll(RecordStoreHandle &handle, const WorkbookImport &import)
+{
+    if (!wantsStore(import.liuyao) && !wantsStore(import.bazi) && !wantsStore(import.qimen))
+        return std::nullopt;
     try {
         auto store = handle.get();
-        QCoro::waitFor(storeSheet(*store, sheet));
+        QCoro::waitFor(storeWorkbookImport(*store, import));
     } catch (const std::exception &) {
         return describeError(std::current_exception());
     }
@@ -159,8 +167,9 @@ int main(int argc, char **argv)
     const WorkbookImport import = importWorkbook(*book, QDateTime::currentDateTime());
     RecordStoreHandle handle;
     handle.setDocumentsDirectory(options->documents);
-    report(import.liuyao, "liuyao", *options, [&] { return storeInto(handle, import.liuyao); });
-    report(import.bazi, "bazi", *options, [&] { return storeInto(handle, import.bazi); });
-    report(import.qimen, "qimen", *options, [&] { return storeInto(handle, import.qimen); });
+    const std::optional<QString> storeError = options->dryRun ? std::nullopt : storeAll(handle, import);
+    report(import.liuyao, "liuyao", *options, storeError);
+    report(import.bazi, "bazi", *options, storeError);
+    report(import.qimen, "qimen", *options, storeError);
     return 0;
 }

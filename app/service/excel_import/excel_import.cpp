@@ -30,13 +30,21 @@ bool hasRecordsToStore(const SheetImport<Record> &sheet)
     return sheet.present && !sheet.error && !sheet.parsed.records.isEmpty();
 }
 
+template<typename Record>
+void putSheet(WriteTxn &txn, const SheetImport<Record> &sheet)
+{
+    if (hasRecordsToStore(sheet))
+        txn.putAll(sheet.parsed.records);
+}
+
 // Built outside the coroutine: GCC 12 destroys a local list copied inside a coroutine
 // frame twice (seen under valgrind), so the records travel in the lambda's capture only.
-template<typename Record>
-std::function<QCoro::Task<void>(WriteTxn &)> putAllAction(QList<Record> records)
+std::function<QCoro::Task<void>(WriteTxn &)> putAllAction(WorkbookImport import)
 {
-    return [records = std::move(records)](WriteTxn &txn) -> QCoro::Task<void> {
-        txn.putAll(records);
+    return [import = std::move(import)](WriteTxn &txn) -> QCoro::Task<void> {
+        putSheet(txn, import.liuyao);
+        putSheet(txn, import.bazi);
+        putSheet(txn, import.qimen);
         co_return;
     };
 }
@@ -52,29 +60,10 @@ WorkbookImport importWorkbook(const xlsx::Workbook &book, const QDateTime &now)
     return import;
 }
 
-QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Liuyao> &sheet)
-{
-    if (hasRecordsToStore(sheet))
-        co_await store.write(putAllAction(sheet.parsed.records));
-}
-
-QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Bazi> &sheet)
-{
-    if (hasRecordsToStore(sheet))
-        co_await store.write(putAllAction(sheet.parsed.records));
-}
-
-QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Qimen> &sheet)
-{
-    if (hasRecordsToStore(sheet))
-        co_await store.write(putAllAction(sheet.parsed.records));
-}
-
 QCoro::Task<void> storeWorkbookImport(RecordStore &store, const WorkbookImport &import)
 {
-    co_await storeSheet(store, import.liuyao);
-    co_await storeSheet(store, import.bazi);
-    co_await storeSheet(store, import.qimen);
+    if (hasRecordsToStore(import.liuyao) || hasRecordsToStore(import.bazi) || hasRecordsToStore(import.qimen))
+        co_await store.write(putAllAction(import));
 }
 
 } // namespace excelimport

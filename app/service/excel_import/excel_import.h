@@ -28,12 +28,9 @@ struct WorkbookImport {
 
 WorkbookImport importWorkbook(const xlsx::Workbook &book, const QDateTime &now);
 
-// Stores the records of a sheet that did not fail, in one transaction.
-QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Liuyao> &sheet);
-QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Bazi> &sheet);
-QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Qimen> &sheet);
-
-// Stores every sheet that did not fail, one transaction per sheet.
+// Stores the records of every sheet that did not fail, all in one transaction (one
+// sync to disk for the whole import): either all of them are stored or, when the store
+// fails, none.
 QCoro::Task<void> storeWorkbookImport(RecordStore &store, const WorkbookImport &import);
 
 } // namespace excelimport

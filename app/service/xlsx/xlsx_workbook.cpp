@@ -1,12 +1,19 @@
 #include "xlsx_workbook.h"
 
 #include "xlsx_number_format.h"
+#include "xlsx_pull_xml.h"
 #include "xlsx_zip.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <optional>
 
 namespace xlsx {
 
@@ -168,6 +175,59 @@ bool parseCellRef(QStringView ref, int *column, int *row)
     return true;
 }
 
+bool parseCellRef(QByteArrayView ref, int *column, int *row)
+{
+    qsizetype letters = 0;
+    while (letters < ref.size() && ((ref.at(letters) >= 'A' && ref.at(letters) <= 'Z') || (ref.at(letters) >= 'a' && ref.at(letters) <= 'z')))
+        ++letters;
+    const bool plain = letters > 0 && letters <= 3 && letters < ref.size() && ref.size() - letters <= 7
+        && std::all_of(ref.begin() + letters, ref.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!plain)
+        return parseCellRef(QStringView(QString::fromUtf8(ref)), column, row);
+    int col = 0;
+    for (qsizetype i = 0; i < letters; ++i)
+        col = col * 26 + ((ref.at(i) | 0x20) - 'a' + 1);
+    int r = 0;
+    for (qsizetype i = letters; i < ref.size(); ++i)
+        r = r * 10 + (ref.at(i) - '0');
+    if (col > kMaxColumn || r < 1 || r > kMaxRow)
+        return false;
+    *column = col - 1;
+    *row = r;
+    return true;
+}
+
+// Plain digits are read straight from the bytes; anything else (spaces, a sign, a huge
+// value) goes the way QString reads numbers, so both paths accept the same texts.
+std::optional<qint64> wholeNumberOf(QByteArrayView text)
+{
+    if (!text.isEmpty() && text.size() <= 18 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        qint64 value = 0;
+        for (const char c : text)
+            value = value * 10 + (c - '0');
+        return value;
+    }
+    bool ok = false;
+    const qint64 value = QString::fromUtf8(text).trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+std::optional<double> decimalOf(QByteArrayView text)
+{
+    const bool plain = !text.isEmpty() && text.at(0) != '+' && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+';
+    });
+    if (plain) {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size())
+            return value;
+    }
+    bool ok = false;
+    const double value = QString::fromUtf8(text).trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 // An ISO 8601 value of a cell of type "d" (written by some libraries instead of a serial).
 Cell isoDateCell(const QString &text)
 {
@@ -196,6 +256,8 @@ Cell isoDateCell(const QString &text)
 
 } // namespace
 
+struct SheetCell;
+
 struct Workbook::Impl {
     Impl(QByteArray bytes, const Limits &limits) : zip(std::move(bytes), limits) {}
 
@@ -215,7 +277,8 @@ struct Workbook::Impl {
     void readSharedStrings(const QString &path);
     void readStyles(const QString &path);
     void readSheet(const QString &path, const std::function<void(const Row &)> &onRow);
-    Cell numberCell(const QString &value, int style) const;
+    Cell cellOf(const SheetCell &cell, const QString &path) const;
+    Cell numberCell(QByteArrayView value, int style) const;
 };
 
 void Workbook::Impl::load()
@@ -264,30 +327,38 @@ void Workbook::Impl::readWorkbookPart(const QString &path, const QHash<QString, 
 
 void Workbook::Impl::readSharedStrings(const QString &path)
 {
-    PartXml part(zip, path);
-    QString current;
+    PullXml part(zip.openPart(path), path);
+    QByteArray current;
     bool inItem = false;
+    int textDepth = 0;
     int phoneticDepth = 0;
-    while (part.next()) {
-        auto &xml = part.xml();
-        if (xml.isStartElement()) {
-            const auto name = xml.name();
-            if (name == u"si") {
+    for (;;) {
+        const auto token = part.next();
+        if (token == PullXml::Token::EndDocument)
+            break;
+        if (token == PullXml::Token::Text) {
+            if (inItem && textDepth > 0 && phoneticDepth == 0)
+                current.append(part.text());
+        } else if (token == PullXml::Token::StartElement) {
+            const auto name = part.name();
+            if (sameBytes(name, "si")) {
                 inItem = true;
                 current.clear();
-            } else if (name == u"rPh") {
+            } else if (sameBytes(name, "rPh")) {
                 ++phoneticDepth; // reading aids, not part of the text
-            } else if (name == u"t" && inItem && phoneticDepth == 0) {
-                current += part.elementText();
+            } else if (sameBytes(name, "t") || textDepth > 0) {
+                ++textDepth;
             }
-        } else if (xml.isEndElement()) {
-            const auto name = xml.name();
-            if (name == u"rPh") {
+        } else {
+            const auto name = part.name();
+            if (textDepth > 0) {
+                --textDepth;
+            } else if (sameBytes(name, "rPh")) {
                 --phoneticDepth;
-            } else if (name == u"si") {
+            } else if (sameBytes(name, "si")) {
                 if (sharedStrings.size() >= zip.limits().maxSharedStrings)
                     throw Error(QStringLiteral("共享字符串超过 %1 个").arg(zip.limits().maxSharedStrings));
-                sharedStrings.append(unescapeXstring(current));
+                sharedStrings.append(unescapeXstring(QString::fromUtf8(current)));
                 inItem = false;
             }
         }
@@ -319,140 +390,168 @@ void Workbook::Impl::readStyles(const QString &path)
     }
 }
 
-Cell Workbook::Impl::numberCell(const QString &value, int style) const
+Cell Workbook::Impl::numberCell(QByteArrayView value, int style) const
 {
     Cell cell;
-    bool ok = false;
-    const double number = QStringView(value).trimmed().toDouble(&ok);
-    if (!ok) {
+    const auto number = decimalOf(value);
+    if (!number) {
         cell.kind = Cell::Kind::Text; // a writer that put text under a number type
-        cell.text = value;
+        cell.text = QString::fromUtf8(value);
         return cell;
     }
     const FormatClass cls = style >= 0 && style < styleClasses.size() ? styleClasses.at(style) : FormatClass::Number;
-    if (cls != FormatClass::Number && dateFromSerial(number, date1904, &cell.date, &cell.time)) {
+    if (cls != FormatClass::Number && dateFromSerial(*number, date1904, &cell.date, &cell.time)) {
         cell.kind = cls == FormatClass::Date ? Cell::Kind::Date : Cell::Kind::Time;
         if (cell.kind == Cell::Kind::Time)
             cell.date = QDate();
         return cell;
     }
     cell.kind = Cell::Kind::Number;
-    cell.number = number;
+    cell.number = *number;
+    return cell;
+}
+
+// The cell being read: its attributes and the bytes of its value, kept between cells
+// so that their buffers are reused.
+struct SheetCell {
+    int column = 0;
+    QByteArray type;
+    int style = 0;
+    QByteArray value;
+    QByteArray inlineText;
+    bool hasValue = false;
+    bool hasInline = false;
+
+    void reset(int col, QByteArrayView t, int s)
+    {
+        column = col;
+        type.resize(t.size()); // keeps its buffer: no allocation per cell
+        if (!t.isEmpty())
+            std::memcpy(type.data(), t.data(), size_t(t.size()));
+        style = s;
+        value.clear();
+        inlineText.clear();
+        hasValue = hasInline = false;
+    }
+};
+
+Cell Workbook::Impl::cellOf(const SheetCell &c, const QString &path) const
+{
+    Cell cell;
+    if (c.hasInline) {
+        cell.kind = Cell::Kind::Text;
+        cell.text = unescapeXstring(QString::fromUtf8(c.inlineText));
+    } else if (c.hasValue) {
+        if (sameBytes(c.type, "s")) {
+            const auto index = wholeNumberOf(c.value);
+            if (!index || *index < 0 || *index >= sharedStrings.size())
+                throw Error(QStringLiteral("%1 的单元格引用了不存在的共享字符串 %2").arg(path, QString::fromUtf8(c.value)));
+            cell.kind = Cell::Kind::Text;
+            cell.text = sharedStrings.at(*index);
+        } else if (sameBytes(c.type, "str") || sameBytes(c.type, "inlineStr")) {
+            cell.kind = Cell::Kind::Text;
+            cell.text = unescapeXstring(QString::fromUtf8(c.value));
+        } else if (sameBytes(c.type, "b")) {
+            const QByteArrayView flag = QByteArrayView(c.value).trimmed();
+            cell.kind = Cell::Kind::Boolean;
+            cell.number = sameBytes(flag, "1") || sameBytes(flag, "true") ? 1 : 0;
+        } else if (sameBytes(c.type, "e")) {
+            cell.kind = Cell::Kind::Error;
+            cell.text = QString::fromUtf8(c.value);
+        } else if (sameBytes(c.type, "d")) {
+            cell = isoDateCell(QString::fromUtf8(c.value).trimmed());
+        } else {
+            cell = numberCell(c.value, c.style);
+        }
+    }
     return cell;
 }
 
 void Workbook::Impl::readSheet(const QString &path, const std::function<void(const Row &)> &onRow)
 {
-    PartXml part(zip, path);
+    PullXml part(zip.openPart(path), path);
     const qint64 maxCells = zip.limits().maxCellsPerSheet;
     qint64 cellCount = 0;
     Row row;
     bool inRow = false;
     int lastColumn = -1;
-
-    // The cell being read.
-    int column = 0;
-    QString type;
-    int style = 0;
-    QString value;
-    QString inlineText;
-    bool hasValue = false;
-    bool hasInline = false;
-    bool inInline = false;
+    SheetCell cell;
+    enum class In { Other, Value, InlineText, Formula } in = In::Other;
+    int inlineDepth = 0;
     int phoneticDepth = 0;
 
-    auto finishCell = [&] {
-        Cell cell;
-        if (hasInline) {
-            cell.kind = Cell::Kind::Text;
-            cell.text = unescapeXstring(inlineText);
-        } else if (hasValue) {
-            if (type == u"s") {
-                bool ok = false;
-                const qsizetype index = value.trimmed().toLongLong(&ok);
-                if (!ok || index < 0 || index >= sharedStrings.size())
-                    throw Error(QStringLiteral("%1 的单元格引用了不存在的共享字符串 %2").arg(path, value));
-                cell.kind = Cell::Kind::Text;
-                cell.text = sharedStrings.at(index);
-            } else if (type == u"str" || type == u"inlineStr") {
-                cell.kind = Cell::Kind::Text;
-                cell.text = unescapeXstring(value);
-            } else if (type == u"b") {
-                cell.kind = Cell::Kind::Boolean;
-                cell.number = value.trimmed() == u"1" || value.trimmed() == u"true" ? 1 : 0;
-            } else if (type == u"e") {
-                cell.kind = Cell::Kind::Error;
-                cell.text = value;
-            } else if (type == u"d") {
-                cell = isoDateCell(value.trimmed());
-            } else {
-                cell = numberCell(value, style);
-            }
-        }
-        if (row.cells.size() <= column)
-            row.cells.resize(column + 1);
-        row.cells[column] = std::move(cell);
-        lastColumn = column;
-    };
-
-    while (part.next()) {
-        auto &xml = part.xml();
-        if (xml.isStartElement()) {
-            const auto name = xml.name();
-            if (name == u"row") {
-                const auto r = xml.attributes().value(QLatin1String("r"));
+    for (;;) {
+        const auto token = part.next();
+        if (token == PullXml::Token::EndDocument)
+            break;
+        if (token == PullXml::Token::Text) {
+            if (in == In::Value)
+                cell.value.append(part.text());
+            else if (in == In::InlineText && phoneticDepth == 0)
+                cell.inlineText.append(part.text());
+        } else if (token == PullXml::Token::StartElement) {
+            const auto name = part.name();
+            if (in == In::Value || in == In::Formula || in == In::InlineText) {
+                continue; // elements inside a value: their text counts, as Excel's readers do
+            } else if (sameBytes(name, "row")) {
+                const auto r = part.attribute("r");
                 int number = row.number + 1;
                 if (!r.isEmpty()) {
-                    bool ok = false;
-                    number = r.toInt(&ok);
-                    if (!ok || number < 1 || number > kMaxRow)
-                        throw Error(QStringLiteral("%1 的行号无效：%2").arg(path, r.toString()));
+                    const auto parsed = wholeNumberOf(r);
+                    if (!parsed || *parsed < 1 || *parsed > kMaxRow)
+                        throw Error(QStringLiteral("%1 的行号无效：%2").arg(path, QString::fromUtf8(r)));
+                    number = int(*parsed);
                 }
                 row.number = number;
                 row.cells.clear();
                 inRow = true;
                 lastColumn = -1;
-            } else if (name == u"c" && inRow) {
+            } else if (sameBytes(name, "c") && inRow) {
                 if (++cellCount > maxCells)
                     throw Error(QStringLiteral("工作表的单元格超过 %1 个").arg(maxCells));
-                const auto attrs = xml.attributes();
-                const auto ref = attrs.value(QLatin1String("r"));
+                const auto ref = part.attribute("r");
+                int column = 0;
                 int refRow = row.number;
                 if (ref.isEmpty()) {
                     column = lastColumn + 1;
                 } else if (!parseCellRef(ref, &column, &refRow) || refRow != row.number) {
-                    throw Error(QStringLiteral("%1 的单元格位置无效：%2").arg(path, ref.toString()));
+                    throw Error(QStringLiteral("%1 的单元格位置无效：%2").arg(path, QString::fromUtf8(ref)));
                 }
                 if (column >= kMaxColumn)
                     throw Error(QStringLiteral("%1 的列超出范围").arg(path));
-                type = attrs.value(QLatin1String("t")).toString();
-                style = attrs.value(QLatin1String("s")).toInt();
-                value.clear();
-                inlineText.clear();
-                hasValue = hasInline = inInline = false;
-                phoneticDepth = 0;
-            } else if (name == u"v") {
-                value = part.elementText();
-                hasValue = true;
-            } else if (name == u"is") {
-                inInline = true;
-                hasInline = true;
-            } else if (name == u"rPh") {
+                const auto style = part.attribute("s");
+                const qint64 styleIndex = style.isEmpty() ? 0 : wholeNumberOf(style).value_or(0);
+                cell.reset(column, part.attribute("t"), styleIndex >= 0 && styleIndex <= INT_MAX ? int(styleIndex) : 0);
+                inlineDepth = phoneticDepth = 0;
+            } else if (sameBytes(name, "v")) {
+                cell.value.clear();
+                cell.hasValue = true;
+                in = In::Value;
+            } else if (sameBytes(name, "is")) {
+                ++inlineDepth;
+                cell.hasInline = true;
+            } else if (sameBytes(name, "rPh")) {
                 ++phoneticDepth;
-            } else if (name == u"t" && inInline && phoneticDepth == 0) {
-                inlineText += part.elementText();
-            } else if (name == u"f") {
-                part.elementText(); // the formula; its cached value follows in <v>
+            } else if (sameBytes(name, "t") && inlineDepth > 0) {
+                in = In::InlineText;
+            } else if (sameBytes(name, "f")) {
+                in = In::Formula; // the formula; its cached value follows in <v>
             }
-        } else if (xml.isEndElement()) {
-            const auto name = xml.name();
-            if (name == u"c" && inRow) {
-                finishCell();
-            } else if (name == u"is") {
-                inInline = false;
-            } else if (name == u"rPh") {
+        } else {
+            const auto name = part.name();
+            if (in != In::Other) {
+                if ((in == In::Value && sameBytes(name, "v")) || (in == In::InlineText && sameBytes(name, "t")) || (in == In::Formula && sameBytes(name, "f")))
+                    in = In::Other;
+            } else if (sameBytes(name, "c") && inRow) {
+                if (row.cells.size() <= cell.column)
+                    row.cells.resize(cell.column + 1);
+                row.cells[cell.column] = cellOf(cell, path);
+                lastColumn = cell.column;
+            } else if (sameBytes(name, "is")) {
+                --inlineDepth;
+            } else if (sameBytes(name, "rPh")) {
                 --phoneticDepth;
-            } else if (name == u"row") {
+            } else if (sameBytes(name, "row")) {
                 inRow = false;
                 if (!row.cells.isEmpty())
                     onRow(row);
