@@ -17,7 +17,9 @@ class QJSEngine;
 class Auth;
 class AuthKeeper;
 class CloudWrites;
+class DataSync;
 class PbClient;
+class SyncState;
 
 // The one state container of the process. Every state holder lives here and is
 // published to QML through this object, so that screens and background work (the
@@ -79,6 +81,17 @@ public:
     // sign-in at once, and `auth` announces the result when it is known.
     PbClient *pbClient();
     Auth *auth();
+    SyncState *syncState() const { return m_syncState; }
+    // `syncData` and the cloud writes of the lists.
+    DataSync *dataSync() const { return m_dataSync; }
+    CloudWrites *cloudWrites() const { return m_cloudWrites; }
+
+    // Pull-to-refresh of a list (0 liuyao, 1 bazi, 2 qimen): syncs that kind and calls
+    // `done` once the run has ended, whatever its outcome.
+    Q_INVOKABLE void syncKind(int type, const QJSValue &done);
+    // Timer B of the app root: backend changes of a kind (0 liuyao, 1 bazi, 2 qimen)
+    // start syncs of that kind from now on.
+    Q_INVOKABLE void subscribeDataChange(int type);
 
     // Whether screens should draw dark: mode 2, or mode 0 with a dark platform.
     Q_INVOKABLE bool isDarkMode() const;
@@ -119,6 +132,8 @@ private:
     QimenCreate *m_qimenCreate = nullptr;
     AuthKeeper *m_authKeeper = nullptr;
     CloudWrites *m_cloudWrites = nullptr;
+    SyncState *m_syncState = nullptr;
+    DataSync *m_dataSync = nullptr;
     PbClient *m_pbClient = nullptr;
     Auth *m_auth = nullptr;
 };
