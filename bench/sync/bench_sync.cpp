@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 
 using namespace cloudtest;
@@ -34,9 +35,9 @@ QCoro::Task<void> seedLane(PbClient *client, int lane, int lanes, int count)
 // Six requests at a time, as many as Qt opens to one host.
 void seed(PbClient *client, int count)
 {
-    QList<QCoro::Task<void>> lanes;
+    std::vector<QCoro::Task<void>> lanes;
     for (int lane = 0; lane < 6; ++lane)
-        lanes.append(seedLane(client, lane, 6, count));
+        lanes.push_back(seedLane(client, lane, 6, count));
     for (QCoro::Task<void> &lane : lanes)
         await(std::move(lane));
 }
