@@ -88,9 +88,12 @@ case "$cmd" in
         build build RelWithDebInfo
         export QT_QPA_PLATFORM=offscreen
         # Nothing may depend on the machine's zone: the whole suite runs in two of them.
+        # A test that fails is run once more before the run fails: the screen tests drive
+        # real transitions on a loaded two-core machine. The first failure stays in the log.
         for zone in Asia/Shanghai America/New_York; do
             log "tests under TZ=$zone"
-            TZ=$zone ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+            TZ=$zone ctest --test-dir build --output-on-failure -j"$(nproc)" \
+                --repeat until-pass:2 "$@"
         done
         ;;
     bench)

@@ -14,6 +14,7 @@ private slots:
     void answersLineByLine();
     void badInput_data();
     void badInput();
+    void errorEchoesTextExactly();
 
 private:
     static QList<QJsonObject> run(const QByteArrayList &lines);
@@ -143,6 +144,18 @@ void TestCalendarCalc::badInput()
     QVERIFY(!out[1][QStringLiteral("error")].toString().isEmpty());
     QCOMPARE(out[1].size(), 1);
     QCOMPARE(out[2][QStringLiteral("date")].toString(), QStringLiteral("2024-03-09"));
+}
+
+// The unknown op's name comes back inside the error: quotes, backslashes, control characters,
+// CJK and characters beyond the BMP must survive the tool's own JSON writer unchanged.
+void TestCalendarCalc::errorEchoesTextExactly()
+{
+    const QString name = QStringLiteral("a\"b\\c\u0001\td\u00e9农历\U0001F600");
+    const QByteArray line = QJsonDocument(QJsonObject{{QStringLiteral("op"), name}}).toJson(QJsonDocument::Compact);
+    const QList<QJsonObject> out = run({line});
+    QCOMPARE(out.size(), 1);
+    const QString error = out[0][QStringLiteral("error")].toString();
+    QVERIFY2(error.contains(name), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestCalendarCalc)

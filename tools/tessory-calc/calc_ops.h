@@ -22,6 +22,8 @@
 #include "calendar/calendar.h"
 
 #include <QJsonObject>
+
+#include <string>
 #include <QString>
 
 namespace calc {
@@ -50,14 +52,17 @@ public:
     // Replaces the content with an already serialised JSON text.
     void assign(const QByteArray &json)
     {
-        m_out = json;
+        m_out.assign(json.constData(), size_t(json.size()));
         m_needComma = true;
     }
-    const QByteArray &bytes() const { return m_out; }
+    const std::string &bytes() const { return m_out; }
 
 private:
     void separate();
-    QByteArray m_out;
+    void appendEscaped(const QString &text);
+    // A std::string rather than QByteArray: every append of the latter goes through its
+    // general insert(), a fifth of the tool's time on the pillars lines.
+    std::string m_out;
     bool m_needComma = false;
 };
 

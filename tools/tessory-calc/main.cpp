@@ -108,30 +108,59 @@ JsonWriter &JsonWriter::key(const char *name)
     return *this;
 }
 
+// UTF-16 to UTF-8 straight into the line, JSON escapes included; an unpaired surrogate
+// becomes U+FFFD, as QString::toUtf8 does. Room for the worst case (six bytes per unit, a
+// control character's \u escape) is made once and the unused tail cut after.
+void JsonWriter::appendEscaped(const QString &text)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *end = p + text.size();
+    const size_t start = m_out.size();
+    m_out.resize(start + size_t(text.size()) * 6);
+    char *out = m_out.data() + start;
+    while (p < end) {
+        char32_t c = *p++;
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
+                c = 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00);
+            else
+                c = 0xFFFD;
+        }
+        if (c == u'"' || c == u'\\') {
+            *out++ = '\\';
+            *out++ = char(c);
+        } else if (c < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            *out++ = '\\';
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = kHex[c >> 4];
+            *out++ = kHex[c & 0xF];
+        } else if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    m_out.resize(size_t(out - m_out.data()));
+}
+
 JsonWriter &JsonWriter::value(const QString &text)
 {
     separate();
     m_out += '"';
-    const QByteArray utf8 = text.toUtf8();
-    // Most texts need no escaping: copy them in one piece rather than byte by byte.
-    const auto needsEscape = [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; };
-    if (std::none_of(utf8.cbegin(), utf8.cend(), needsEscape)) {
-        m_out += utf8;
-    } else {
-        for (const char c : utf8) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                m_out += '\\';
-                m_out += c;
-            } else if (u < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-                m_out += escaped;
-            } else {
-                m_out += c;
-            }
-        }
-    }
+    appendEscaped(text);
     m_out += '"';
     m_needComma = true;
     return *this;
@@ -140,7 +169,7 @@ JsonWriter &JsonWriter::value(const QString &text)
 JsonWriter &JsonWriter::value(int number)
 {
     separate();
-    m_out += QByteArray::number(number);
+    m_out += std::to_string(number);
     m_needComma = true;
     return *this;
 }
@@ -262,8 +291,8 @@ int main()
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         answer(line, writer);
-        const QByteArray &out = writer.bytes();
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        const std::string &out = writer.bytes();
+        std::fwrite(out.data(), 1, out.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }

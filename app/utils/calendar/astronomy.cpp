@@ -8,6 +8,7 @@
 #include <libnova/lunar.h>
 
 #include <cmath>
+#include <limits>
 
 namespace calendar::astro {
 
@@ -22,6 +23,10 @@ constexpr double kDeg = ERFA_DD2R;
 constexpr double kNewtonToleranceDays = 1e-7; // 8.6 ms
 constexpr int kMaxNewtonSteps = 8;
 constexpr double kOneFullStepIsEnoughDays = 0.05; // 72 min: next error below 1e-6 s
+// Newton on the Moon–Sun difference leaves about (λ̈/2λ̇)·step² ≤ 0.04/day·step² after a
+// step: once a step is under 8.6 s the next would move the moment by less than 0.1 ms, so it
+// is not taken (a third Moon evaluation per new moon saved).
+constexpr double kLastMoonStepDays = 1e-4;
 // 2000-12-21 13:37 UT, the December solstice of 2000: anchor for term guesses only.
 constexpr double kSolstice2000Days = 2451900.068 - kJ2000;
 
@@ -110,6 +115,8 @@ constexpr double kMoonMassFraction = 1.0 / (1.0 + 81.30057);
 // the barycentre in AU³/day².
 constexpr double kSunPull = 0.01720209895 * 0.01720209895 * (1.0 + 1.0 / 328900.56);
 
+constexpr double kNoSample = std::numeric_limits<double>::quiet_NaN();
+
 EarthSample sampleOf(double days, const double pvh[2][3])
 {
     double moon[2][3];
@@ -138,8 +145,9 @@ bool interpolateEarth(const EarthSample *samples, int count, double days, const 
     int i = 0;
     while (i + 1 < count && samples[i + 1].days < days)
         ++i;
-    if (i + 1 >= count || samples[i].days > days || samples[i + 1].days - samples[i].days > 17.0)
-        return false;
+    if (i + 1 >= count || !(samples[i].days <= days)
+        || !(samples[i + 1].days - samples[i].days <= 17.0))
+        return false; // no bracketing pair, or a sample not taken (NaN)
     const EarthSample &a = samples[i], &b = samples[i + 1];
     const double h = b.days - a.days, s = (days - a.days) / h;
     const double s2 = s * s, s3 = s2 * s, s4 = s3 * s, s5 = s4 * s;
@@ -219,7 +227,7 @@ double refineNewMoon(double days, int passesLeft, const EarthSample *samples, in
         const double sunLon = sun.lon + sun.rate * (days - sunDays);
         const double step = -wrapPi(moon.lon - sunLon) / (moon.rate - sun.rate);
         days += step;
-        if (std::abs(step) < kNewtonToleranceDays)
+        if (std::abs(step) < kLastMoonStepDays)
             break;
     }
     if (passesLeft > 1 && std::abs(days - sunDays) > kOneFullStepIsEnoughDays)
@@ -298,7 +306,12 @@ double solveSunLongitude(double targetDegrees, double guessDays, EarthSample &sa
         if (std::abs(step) < kOneFullStepIsEnoughDays)
             break;
     }
-    sample = sampleOf(evaluated, pvh);
+    // Where the Earth table serves, a new moon reads the Sun from it more cheaply than from a
+    // barycentre sample, which costs a Moon evaluation of its own.
+    int segment;
+    double x;
+    sample = detail::tableSegment(evaluated, segment, x) ? EarthSample{kNoSample, {}, {}}
+                                                         : sampleOf(evaluated, pvh);
     return t;
 }
 

@@ -31,7 +31,8 @@ struct EarthSample {
     double embVelocity[3];
 };
 
-// solveSunLongitude that also returns the barycentre sample of its last full evaluation.
+// solveSunLongitude that also returns the barycentre sample of its last full evaluation;
+// where the Earth table serves, no sample is taken (`days` is NaN) since the table is cheaper.
 double solveSunLongitude(double targetDegrees, double guessDays, EarthSample &sample);
 
 // The TT moment of the new moon with Meeus' lunation number k (k = 0 is the new moon of

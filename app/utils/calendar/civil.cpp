@@ -37,21 +37,69 @@ bool parseDateFields(QStringView text, Date &out)
 
 } // namespace
 
+namespace {
+
+// Zero-padded decimal digits of a non-negative value, at least `width` of them; the end.
+char16_t *putDigits(char16_t *out, int value, int width)
+{
+    char16_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n < width)
+        digits[n++] = u'0';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+char16_t *putDate(char16_t *out, const Date &d)
+{
+    out = putDigits(out, d.year, 4);
+    *out++ = u'-';
+    out = putDigits(out, d.month, 2);
+    *out++ = u'-';
+    return putDigits(out, d.day, 2);
+}
+
+QString fromBuffer(const char16_t *begin, const char16_t *end)
+{
+    return QString(reinterpret_cast<const QChar *>(begin), end - begin);
+}
+
+} // namespace
+
+// Written digit by digit: QString::arg chains were a sixth of a tessory-calc pillars line.
 QString Date::toString() const
 {
-    return QStringLiteral("%1-%2-%3")
-        .arg(year, 4, 10, QLatin1Char('0'))
-        .arg(month, 2, 10, QLatin1Char('0'))
-        .arg(day, 2, 10, QLatin1Char('0'));
+    if (year < 0 || month < 0 || day < 0)
+        return QStringLiteral("%1-%2-%3")
+            .arg(year, 4, 10, QLatin1Char('0'))
+            .arg(month, 2, 10, QLatin1Char('0'))
+            .arg(day, 2, 10, QLatin1Char('0'));
+    char16_t buffer[40];
+    return fromBuffer(buffer, putDate(buffer, *this));
 }
 
 QString Moment::toString() const
 {
-    return QStringLiteral("%1 %2:%3:%4")
-        .arg(date().toString())
-        .arg(hour, 2, 10, QLatin1Char('0'))
-        .arg(minute, 2, 10, QLatin1Char('0'))
-        .arg(second, 2, 10, QLatin1Char('0'));
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return QStringLiteral("%1 %2:%3:%4")
+            .arg(date().toString())
+            .arg(hour, 2, 10, QLatin1Char('0'))
+            .arg(minute, 2, 10, QLatin1Char('0'))
+            .arg(second, 2, 10, QLatin1Char('0'));
+    char16_t buffer[80];
+    char16_t *p = putDate(buffer, date());
+    *p++ = u' ';
+    p = putDigits(p, hour, 2);
+    *p++ = u':';
+    p = putDigits(p, minute, 2);
+    *p++ = u':';
+    p = putDigits(p, second, 2);
+    return fromBuffer(buffer, p);
 }
 
 int daysInMonth(int year, int month)
