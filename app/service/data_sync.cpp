@@ -274,8 +274,12 @@ QCoro::Task<QList<QJsonObject>> DataSync::download(PbClient *client, QString col
     const int perPage = m_pageSize;
     QList<QJsonObject> items;
     QSet<QString> seen;
+    // The next page is asked for while this one is on its way: the server answers both at
+    // once, and at the end one request for a page past the last comes back unused.
+    QCoro::Task<PbResponse> current = client->listPage(collection, 1, perPage);
     for (int page = 1;; ++page) {
-        const PbResponse answer = co_await client->listPage(collection, page, perPage);
+        QCoro::Task<PbResponse> next = client->listPage(collection, page + 1, perPage);
+        const PbResponse answer = co_await std::move(current);
         if (!answer.ok())
             throw SyncFailure(QStringLiteral("%1 第 %2 页下载失败: %3").arg(collection).arg(page).arg(answer.describe()).toStdString());
         const QJsonValue list = answer.body.value(QLatin1String("items"));
@@ -297,6 +301,7 @@ QCoro::Task<QList<QJsonObject>> DataSync::download(PbClient *client, QString col
         }
         if (array.size() < perPage)
             break;
+        current = std::move(next);
     }
     co_return items;
 }
