@@ -269,10 +269,10 @@ QCoro::Task<void> DataSync::reconcile(SyncDataType type)
     }
 }
 
-QCoro::Task<QList<QJsonObject>> DataSync::download(PbClient *client, QString collection)
+QCoro::Task<void> DataSync::download(PbClient *client, QString collection,
+                                     std::function<void(const QJsonObject &)> take)
 {
     const int perPage = m_pageSize;
-    QList<QJsonObject> items;
     QSet<QString> seen;
     // The next page is asked for while this one is on its way: the server answers both at
     // once, and at the end one request for a page past the last comes back unused.
@@ -297,13 +297,13 @@ QCoro::Task<QList<QJsonObject>> DataSync::download(PbClient *client, QString col
             if (seen.contains(id))
                 throw SyncFailure(QStringLiteral("%1 的记录 %2 出现了两次").arg(collection, id).toStdString());
             seen.insert(id);
-            items.append(item.toObject());
+            // Read here, while the next page is on its way.
+            take(item.toObject());
         }
         if (array.size() < perPage)
             break;
         current = std::move(next);
     }
-    co_return items;
 }
 
 template<typename Record>
@@ -316,14 +316,10 @@ QCoro::Task<void> DataSync::reconcileKind()
     co_await m_writes->retryPending<Record>();
     if (!self)
         co_return;
-    const QList<QJsonObject> items = co_await download(client, collection);
-    if (!self)
-        co_return;
     // Every record is read before anything is written: one bad record leaves the store as it was.
     QList<Record> backend;
-    backend.reserve(items.size());
     QSet<QString> present;
-    for (const QJsonObject &item : items) {
+    co_await download(client, collection, [&](const QJsonObject &item) {
         try {
             backend.append(fromCloudAs<Record>(item));
         } catch (const CloudFormError &error) {
@@ -332,7 +328,9 @@ QCoro::Task<void> DataSync::reconcileKind()
                                   .toStdString());
         }
         present.insert(*backend.last().fields().objectId);
-    }
+    });
+    if (!self)
+        co_return;
 
     std::shared_ptr<RecordStore> store = m_store->get();
     co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {

@@ -62,7 +62,8 @@ private:
     QCoro::Task<void> reconcile(SyncDataType type);
     template<typename Record>
     QCoro::Task<void> reconcileKind();
-    QCoro::Task<QList<QJsonObject>> download(PbClient *client, QString collection);
+    // Every record of the collection, page by page, each handed to `take` as it arrives.
+    QCoro::Task<void> download(PbClient *client, QString collection, std::function<void(const QJsonObject &)> take);
     QCoro::Task<void> checkAccount(PbClient *client);
     void endRun(std::optional<SyncDataType> type);
 
