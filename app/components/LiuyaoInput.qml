@@ -24,6 +24,10 @@ Flickable {
     readonly property alias monthField: monthField
     readonly property alias dayField: dayField
     readonly property var coinInput: coinLoader.item
+    // Anything entered since the form opened: a line, a moment, a ganzhi text.
+    property bool datePicked: false
+    readonly property bool edited: datePicked || monthText !== "" || dayText !== ""
+                                   || lines.some(l => l !== "shaoyin")
 
     signal finished(var lines, bool ganzhiMode, var date, var month, var day)
     signal selectDate(var current)
@@ -79,6 +83,7 @@ Flickable {
             return
         selectedDate = ChineseCalendar.makeDateTime(dateTime.year, dateTime.month, dateTime.day,
                                                     dateTime.hour, dateTime.minute)
+        datePicked = true
     }
 
     // Enter casts from anywhere in the form (no field here takes Enter itself).

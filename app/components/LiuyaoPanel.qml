@@ -47,11 +47,6 @@ Flickable {
         })
     }
 
-    Shortcut {
-        sequence: StandardKey.Save
-        onActivated: panel.trySave()
-    }
-
     ColumnLayout {
         id: column
         x: 16

@@ -33,6 +33,13 @@ Flickable {
         start()
     }
 
+    // Enter anywhere in the form starts the chart.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: input.visible
+        onActivated: input.begin()
+    }
+
     Component {
         id: diceDelay
         // Each tap sets its own moment once the die has turned.

@@ -184,6 +184,7 @@ Item {
         }
 
         RoundButton {
+            id: addButton
             objectName: "addButton"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -192,8 +193,25 @@ Item {
             height: 56
             Material.background: Material.accentColor
             Material.foreground: Theme.onAccent(bodyRoot.dark)
-            Material.elevation: 6
             text: Icons.glyph("add")
+            // Drawn here: Material's own disc is a layer with a shader shadow, and the
+            // software renderer draws neither, which left only a faint "+" on the cards.
+            background: Item {
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: 3
+                    radius: width / 2
+                    color: "#40000000"
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.bottomMargin: 2
+                    radius: width / 2
+                    color: addButton.down ? Qt.darker(addButton.Material.accentColor, 1.2)
+                         : addButton.hovered ? Qt.lighter(addButton.Material.accentColor, 1.1)
+                         : addButton.Material.accentColor
+                }
+            }
             font.family: Icons.family
             font.pixelSize: 26
             onClicked: page.create()

@@ -15,6 +15,18 @@ ConfirmDialog {
     objectName: "unsavedGuard"
     text: "放弃未保存的排盘？"
 
+    // Equal values of a record field, for a screen's `unsaved`: texts, numbers, moments
+    // (`wallClock`, by their text) and lists of texts; absent equals absent.
+    function same(a, b) {
+        if (a === undefined || a === null || b === undefined || b === null)
+            return (a === undefined || a === null) && (b === undefined || b === null)
+        if (typeof a !== "object" || typeof b !== "object")
+            return a === b
+        if (a.length !== undefined || b.length !== undefined)
+            return a.length === b.length && Array.from(a).every((x, i) => x === b[i])
+        return a.text === b.text
+    }
+
     function leave(action) {
         if (!unsaved) {
             action()

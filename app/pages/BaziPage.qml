@@ -25,6 +25,7 @@ Page {
     // once the draft or the tags being typed differ from the record.
     readonly property bool unsaved: {
         const d = draft
+        const same = leaveGuard.same
         if (record === null)
             return showingChart || personName !== "" || d.date !== undefined
         const tags = panelLoader.item ? panelLoader.item.tagField.tags : d.tags
@@ -32,18 +33,6 @@ Page {
             || d.isLunar !== record.isLunar || d.isSolar !== record.isSolar || !same(d.region, record.region)
             || !same(d.longitude, record.longitude) || !same(d.summary || "", record.summary || "")
             || !same(tags, record.tags || [])
-    }
-
-    // Equal values of a record field: texts, numbers, moments (`wallClock`, by their text)
-    // and lists of texts; absent equals absent.
-    function same(a, b) {
-        if (a === undefined || a === null || b === undefined || b === null)
-            return (a === undefined || a === null) && (b === undefined || b === null)
-        if (typeof a !== "object" || typeof b !== "object")
-            return a === b
-        if (a.length !== undefined || b.length !== undefined)
-            return a.length === b.length && Array.from(a).every((x, i) => x === b[i])
-        return a.text === b.text
     }
 
     function saveNow() {
@@ -56,11 +45,8 @@ Page {
         dateTimePicker.openAt(current, draft.isLunar)
     }
 
-    // True from "保存" until the list says whether the record reached the store.
-    property bool saving: false
-
     function save(tags) {
-        if (saving)
+        if (saver.saving)
             return
         draft.setTags(tags)
         // A date changed on this screen gets its own pillars, so the list never shows
@@ -71,23 +57,16 @@ Page {
         let value = draft.draft
         if (record !== null)
             value = value.copyWith({ id: record.id })
-        saving = true
-        AppContainer.baziList.add(value)
+        saver.save(value)
     }
 
-    // The page closes only once the record is stored; a failed save says so and keeps
-    // the chart on screen with everything entered.
-    Connections {
-        target: AppContainer.baziList
-        enabled: page.saving
-        function onSaved() {
-            page.saving = false
+    // The page closes only once the record is stored.
+    RecordSaver {
+        id: saver
+        list: AppContainer.baziList
+        onDone: {
             page.draft.reset()
             Router.pop()
-        }
-        function onSaveFailed(reason) {
-            page.saving = false
-            Messages.show("保存失败，排盘未存入数据库：" + reason, 4000, true)
         }
     }
 
@@ -102,56 +81,14 @@ Page {
         Router.pop()
     }
 
-    header: ToolBar {
-        Material.background: page.Material.backgroundColor
-        Material.elevation: 0
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "pageBack"
-                text: Icons.glyph("arrow_upward")
-                font.family: Icons.family
-                font.pixelSize: 22
-                rotation: -90
-                onClicked: Router.back()
-                Hint { text: "返回" }
-            }
-            Label {
-                text: "岱霖八字"
-                font.pixelSize: 20
-                font.weight: Font.Medium
-            }
-            // Whose chart this is, once the chart shows.
-            Label {
-                objectName: "titleName"
-                Layout.fillWidth: true
-                Layout.leftMargin: 8
-                visible: page.showingChart
-                text: page.personName
-                elide: Text.ElideRight
-                font.pixelSize: 18
-                color: Theme.hint(page.Material.theme === Material.Dark)
-            }
-            Item { Layout.fillWidth: true; visible: !page.showingChart }
-            ToolButton {
-                objectName: "saveAction"
-                visible: page.canSave
-                text: Icons.glyph("save")
-                font.family: Icons.family
-                font.pixelSize: 22
-                onClicked: page.saveNow()
-                Hint { text: "保存 (Ctrl+S)" }
-            }
-            ToolButton {
-                objectName: "deleteButton"
-                visible: page.record !== null
-                text: Icons.glyph("delete")
-                font.family: Icons.family
-                font.pixelSize: 22
-                onClicked: deleteDialog.open()
-                Hint { text: "删除" }
-            }
-        }
+    header: ChartPageBar {
+        title: "岱霖八字"
+        name: page.personName
+        nameShown: page.showingChart
+        canSave: page.canSave
+        canDelete: page.record !== null
+        onSaveClicked: page.saveNow()
+        onDeleteClicked: deleteDialog.open()
     }
 
     Loader {

@@ -26,6 +26,27 @@ Page {
     readonly property var panel: panelLoader.item
     readonly property alias dateTimePicker: dateTimePicker
     readonly property alias deleteDialog: deleteDialog
+    readonly property alias leaveGuard: leaveGuard
+    // Ctrl+S and the app bar's save button work while the chart shows.
+    readonly property bool canSave: showResult && panel !== null
+
+    // A new divination holds work once a line, a moment or a ganzhi text was entered or the
+    // chart was cast; a stored one once its question, notes or tags differ from the record.
+    readonly property bool unsaved: {
+        const same = leaveGuard.same
+        if (record === null)
+            return showResult || (input !== null && input.edited)
+        if (panel === null)
+            return false
+        return !same(panel.questionField.text, record.question || "")
+            || !same(panel.summaryField.text, record.summary || "")
+            || !same(panel.tagField.tags, record.tags || [])
+    }
+
+    function saveNow() {
+        if (panel)
+            panel.trySave()
+    }
 
     function finish(newLines, ganzhi, dateTime, month, day) {
         lines = newLines
@@ -37,6 +58,8 @@ Page {
     }
 
     function save(values) {
+        if (saver.saving)
+            return
         const stored = {
             question: values.question,
             zhuaGua: values.zhuaGua,
@@ -55,8 +78,14 @@ Page {
         } else {
             stored.createdAt = new Date()
         }
-        AppContainer.liuyaoList.add(stored)
-        Router.pop()
+        saver.save(stored)
+    }
+
+    // The page closes only once the record is stored.
+    RecordSaver {
+        id: saver
+        list: AppContainer.liuyaoList
+        onDone: Router.pop()
     }
 
     function remove() {
@@ -64,34 +93,12 @@ Page {
         Router.pop()
     }
 
-    header: ToolBar {
-        Material.background: page.Material.backgroundColor
-        Material.elevation: 0
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "pageBack"
-                text: Icons.glyph("arrow_upward")
-                font.family: Icons.family
-                font.pixelSize: 22
-                rotation: -90
-                onClicked: Router.pop()
-            }
-            Label {
-                text: "苍翊六爻"
-                font.pixelSize: 20
-                font.weight: Font.Medium
-                Layout.fillWidth: true
-            }
-            ToolButton {
-                objectName: "deleteButton"
-                visible: page.record !== null
-                text: Icons.glyph("delete")
-                font.family: Icons.family
-                font.pixelSize: 22
-                onClicked: deleteDialog.open()
-            }
-        }
+    header: ChartPageBar {
+        title: "苍翊六爻"
+        canSave: page.canSave
+        canDelete: page.record !== null
+        onSaveClicked: page.saveNow()
+        onDeleteClicked: deleteDialog.open()
     }
 
     Loader {
@@ -138,19 +145,15 @@ Page {
         onPicked: (dateTime, lunar) => { if (page.input) page.input.setDate(dateTime) }
     }
 
-    Dialog {
+    ConfirmDialog {
         id: deleteDialog
         objectName: "deleteDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        title: "提醒"
-        Label { text: "确定要删除吗？" }
-        footer: DialogButtonBox {
-            Button { text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "confirmDelete"; text: "确定"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
-            onAccepted: { deleteDialog.close(); page.remove() }
-            onRejected: deleteDialog.close()
-        }
+        text: "确定要删除吗？"
+        onConfirmed: page.remove()
+    }
+
+    UnsavedGuard {
+        id: leaveGuard
+        unsaved: page.unsaved
     }
 }

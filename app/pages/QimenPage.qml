@@ -18,6 +18,27 @@ Page {
     readonly property var picker: pickerLoader.item
     readonly property var deleteDialog: deleteLoader.item
     readonly property var panel: panelLoader.item
+    readonly property alias leaveGuard: leaveGuard
+    // Ctrl+S and the app bar's save button work while the chart shows.
+    readonly property bool canSave: showResult && panel !== null
+
+    // A new chart holds work once a moment was set or the chart was cast; a stored one
+    // once the draft or the tags being typed differ from the record.
+    readonly property bool unsaved: {
+        const d = draft
+        const same = leaveGuard.same
+        if (qimen === null)
+            return showResult || d.date !== undefined || d.randomDate !== undefined
+        const tags = panel ? panel.tagField.tags : d.tags
+        return !same(d.date, qimen.date) || !same(d.randomDate, qimen.randomDate)
+            || !same(d.question || "", qimen.question || "") || !same(d.summary || "", qimen.summary || "")
+            || !same(tags, qimen.tags || [])
+    }
+
+    function saveNow() {
+        if (panel)
+            panel.trySave()
+    }
     // Which moment the open picker sets: "date" or "random".
     property string pickerTarget: "date"
 
@@ -50,13 +71,23 @@ Page {
     }
 
     function save(tags) {
+        if (saver.saving)
+            return
         draft.setTags(tags)
         let value = draft.record
         if (qimen !== null)
             value = value.copyWith({ id: qimen.id })
-        AppContainer.qimenList.add(value)
-        draft.reset()
-        Router.pop()
+        saver.save(value)
+    }
+
+    // The page closes only once the record is stored.
+    RecordSaver {
+        id: saver
+        list: AppContainer.qimenList
+        onDone: {
+            page.draft.reset()
+            Router.pop()
+        }
     }
 
     function remove() {
@@ -64,42 +95,14 @@ Page {
         Router.pop()
     }
 
-    Shortcut {
-        sequences: [StandardKey.Save]
-        enabled: page.showResult && page.panel !== null
-        onActivated: page.panel.trySave()
-    }
-
-    header: ToolBar {
-        Material.background: page.Material.backgroundColor
-        Material.elevation: 0
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "pageBack"
-                text: Icons.glyph("arrow_upward")
-                font.family: Icons.family
-                font.pixelSize: 22
-                rotation: -90
-                onClicked: Router.pop()
-            }
-            Label {
-                text: "奇门遁甲"
-                font.pixelSize: 20
-                font.weight: Font.Medium
-                Layout.fillWidth: true
-            }
-            ToolButton {
-                objectName: "deleteButton"
-                visible: page.qimen !== null
-                text: Icons.glyph("delete")
-                font.family: Icons.family
-                font.pixelSize: 22
-                onClicked: {
-                    deleteLoader.active = true
-                    page.deleteDialog.open()
-                }
-            }
+    header: ChartPageBar {
+        title: "奇门遁甲"
+        canSave: page.canSave
+        canDelete: page.qimen !== null
+        onSaveClicked: page.saveNow()
+        onDeleteClicked: {
+            deleteLoader.active = true
+            page.deleteDialog.open()
         }
     }
 
@@ -153,20 +156,15 @@ Page {
 
     Component {
         id: deleteComponent
-        Dialog {
-            id: deleteDialog
+        ConfirmDialog {
             objectName: "deleteDialog"
-            parent: Overlay.overlay
-            anchors.centerIn: parent
-            modal: true
-            title: "提醒"
-            Label { text: "确定要删除吗？" }
-            footer: DialogButtonBox {
-                Button { text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-                Button { objectName: "confirmDelete"; text: "确定"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
-                onAccepted: { deleteDialog.close(); page.remove() }
-                onRejected: deleteDialog.close()
-            }
+            text: "确定要删除吗？"
+            onConfirmed: page.remove()
         }
+    }
+
+    UnsavedGuard {
+        id: leaveGuard
+        unsaved: page.unsaved
     }
 }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QUrl>
 
 class QJSEngine;
 class Auth;
@@ -32,6 +33,8 @@ class AppContainer : public QObject {
     // Colour mode: 0 follow the platform, 1 light, 2 dark.
     Q_PROPERTY(int themeMode READ themeMode NOTIFY themeModeChanged)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+    // The maker's privacy policy page, opened by the account screens and the Mine tab.
+    Q_PROPERTY(QString privacyPolicyUrl READ privacyPolicyUrl CONSTANT)
 
     // Record lists and counts (counts read 0 until known), and the filter options.
     Q_PROPERTY(RecordListBase *baziList READ baziListObject CONSTANT)
@@ -53,6 +56,7 @@ public:
 
     int themeMode() const { return m_themeState->mode(); }
     QString appVersion() const;
+    QString privacyPolicyUrl() const;
 
     // The store handle `recordStore`.
     RecordStoreHandle *recordStore() const { return m_recordStore; }
@@ -92,6 +96,9 @@ public:
     // Timer B of the app root: backend changes of a kind (0 liuyao, 1 bazi, 2 qimen)
     // start syncs of that kind from now on.
     Q_INVOKABLE void subscribeDataChange(int type);
+    // The backend the client talks to instead of the build's (tests); only before `pbClient`
+    // is first used.
+    void setBackendUrl(const QUrl &url) { m_backendUrl = url; }
 
     // Whether screens should draw dark: mode 2, or mode 0 with a dark platform.
     Q_INVOKABLE bool isDarkMode() const;
@@ -136,6 +143,7 @@ private:
     DataSync *m_dataSync = nullptr;
     PbClient *m_pbClient = nullptr;
     Auth *m_auth = nullptr;
+    QUrl m_backendUrl;
 };
 
 // Created on first access and never disposed: it outlives every window and engine.

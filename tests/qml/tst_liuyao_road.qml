@@ -105,8 +105,14 @@ TestCase {
         return page
     }
 
-    function closePage() {
-        mouseClick(find("pageBack", currentPage()))
+    // Leaving work not saved asks first; `discard` answers "确定".
+    function closePage(discard) {
+        const page = currentPage()
+        mouseClick(find("pageBack", page))
+        if (discard) {
+            tryCompare(page.leaveGuard, "opened", true)
+            mouseClick(findIn(page.leaveGuard, "okButton"))
+        }
         tryCompare(Router.stack, "depth", 1)
         tryCompare(Router.stack, "busy", false)
     }
@@ -195,7 +201,7 @@ TestCase {
         coins.tosser.seed = 5
         mouseClick(find("randomAllButton", input))
         compare(lineTypes(input), once)
-        closePage()
+        closePage(true)
         verify(cast.length > 0)
     }
 
@@ -353,7 +359,7 @@ TestCase {
         compare(again.record.yaoList.join(","), "laoyang,shaoyang,shaoyang,shaoyang,shaoyang,laoyin")
         mouseClick(find("deleteButton", again))
         tryCompare(again.deleteDialog, "opened", true)
-        mouseClick(findIn(again.deleteDialog, "confirmDelete"))
+        mouseClick(findIn(again.deleteDialog, "okButton"))
         tryCompare(Router.stack, "depth", 1)
         tryCompare(AppContainer, "liuyaoCount", 1)
     }

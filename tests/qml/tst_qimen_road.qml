@@ -320,7 +320,7 @@ TestCase {
         mouseClick(find("deleteButton", currentPage()))
         const dialog = currentPage().deleteDialog
         tryCompare(dialog, "opened", true)
-        mouseClick(findIn(dialog, "confirmDelete"))
+        mouseClick(findIn(dialog, "okButton"))
         tryCompare(Router.stack, "depth", 1)
         tryCompare(AppContainer, "qimenCount", 0)
         tryCompare(list, "count", 0)

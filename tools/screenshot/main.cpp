@@ -76,7 +76,9 @@ int main(int argc, char *argv[])
             QObject::connect(grab.data(), &QQuickItemGrabResult::ready, [&] {
                 if (!grab->image().save(args.at(1)))
                     status = 1;
-                app.quit();
+                // exit(), not quit(): quit() first closes the window, which a screen
+                // holding unsaved work (a cast chart) declines with its question.
+                QCoreApplication::exit(status);
             });
             return;
         }
@@ -85,7 +87,7 @@ int main(int argc, char *argv[])
             qCritical("could not write %s", qPrintable(args.at(1)));
             status = 1;
         }
-        app.quit();
+        QCoreApplication::exit(status);
     });
     app.exec();
     return status;
