@@ -3,6 +3,7 @@
 #include "main/analytics.h"
 #include "main/focus_release.h"
 #include "providers/app_container.h"
+#include "service/data_sync.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QTranslator>
 
 namespace tessory {
@@ -67,7 +69,7 @@ QQuickWindow *appMain(QQmlApplicationEngine &engine)
     prepareApplication();
     AnalyticsConfig config = analyticsConfig();
     AppContainer *container = appContainer();
-    Q_UNUSED(container) // handed to QML through the AppContainer singleton
+    // Handed to QML through the AppContainer singleton.
 
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/App/main/MyApp.qml")));
@@ -78,6 +80,8 @@ QQuickWindow *appMain(QQmlApplicationEngine &engine)
     auto *reporter = new AnalyticsReporter(std::move(config));
     reporter->wrap(window);
     installFocusRelease(window);
+    // Timer A: the first full sync, a moment after start so the first frame comes first.
+    QTimer::singleShot(kFirstSyncDelayMs, container, [container] { container->dataSync()->syncData(); });
     return window;
 }
 

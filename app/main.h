@@ -13,6 +13,10 @@ class QQuickWindow;
 
 namespace tessory {
 
+// How long after start the first full sync (timer A) and the subscriptions to backend
+// changes (timer B, in the app root) wait.
+inline constexpr int kFirstSyncDelayMs = 3000;
+
 // The entry of App: builds the analytics configuration, creates the state container,
 // and runs the app root in the given engine. Returns the main window, or nullptr when
 // the root failed to load. Call once per process, after the QGuiApplication exists.

@@ -38,6 +38,18 @@ ApplicationWindow {
         Component.onCompleted: Router.stack = pageStack
     }
 
+    // Timer B: three seconds after the root exists, backend changes of the three kinds
+    // start syncs (timer A, the first full sync, runs in the entry).
+    Timer {
+        interval: 3000
+        running: true
+        onTriggered: {
+            AppContainer.subscribeDataChange(0)
+            AppContainer.subscribeDataChange(1)
+            AppContainer.subscribeDataChange(2)
+        }
+    }
+
     MessageHost {}
     KeyActions { window: root }
     FocusRing { window: root }

@@ -50,17 +50,24 @@ Page {
         drawerLoader.item.open()
     }
 
+    // Pull-to-refresh syncs the kind with the backend; the indicator stays until the run
+    // has ended, and at least briefly so a skipped run does not flicker.
+    property bool syncRunning: false
     function refresh() {
         refreshing = true
-        // Synchronisation with the backend runs here once accounts exist; until then the
-        // indicator simply ends.
+        syncRunning = true
         refreshEnd.restart()
+        AppContainer.syncKind(page.filterKind, function() {
+            page.syncRunning = false
+            if (!refreshEnd.running)
+                page.refreshing = false
+        })
     }
 
     Timer {
         id: refreshEnd
         interval: 300
-        onTriggered: page.refreshing = false
+        onTriggered: if (!page.syncRunning) page.refreshing = false
     }
 
     Loader {

@@ -5,7 +5,9 @@
 #include "providers/bazi_create.h"
 #include "service/auth.h"
 #include "service/auth_keeper.h"
+#include "providers/sync_state.h"
 #include "service/cloud_writes.h"
+#include "service/data_sync.h"
 #include "service/pb_client.h"
 
 AppContainer *appContainer()
@@ -44,6 +46,22 @@ AppContainer::AppContainer()
                                  static_cast<RecordListBase *>(m_liuyaoList),
                                  static_cast<RecordListBase *>(m_qimenList)})
         list->setCloudWriter(m_cloudWrites);
+    m_syncState = new SyncState(this);
+    m_dataSync = new DataSync([this] { return pbClient(); }, m_recordStore, m_syncState, m_cloudWrites, this);
+    m_dataSync->setHolders(SyncDataType::liuyao, m_liuyaoList, m_liuyaoCount);
+    m_dataSync->setHolders(SyncDataType::bazi, m_baziList, m_baziCount);
+    m_dataSync->setHolders(SyncDataType::qimen, m_qimenList, m_qimenCount);
+}
+
+void AppContainer::syncKind(int type, const QJSValue &done)
+{
+    m_dataSync->syncKind(type, done);
+}
+
+void AppContainer::subscribeDataChange(int type)
+{
+    if (type >= 0 && type < int(kAllSyncDataTypes.size()))
+        m_dataSync->subscribeDataChange(kAllSyncDataTypes[size_t(type)]);
 }
 
 QString AppContainer::appVersion() const
@@ -89,6 +107,7 @@ PbClient *AppContainer::pbClient()
         const QUrl url = m_backendUrl.isEmpty() ? QUrl(QStringLiteral(TESSORY_BACKEND_URL)) : m_backendUrl;
         m_pbClient = new PbClient(url, m_authKeeper, this);
         m_pbClient->restore();
+        m_dataSync->followSignIns(m_pbClient);
     }
     return m_pbClient;
 }

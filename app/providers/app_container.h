@@ -18,7 +18,9 @@ class QJSEngine;
 class Auth;
 class AuthKeeper;
 class CloudWrites;
+class DataSync;
 class PbClient;
+class SyncState;
 
 // The one state container of the process. Every state holder lives here and is
 // published to QML through this object, so that screens and background work (the
@@ -83,6 +85,17 @@ public:
     // sign-in at once, and `auth` announces the result when it is known.
     PbClient *pbClient();
     Auth *auth();
+    SyncState *syncState() const { return m_syncState; }
+    // `syncData` and the cloud writes of the lists.
+    DataSync *dataSync() const { return m_dataSync; }
+    CloudWrites *cloudWrites() const { return m_cloudWrites; }
+
+    // Pull-to-refresh of a list (0 liuyao, 1 bazi, 2 qimen): syncs that kind and calls
+    // `done` once the run has ended, whatever its outcome.
+    Q_INVOKABLE void syncKind(int type, const QJSValue &done);
+    // Timer B of the app root: backend changes of a kind (0 liuyao, 1 bazi, 2 qimen)
+    // start syncs of that kind from now on.
+    Q_INVOKABLE void subscribeDataChange(int type);
     // The backend the client talks to instead of the build's (tests); only before `pbClient`
     // is first used.
     void setBackendUrl(const QUrl &url) { m_backendUrl = url; }
@@ -126,6 +139,8 @@ private:
     QimenCreate *m_qimenCreate = nullptr;
     AuthKeeper *m_authKeeper = nullptr;
     CloudWrites *m_cloudWrites = nullptr;
+    SyncState *m_syncState = nullptr;
+    DataSync *m_dataSync = nullptr;
     PbClient *m_pbClient = nullptr;
     Auth *m_auth = nullptr;
     QUrl m_backendUrl;

@@ -1,31 +1,18 @@
 #include "service/cloud_writes.h"
 
 #include "providers/record_list.h"
-#include "store/record_store.h"
 #include "providers/record_store_handle.h"
-#include "store/store_error.h"
 #include "service/cloud_form.h"
 #include "service/cloud_log.h"
+#include "service/cloud_pending_marks.h"
 #include "service/pb_client.h"
+#include "service/sync_data_type.h"
+#include "store/record_store.h"
+#include "store/store_error.h"
 
 #include <QPointer>
 
 namespace {
-
-template<typename Record>
-struct Kind;
-template<>
-struct Kind<Bazi> {
-    static constexpr auto collection = "bazi";
-};
-template<>
-struct Kind<Liuyao> {
-    static constexpr auto collection = "liuyao";
-};
-template<>
-struct Kind<Qimen> {
-    static constexpr auto collection = "qimen";
-};
 
 Bazi withCloudIdentity(const Bazi &record, const QString &objectId, const QDateTime &updated)
 {
@@ -66,6 +53,13 @@ QCoro::Task<PbResponse> createOrUpdate(PbClient *client, QString collection, std
     co_return made;
 }
 
+// A refused update (any answer but 404 to the PATCH) is the one failure that is neither
+// logged nor retried: sending the same change again would be refused again.
+bool refusedUpdate(const PushOutcome &outcome)
+{
+    return !outcome.created && outcome.answer.status >= 400 && outcome.answer.status < 500;
+}
+
 } // namespace
 
 CloudWrites::CloudWrites(std::function<PbClient *()> client, RecordStoreHandle *store, RecordListBase *bazi,
@@ -82,58 +76,111 @@ template<>
 RecordListBase *CloudWrites::listOf<Qimen>() const { return m_qimen; }
 
 template<typename Record>
+QCoro::Task<PushOutcome> CloudWrites::pushOnce(Record record)
+{
+    PbClient *const client = m_clientOf();
+    const QString collection = collectionOf<Record>();
+    QPointer<CloudWrites> self(this);
+    const QJsonObject form = toCloud(record);
+    QJsonObject createBody = form;
+    createBody.insert(QStringLiteral("author"), client->userId());
+
+    PushOutcome outcome;
+    const PbResponse answer = co_await createOrUpdate(client, collection, record.fields().objectId, form,
+                                                      createBody, &outcome.created);
+    outcome.answer = answer;
+    if (!self || !answer.ok())
+        co_return outcome;
+    const QString newId = answer.body.value(QLatin1String("id")).toString();
+    QDateTime updated;
+    try {
+        updated = cloudform::instantFrom(answer.body.value(QLatin1String("updated")), "updated");
+    } catch (const CloudFormError &error) {
+        outcome.answer.failure = QString::fromUtf8(error.what());
+    }
+    if (newId.isEmpty())
+        outcome.answer.failure = QStringLiteral("backend answer has no id");
+    if (!outcome.answer.failure.isEmpty())
+        co_return outcome;
+    outcome.objectId = newId;
+
+    bool stillThere = false;
+    std::shared_ptr<RecordStore> store = m_store->get();
+    co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        // The current row, not the pushed copy: a local edit made meanwhile stays.
+        const auto current = store->findByIds<Record>({record.id()}).value(0);
+        if (current) {
+            stillThere = true;
+            txn.put(withCloudIdentity(*current, newId, updated));
+            pendingmarks::clearChange(*store, txn, collection, record.id());
+        }
+        co_return;
+    });
+    outcome.stored = stillThere;
+    if (self && !stillThere && outcome.created) {
+        const PbResponse removed = co_await client->deleteRecord(collection, newId);
+        if (!removed.ok())
+            qCWarning(lcCloud).noquote() << "failed to delete" << collection << ":" << removed.describe();
+    }
+    co_return outcome;
+}
+
+template<typename Record>
+QCoro::Task<void> CloudWrites::markChangePending(Record record)
+{
+    PbClient *const client = m_clientOf();
+    const QString collection = collectionOf<Record>();
+    const QString userId = client->userId();
+    std::shared_ptr<RecordStore> store = m_store->get();
+    co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        const auto current = store->findByIds<Record>({record.id()}).value(0);
+        if (current && current->fields().objectId)
+            pendingmarks::markChange(txn, collection, record.id(), *current->fields().objectId, userId);
+        co_return;
+    });
+}
+
+template<typename Record>
+QCoro::Task<void> CloudWrites::markDeletePending(QString objectId)
+{
+    const QString collection = collectionOf<Record>();
+    const QString userId = m_clientOf()->userId();
+    std::shared_ptr<RecordStore> store = m_store->get();
+    co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        pendingmarks::markDelete(txn, collection, objectId, userId);
+        co_return;
+    });
+}
+
+QCoro::Task<void> CloudWrites::removeMark(qint64 id)
+{
+    std::shared_ptr<RecordStore> store = m_store->get();
+    co_await store->write([id](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.remove<CloudPending>(id);
+        co_return;
+    });
+}
+
+template<typename Record>
 QCoro::Task<void> CloudWrites::push(Record record)
 {
-    PbClient *const m_client = m_clientOf();
-    if (!m_client->isSignedIn())
+    PbClient *const client = m_clientOf();
+    if (!client->isSignedIn())
         co_return;
-    const QString collection = QString::fromLatin1(Kind<Record>::collection);
     QPointer<CloudWrites> self(this);
     try {
-        const QJsonObject form = toCloud(record);
-        QJsonObject createBody = form;
-        createBody.insert(QStringLiteral("author"), m_client->userId());
-
-        bool created = false;
-        const PbResponse answer = co_await createOrUpdate(m_client, collection, record.fields().objectId,
-                                                          form, createBody, &created);
+        const PushOutcome outcome = co_await pushOnce(record);
         if (!self)
             co_return;
-        if (!created && !answer.ok()) {
+        if (!outcome.answer.ok()) {
             // A refused update leaves the local record as it is, without a log line; no
             // answer at all is worth one.
-            if (answer.status == 0)
-                qCWarning(lcCloud).noquote() << "同步数据失败:" << answer.describe();
-            if (RecordListBase *list = listOf<Record>())
-                list->invalidate();
-            co_return;
-        }
-        if (!self)
-            co_return;
-        if (!answer.ok())
-            throw StoreError(answer.describe());
-        const QString newId = answer.body.value(QLatin1String("id")).toString();
-        if (newId.isEmpty())
-            throw StoreError(QStringLiteral("backend answer has no id"));
-        const QDateTime updated = cloudform::instantFrom(answer.body.value(QLatin1String("updated")), "updated");
-
-        bool stillThere = false;
-        std::shared_ptr<RecordStore> store = m_store->get();
-        co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
-            // The current row, not the pushed copy: a local edit made meanwhile stays.
-            const auto current = store->findByIds<Record>({record.id()}).value(0);
-            if (current) {
-                stillThere = true;
-                txn.put(withCloudIdentity(*current, newId, updated));
-            }
-            co_return;
-        });
-        if (!self)
-            co_return;
-        if (!stillThere && created) {
-            const PbResponse removed = co_await m_client->deleteRecord(collection, newId);
-            if (!removed.ok())
-                qCWarning(lcCloud).noquote() << "failed to delete" << collection << ":" << removed.describe();
+            if (!refusedUpdate(outcome) || outcome.answer.status == 0)
+                qCWarning(lcCloud).noquote() << "同步数据失败:" << outcome.answer.describe();
+            // Without a mark the next sync would let the older backend copy win, or
+            // delete the record when its backend copy is gone.
+            if (!refusedUpdate(outcome) && record.fields().objectId)
+                co_await markChangePending(record);
         }
         if (self)
             if (RecordListBase *list = listOf<Record>())
@@ -146,19 +193,71 @@ QCoro::Task<void> CloudWrites::push(Record record)
 template<typename Record>
 QCoro::Task<void> CloudWrites::drop(Record record)
 {
-    PbClient *const m_client = m_clientOf();
+    PbClient *const client = m_clientOf();
     const auto &objectId = record.fields().objectId;
-    if (!m_client->isSignedIn() || !objectId)
+    if (!client->isSignedIn() || !objectId)
         co_return;
-    const QString collection = QString::fromLatin1(Kind<Record>::collection);
-    const PbResponse answer = co_await m_client->deleteRecord(collection, *objectId);
-    if (!answer.ok())
-        qCWarning(lcCloud).noquote() << "failed to delete" << collection << ":" << answer.describe();
+    const QString collection = collectionOf<Record>();
+    const QString id = *objectId;
+    QPointer<CloudWrites> self(this);
+    const PbResponse answer = co_await client->deleteRecord(collection, id);
+    if (answer.ok())
+        co_return;
+    qCWarning(lcCloud).noquote() << "failed to delete" << collection << ":" << answer.describe();
+    if (!self || answer.status == 404)
+        co_return; // already gone
+    try {
+        co_await markDeletePending<Record>(id);
+    } catch (const std::exception &) {
+        qCWarning(lcCloud).noquote() << "failed to delete" << collection << ":"
+                                     << describeError(std::current_exception());
+    }
 }
 
-template QCoro::Task<void> CloudWrites::push(Bazi);
-template QCoro::Task<void> CloudWrites::push(Liuyao);
-template QCoro::Task<void> CloudWrites::push(Qimen);
-template QCoro::Task<void> CloudWrites::drop(Bazi);
-template QCoro::Task<void> CloudWrites::drop(Liuyao);
-template QCoro::Task<void> CloudWrites::drop(Qimen);
+template<typename Record>
+QCoro::Task<void> CloudWrites::retryPending()
+{
+    PbClient *const client = m_clientOf();
+    const QString collection = collectionOf<Record>();
+    const QString userId = client->userId();
+    std::shared_ptr<RecordStore> store = m_store->get();
+    const QList<CloudPending> marks = pendingmarks::ofKind(*store, collection);
+    for (const CloudPending &mark : marks) {
+        // Another account's backend copy is not ours to change; after a change of account
+        // the sync treats that record like any other of the old account.
+        if (mark.userId != userId) {
+            co_await removeMark(mark.id);
+            continue;
+        }
+        if (mark.isDelete()) {
+            const PbResponse answer = co_await client->deleteRecord(collection, mark.objectId);
+            if (answer.status == 0)
+                throw CloudUnreachable(answer.describe().toStdString());
+            if (answer.ok() || answer.status == 404)
+                co_await removeMark(mark.id);
+            else
+                qCWarning(lcCloud).noquote() << "failed to delete" << collection << ":" << answer.describe();
+            continue;
+        }
+        const auto current = store->findByIds<Record>({*mark.recordId}).value(0);
+        if (!current) {
+            co_await removeMark(mark.id);
+            continue;
+        }
+        const PushOutcome outcome = co_await pushOnce(*current);
+        if (outcome.answer.status == 0)
+            throw CloudUnreachable(outcome.answer.describe().toStdString());
+        if (!outcome.answer.ok())
+            qCWarning(lcCloud).noquote() << "同步数据失败:" << outcome.answer.describe();
+    }
+}
+
+#define TESSORY_CLOUD_WRITES(Record)                                                                                   \
+    template QCoro::Task<void> CloudWrites::push(Record);                                                              \
+    template QCoro::Task<void> CloudWrites::drop(Record);                                                              \
+    template QCoro::Task<PushOutcome> CloudWrites::pushOnce(Record);                                                   \
+    template QCoro::Task<void> CloudWrites::retryPending<Record>();
+
+TESSORY_CLOUD_WRITES(Bazi)
+TESSORY_CLOUD_WRITES(Liuyao)
+TESSORY_CLOUD_WRITES(Qimen)

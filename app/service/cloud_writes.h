@@ -1,21 +1,39 @@
 #pragma once
 
 #include "providers/cloud_writer.h"
+#include "service/pb_response.h"
 
 #include <qcorotask.h>
 
 #include <QObject>
 
 #include <functional>
+#include <stdexcept>
 
 class PbClient;
 class RecordListBase;
 class RecordStoreHandle;
 
+// A backend that could not be reached while a pending write was sent again: the sync of
+// the kind stops there.
+class CloudUnreachable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One attempt to bring a record's backend copy up to date.
+struct PushOutcome {
+    PbResponse answer;   // the create's or the update's answer
+    bool created = false; // a create was sent (no backend copy, or it was gone)
+    QString objectId;     // the backend id, when the answer was good
+    bool stored = false;  // the id and time were written to the local record
+};
+
 // Write-through of single records after a local save or delete. The network request
 // always runs outside any store transaction; a short transaction afterwards stores the
 // backend's id and time, and only if the record still exists (a record deleted meanwhile
-// has its fresh backend copy deleted again).
+// has its fresh backend copy deleted again). A change or delete that did not reach the
+// backend while signed in is marked pending in the store; `retryPending` sends it again.
 class CloudWrites : public QObject, public CloudWriter {
     Q_OBJECT
 public:
@@ -37,9 +55,26 @@ public:
     template<typename Record>
     QCoro::Task<void> drop(Record record);
 
+    // Creates or updates the backend copy and stores its id and time in the local record
+    // (clearing the record's pending mark). Logs nothing and marks nothing; a failed
+    // request is in the outcome, a store failure is thrown.
+    template<typename Record>
+    QCoro::Task<PushOutcome> pushOnce(Record record);
+
+    // Sends every pending change and delete of the kind again, oldest first. A mark left
+    // by another account is dropped. A refused write keeps its mark (logged); no answer
+    // at all throws CloudUnreachable.
+    template<typename Record>
+    QCoro::Task<void> retryPending();
+
 private:
     template<typename Record>
     RecordListBase *listOf() const;
+    template<typename Record>
+    QCoro::Task<void> markChangePending(Record record);
+    template<typename Record>
+    QCoro::Task<void> markDeletePending(QString objectId);
+    QCoro::Task<void> removeMark(qint64 id);
 
     std::function<PbClient *()> m_clientOf;
     RecordStoreHandle *m_store;

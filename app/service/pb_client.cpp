@@ -3,6 +3,7 @@
 #include "service/auth_keeper.h"
 #include "service/cloud_log.h"
 #include "service/jwt_expiry.h"
+#include "service/pb_realtime.h"
 
 #include <qcoronetworkreply.h>
 
@@ -98,12 +99,7 @@ QCoro::Task<PbResponse> PbClient::send(QByteArray verb, QString path, QUrlQuery 
         result.failure = QStringLiteral("后端地址无效");
         co_return result;
     }
-    QUrl url = m_baseUrl;
-    url.setPath(url.path().chopped(url.path().endsWith(QLatin1Char('/')) ? 1 : 0) + path);
-    if (!query.isEmpty())
-        url.setQuery(query);
-
-    QNetworkRequest request(url);
+    QNetworkRequest request(urlFor(path, query));
     request.setRawHeader("Accept-Language", "en-US");
     request.setTransferTimeout(m_timeoutMs);
     if (isSignedIn())
@@ -153,6 +149,33 @@ QCoro::Task<PbResponse> PbClient::send(QByteArray verb, QString path, QUrlQuery 
     co_return result;
 }
 
+QUrl PbClient::urlFor(const QString &path, const QUrlQuery &query) const
+{
+    QUrl url = m_baseUrl;
+    url.setPath(url.path().chopped(url.path().endsWith(QLatin1Char('/')) ? 1 : 0) + path);
+    if (!query.isEmpty())
+        url.setQuery(query);
+    return url;
+}
+
+QNetworkReply *PbClient::openStream(const QString &path)
+{
+    QNetworkRequest request(urlFor(path));
+    request.setRawHeader("Accept-Language", "en-US");
+    request.setRawHeader("Accept", "text/event-stream");
+    request.setRawHeader("Cache-Control", "no-store");
+    // Nothing arrives on a quiet stream for up to five minutes; the server ends it then.
+    request.setTransferTimeout(0);
+    return m_network->get(request);
+}
+
+PbRealtime *PbClient::realtime()
+{
+    if (!m_realtime)
+        m_realtime = new PbRealtime(this);
+    return m_realtime;
+}
+
 QCoro::Task<PbResponse> PbClient::authWithPassword(const QString &identity, const QString &password)
 {
     return send("POST", QStringLiteral("/api/collections/users/auth-with-password"), {},
@@ -199,6 +222,11 @@ QString segment(const QString &text)
 QCoro::Task<PbResponse> PbClient::deleteUser(const QString &id)
 {
     return send("DELETE", QStringLiteral("/api/collections/users/records/") + segment(id));
+}
+
+QCoro::Task<PbResponse> PbClient::viewUser(const QString &id)
+{
+    return send("GET", QStringLiteral("/api/collections/users/records/") + segment(id));
 }
 
 QCoro::Task<PbResponse> PbClient::listPage(const QString &collection, int page, int perPage)

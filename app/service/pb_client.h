@@ -15,7 +15,9 @@
 #include <optional>
 
 class AuthKeeper;
+class PbRealtime;
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // The one backend client of the process: the base URL, the sign-in (auth store), and
 // every request the app sends to PocketBase. Every request has a time limit, carries
@@ -55,6 +57,12 @@ public:
     QCoro::Task<PbResponse> send(QByteArray verb, QString path, QUrlQuery query = {},
                                  std::optional<QJsonObject> body = std::nullopt);
 
+    // A long-lived GET whose body the caller reads as it arrives (the realtime stream).
+    // No time limit: the stream is quiet for minutes. The caller owns the reply.
+    QNetworkReply *openStream(const QString &path);
+    // The realtime connection, made on first use.
+    PbRealtime *realtime();
+
     // Account requests.
     QCoro::Task<PbResponse> authWithPassword(const QString &identity, const QString &password);
     QCoro::Task<PbResponse> createUser(const QString &email, const QString &password,
@@ -63,6 +71,9 @@ public:
     QCoro::Task<PbResponse> requestPasswordReset(const QString &email);
     QCoro::Task<PbResponse> requestEmailChange(const QString &newEmail);
     QCoro::Task<PbResponse> deleteUser(const QString &id);
+    // The user's own record; 404 once the token is no longer accepted (a revoked or
+    // refused token is served as a guest, never with 401).
+    QCoro::Task<PbResponse> viewUser(const QString &id);
 
     // Record requests of a collection ("bazi", "liuyao", "qimen").
     QCoro::Task<PbResponse> listPage(const QString &collection, int page, int perPage);
@@ -79,10 +90,12 @@ signals:
 
 private:
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
+    QUrl urlFor(const QString &path, const QUrlQuery &query = {}) const;
 
     QUrl m_baseUrl;
     AuthKeeper *m_keeper;
     QNetworkAccessManager *m_network;
+    PbRealtime *m_realtime = nullptr;
     AuthStore m_auth;
     int m_timeoutMs = kDefaultTimeoutMs;
     std::function<QDateTime()> m_clock;

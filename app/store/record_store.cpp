@@ -119,6 +119,7 @@ qint64 WriteTxn::put(const Bazi &record) { return store().putRecord(record); }
 qint64 WriteTxn::put(const Qimen &record) { return store().putRecord(record); }
 qint64 WriteTxn::put(const Liuyao &record) { return store().putRecord(record); }
 qint64 WriteTxn::put(const Setting &record) { return store().putRecord(record); }
+qint64 WriteTxn::put(const CloudPending &record) { return store().putRecord(record); }
 
 namespace {
 template<typename Record>
@@ -152,6 +153,7 @@ template bool WriteTxn::remove<Bazi>(qint64);
 template bool WriteTxn::remove<Qimen>(qint64);
 template bool WriteTxn::remove<Liuyao>(qint64);
 template bool WriteTxn::remove<Setting>(qint64);
+template bool WriteTxn::remove<CloudPending>(qint64);
 template void WriteTxn::clear<Bazi>();
 template void WriteTxn::clear<Qimen>();
 template void WriteTxn::clear<Liuyao>();
@@ -243,6 +245,8 @@ void RecordStore::checkSchema()
     const int version = userVersion();
     if (version < kSchemaVersion)
         migrate(version);
+    else if (!names.contains(QLatin1StringView(tableName<CloudPending>())))
+        throw StoreError(QStringLiteral("数据库 %1 缺少数据表 %2，文件可能已损坏").arg(m_path, QLatin1StringView(tableName<CloudPending>())));
 }
 
 int RecordStore::userVersion()
@@ -258,8 +262,8 @@ void RecordStore::migrate(int fromVersion)
 {
     // Each step is written against the layout it starts from (the columns are read from
     // the old table itself); the tables it builds are those of the current descriptions,
-    // so when a later version changes a table this step must pin its own target layout.
-    if (fromVersion != 1)
+    // so when a later version changes a table a step must pin its own target layout.
+    if (fromVersion < 1 || fromVersion >= kSchemaVersion)
         throw StoreError(QStringLiteral("数据库 %1 的数据格式 %2 无法升级").arg(m_path).arg(fromVersion));
     m_statements.clear(); // the cached statements refer to tables about to be rebuilt
     if (sqlite3_create_function_v2(m_db, "tessory_v1_moment", 1, SQLITE_UTF8, nullptr, v1MomentText, nullptr,
@@ -269,9 +273,13 @@ void RecordStore::migrate(int fromVersion)
     }
     exec("BEGIN IMMEDIATE");
     try {
-        upgradeTable(tableName<Bazi>(), RecordTable<Bazi>::description().createSql());
-        upgradeTable(tableName<Liuyao>(), RecordTable<Liuyao>::description().createSql());
-        upgradeTable(tableName<Qimen>(), RecordTable<Qimen>::description().createSql());
+        if (fromVersion < 2) {
+            upgradeTable(tableName<Bazi>(), RecordTable<Bazi>::description().createSql());
+            upgradeTable(tableName<Liuyao>(), RecordTable<Liuyao>::description().createSql());
+            upgradeTable(tableName<Qimen>(), RecordTable<Qimen>::description().createSql());
+        }
+        if (fromVersion < 3)
+            exec(RecordTable<CloudPending>::description().createSql().toUtf8().constData());
         exec(QByteArray("PRAGMA user_version = ").append(QByteArray::number(kSchemaVersion)).constData());
         exec("COMMIT");
     } catch (const StoreError &error) {
@@ -528,3 +536,4 @@ TESSORY_STORE_INSTANTIATE(Bazi)
 TESSORY_STORE_INSTANTIATE(Qimen)
 TESSORY_STORE_INSTANTIATE(Liuyao)
 TESSORY_STORE_INSTANTIATE(Setting)
+TESSORY_STORE_INSTANTIATE(CloudPending)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/bazi.h"
+#include "model/cloud_pending.h"
 #include "model/liuyao.h"
 #include "model/qimen.h"
 #include "model/setting.h"
@@ -31,6 +32,7 @@ public:
     qint64 put(const Qimen &record);
     qint64 put(const Liuyao &record);
     qint64 put(const Setting &record);
+    qint64 put(const CloudPending &record);
     // The same for a list, ids in input order.
     QList<qint64> putAll(const QList<Bazi> &records);
     QList<qint64> putAll(const QList<Qimen> &records);
@@ -62,7 +64,8 @@ public:
     static constexpr qint32 kApplicationId = 0x54535259;
     // The schema this build writes; a file with a higher version is refused untouched, an
     // older one is upgraded on opening (see migrate). Version 2: moments are wall-clock text.
-    static constexpr int kSchemaVersion = 2;
+    // Version 3: the table of cloud writes still to be sent.
+    static constexpr int kSchemaVersion = 3;
 
     // Opens the store file at `path`, creating it when missing. An existing file is
     // checked before anything is written to it: one that is not a store of ours (empty,

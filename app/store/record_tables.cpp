@@ -65,8 +65,21 @@ const TableDescription<Setting> &RecordTable<Setting>::description()
     return d;
 }
 
+const TableDescription<CloudPending> &RecordTable<CloudPending>::description()
+{
+    using F = CloudPending;
+    // A record has at most one pending change (NULL recordIds, the deletes, never clash).
+    static const TableDescription<F> d{
+        "CloudPending",
+        {requiredColumn("kind", &F::kind), column("recordId", &F::recordId), requiredColumn("objectId", &F::objectId),
+         requiredColumn("userId", &F::userId)},
+        {{QStringLiteral("kind, recordId"), true}, {QStringLiteral("objectId")}}};
+    return d;
+}
+
 QString currentSchemaSql()
 {
     return RecordTable<Bazi>::description().createSql() + RecordTable<Liuyao>::description().createSql()
-        + RecordTable<Qimen>::description().createSql() + RecordTable<Setting>::description().createSql();
+        + RecordTable<Qimen>::description().createSql() + RecordTable<Setting>::description().createSql()
+        + RecordTable<CloudPending>::description().createSql();
 }

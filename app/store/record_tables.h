@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/bazi.h"
+#include "model/cloud_pending.h"
 #include "model/liuyao.h"
 #include "model/qimen.h"
 #include "model/setting.h"
@@ -42,6 +43,14 @@ struct RecordTable<Setting> {
     static const TableDescription<Fields> &description();
     static const Fields &fieldsOf(const Setting &record) { return record; }
     static Setting make(Fields fields) { return fields; }
+};
+
+template<>
+struct RecordTable<CloudPending> {
+    using Fields = CloudPending;
+    static const TableDescription<Fields> &description();
+    static const Fields &fieldsOf(const CloudPending &record) { return record; }
+    static CloudPending make(Fields fields) { return fields; }
 };
 
 // The table name of a kind.

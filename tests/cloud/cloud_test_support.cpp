@@ -7,6 +7,7 @@ namespace cloudtest {
 namespace {
 QMutex mutex;
 QStringList captured;
+QStringList everything;
 QtMessageHandler previous = nullptr;
 
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -14,6 +15,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
     {
         QMutexLocker lock(&mutex);
         captured.append(text);
+        everything.append(text);
     }
     if (previous)
         previous(type, context, text);
@@ -34,6 +36,12 @@ QStringList LogCapture::lines()
 {
     QMutexLocker lock(&mutex);
     return captured;
+}
+
+QStringList LogCapture::allLines()
+{
+    QMutexLocker lock(&mutex);
+    return everything;
 }
 
 void LogCapture::clear()

@@ -30,6 +30,8 @@ public:
     LogCapture();
     ~LogCapture();
     static QStringList lines();
+    // Every line since the first capture began, whatever was cleared since.
+    static QStringList allLines();
     static void clear();
 };
 

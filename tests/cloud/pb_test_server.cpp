@@ -56,7 +56,8 @@ bool PbTestServer::start()
     // A freshly taken port can be taken again by someone else before the server binds it;
     // a few tries make that race harmless.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        m_port = freeLoopbackPort();
+        if (!(attempt == 0 && m_keepPort && m_port))
+            m_port = freeLoopbackPort();
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         // A crashed test must not leave its server running.
@@ -98,6 +99,15 @@ bool PbTestServer::start()
     }
     m_error = QStringLiteral("PocketBase did not become healthy: ") + QString::fromUtf8(m_output);
     return false;
+}
+
+bool PbTestServer::restart()
+{
+    stop();
+    m_keepPort = true;
+    const bool started = start();
+    m_keepPort = false;
+    return started;
 }
 
 void PbTestServer::stop()

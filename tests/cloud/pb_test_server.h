@@ -17,6 +17,8 @@ public:
 
     // Starts it and waits until /api/health answers; false (with `error()`) otherwise.
     bool start();
+    // Stops and starts it again on the same port (when still free) with the same data.
+    bool restart();
     // Stops the process (the data folder stays, so `start` again resumes the same data).
     void stop();
     QUrl url() const;
@@ -30,6 +32,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
+    bool m_keepPort = false;
     QString m_error;
     QByteArray m_output;
 };

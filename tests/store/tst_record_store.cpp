@@ -76,6 +76,7 @@ private slots:
     void foreignFileIsRefusedUntouched();
     void newerVersionIsRefusedUntouched();
     void versionOneFileIsUpgraded();
+    void versionTwoFileGainsThePendingTable();
     void refusedBindIsAnError();
 
     void autoIdsAndReplace();
@@ -122,10 +123,10 @@ void TestRecordStore::versionOneFileIsUpgraded()
     qputenv("TZ", "Asia/Shanghai");
     tzset();
     RecordStore::open(file);
-    QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), u"2|"_s);
+    QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), u"3|"_s);
     QCOMPARE(rawExec(file, u"SELECT type FROM pragma_table_info('Qimen') WHERE name IN ('date', 'randomDate')"_s),
              u"TEXT|TEXT|"_s);
-    QCOMPARE(rawExec(file, u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), u"19|"_s);
+    QCOMPARE(rawExec(file, u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), u"21|"_s);
     QCOMPARE(rawExec(file, u"SELECT count(*) FROM sqlite_master WHERE name LIKE '%_v1'"_s), u"0|"_s);
 
     // Whatever zone reads it afterwards, the moments are the ones entered.
@@ -163,6 +164,36 @@ void TestRecordStore::versionOneFileIsUpgraded()
     QCOMPARE(store->count<Bazi>(Condition::between(u"date"_s, QVariant::fromValue(clock("1988-04-17 00:00:00")),
                                                    QVariant::fromValue(clock("1988-06-01 10:00:00")))),
              2);
+}
+
+void TestRecordStore::versionTwoFileGainsThePendingTable()
+{
+    // A version-2 file is the current one without the table of pending cloud writes.
+    const QString file = path(u"two.vesk"_s);
+    QCOMPARE(put(*RecordStore::open(file), {bazi(u"旧"_s, at("2025-02-01T00:00:00"))}).size(), 1);
+    QCOMPARE(rawExec(file, u"DROP TABLE CloudPending; PRAGMA user_version = 2"_s), QString());
+
+    const auto store = RecordStore::open(file);
+    QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), u"3|"_s);
+    QCOMPARE(store->findAll<Bazi>().size(), 1);
+    CloudPending mark{kAutoId, u"bazi"_s, 1, u"abc"_s, u"u1"_s};
+    QVERIFY(!run(store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.put(mark);
+        co_return;
+    })));
+    mark.id = 1;
+    QCOMPARE(store->findAll<CloudPending>(), QList<CloudPending>{mark});
+    // A record has one change mark: a second one replaces the first.
+    QVERIFY(!run(store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.put(CloudPending{kAutoId, u"bazi"_s, 1, u"def"_s, u"u1"_s});
+        co_return;
+    })));
+    QCOMPARE(store->findAll<CloudPending>().value(0).objectId, u"def"_s);
+    QCOMPARE(store->count<CloudPending>(), 1);
+
+    // A current-version file without the table is damaged, not silently repaired.
+    QCOMPARE(rawExec(file, u"DROP TABLE CloudPending"_s), QString());
+    QVERIFY_THROWS_EXCEPTION(StoreError, RecordStore::open(file));
 }
 
 void TestRecordStore::refusedBindIsAnError()

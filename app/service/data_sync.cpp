@@ -1,0 +1,366 @@
+#include "service/data_sync.h"
+
+#include "providers/record_count.h"
+#include "providers/record_list.h"
+#include "providers/record_store_handle.h"
+#include "providers/sync_state.h"
+#include "service/cloud_form.h"
+#include "service/cloud_log.h"
+#include "service/cloud_pending_marks.h"
+#include "service/cloud_writes.h"
+#include "service/pb_client.h"
+#include "service/pb_realtime.h"
+#include "store/record_store.h"
+#include "store/store_error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+QString kindWords(SyncDataType type)
+{
+    switch (type) {
+    case SyncDataType::liuyao:
+        return QStringLiteral("六爻");
+    case SyncDataType::bazi:
+        return QStringLiteral("八字");
+    case SyncDataType::qimen:
+        return QStringLiteral("奇门");
+    }
+    return {};
+}
+
+template<typename Record>
+Record fromCloudAs(const QJsonObject &data);
+template<>
+Bazi fromCloudAs<Bazi>(const QJsonObject &data) { return baziFromCloud(data); }
+template<>
+Liuyao fromCloudAs<Liuyao>(const QJsonObject &data) { return liuyaoFromCloud(data); }
+template<>
+Qimen fromCloudAs<Qimen>(const QJsonObject &data) { return qimenFromCloud(data); }
+
+// The local record L replaced by its newer backend copy B. BaZi and QiMen keep their
+// local creation time; a LiuYao record is rebuilt from B whole. The local id stays.
+template<typename Record>
+Record replacedBy(const Record &local, const Record &backend)
+{
+    auto fields = backend.fields();
+    fields.id = local.id();
+    fields.createdAt = local.fields().createdAt;
+    return Record(std::move(fields));
+}
+template<>
+Liuyao replacedBy<Liuyao>(const Liuyao &local, const Liuyao &backend)
+{
+    LiuyaoFields fields = backend.fields();
+    fields.id = local.id();
+    return Liuyao(std::move(fields));
+}
+
+// The local time of a record for "newer wins": its last backend time, else its creation.
+template<typename Record>
+QDateTime localTime(const Record &record)
+{
+    return record.fields().updatedAt.value_or(record.fields().createdAt);
+}
+
+template<typename Record>
+QList<Record> withBackendCopy(RecordStore &store)
+{
+    return store.findAll<Record>(
+        {Condition::isPresent(QStringLiteral("objectId")), {SortKey{QStringLiteral("id"), false}}, {}});
+}
+
+// Step 2 of a kind's reconciliation, inside one write transaction: new backend records
+// are inserted, newer ones replace their local copy. A local record with a pending change
+// keeps its copy; a backend copy whose delete is pending is not brought back.
+template<typename Record>
+void applyDownload(RecordStore &store, WriteTxn &txn, const QList<Record> &backend)
+{
+    const QList<CloudPending> marks = pendingmarks::ofKind(store, collectionOf<Record>());
+    const QSet<qint64> changed = pendingmarks::changedRecords(marks);
+    const QSet<QString> deleted = pendingmarks::deletedCopies(marks);
+    QHash<QString, Record> local;
+    for (const Record &record : withBackendCopy<Record>(store))
+        if (!local.contains(*record.fields().objectId)) // the first one in store order
+            local.insert(*record.fields().objectId, record);
+    for (const Record &b : backend) {
+        const QString &objectId = *b.fields().objectId;
+        if (deleted.contains(objectId))
+            continue;
+        const auto found = local.constFind(objectId);
+        if (found == local.constEnd()) {
+            txn.put(b);
+            continue;
+        }
+        if (changed.contains(found->id()) || localTime(*found) >= *b.fields().updatedAt)
+            continue;
+        txn.put(replacedBy(*found, b));
+    }
+}
+
+// Step 4: local records whose backend copy is gone, except those with a pending change.
+template<typename Record>
+int applyDeletions(RecordStore &store, WriteTxn &txn, const QSet<QString> &present)
+{
+    const QSet<qint64> changed = pendingmarks::changedRecords(pendingmarks::ofKind(store, collectionOf<Record>()));
+    int removed = 0;
+    for (const Record &record : withBackendCopy<Record>(store)) {
+        if (present.contains(*record.fields().objectId) || changed.contains(record.id()))
+            continue;
+        txn.remove<Record>(record.id());
+        ++removed;
+    }
+    return removed;
+}
+
+} // namespace
+
+DataSync::DataSync(std::function<PbClient *()> client, RecordStoreHandle *store, SyncState *state,
+                   CloudWrites *writes, QObject *parent)
+    : QObject(parent), m_clientOf(std::move(client)), m_store(store), m_state(state), m_writes(writes)
+{
+}
+
+void DataSync::setHolders(SyncDataType type, RecordListBase *list, RecordCount *count)
+{
+    m_holders.insert(type, Holders{list, count});
+}
+
+void DataSync::followSignIns(PbClient *client)
+{
+    connect(client, &PbClient::authChanged, this, [this](const QJsonObject &model) {
+        if (!model.isEmpty())
+            syncData();
+    });
+}
+
+void DataSync::subscribeDataChange(SyncDataType type)
+{
+    PbClient *const client = m_clientOf();
+    if (!client->isSignedIn())
+        return;
+    PbRealtime *realtime = client->realtime();
+    if (!m_listening) {
+        m_listening = true;
+        connect(realtime, &PbRealtime::message, this, [this](const QString &topic, const QJsonObject &data) {
+            for (SyncDataType each : std::as_const(m_subscribed)) {
+                if (topic != syncDataTypeName(each) + QStringLiteral("/*"))
+                    continue;
+                qCInfo(lcCloud).noquote()
+                    << syncDataTypeName(each) + QStringLiteral(" changed action: ")
+                           + data.value(QLatin1String("action")).toString() + QStringLiteral(", model: ")
+                           + QString::fromUtf8(QJsonDocument(data.value(QLatin1String("record")).toObject())
+                                                   .toJson(QJsonDocument::Compact));
+                syncData(each);
+            }
+        });
+    }
+    if (!m_subscribed.contains(type))
+        m_subscribed.append(type);
+    realtime->subscribe(syncDataTypeName(type) + QStringLiteral("/*"));
+}
+
+void DataSync::syncKind(int type, const QJSValue &done)
+{
+    [](DataSync *self, int type, QJSValue done) -> QCoro::Task<void> {
+        QPointer<DataSync> guard(self);
+        if (type >= 0 && type < int(kAllSyncDataTypes.size()))
+            co_await self->syncData(kAllSyncDataTypes[size_t(type)]);
+        // Always after the caller's own step has finished, even for a run that is skipped.
+        QTimer::singleShot(0, [done]() mutable {
+            if (done.isCallable())
+                done.call();
+        });
+    }(this, type, done);
+}
+
+void DataSync::endRun(std::optional<SyncDataType> type)
+{
+    if (type) {
+        m_state->endSync(*type);
+        return;
+    }
+    for (SyncDataType each : kAllSyncDataTypes)
+        m_state->endSync(each);
+}
+
+QCoro::Task<void> DataSync::syncData(std::optional<SyncDataType> type)
+{
+    // Check and mark with no wait in between, so two runs started together cannot both pass.
+    if (type && m_state->isSyncing(*type)) {
+        qCInfo(lcCloud).noquote() << syncDataTypeText(*type) + QStringLiteral(" 正在同步中，跳过重复同步");
+        co_return;
+    }
+    if (!type && m_state->anySyncing()) {
+        qCInfo(lcCloud).noquote() << QStringLiteral("有数据正在同步中，跳过重复同步");
+        co_return;
+    }
+    if (type) {
+        m_state->startSync(*type);
+    } else {
+        for (SyncDataType each : kAllSyncDataTypes)
+            m_state->startSync(each);
+    }
+
+    QPointer<DataSync> self(this);
+    const QString who = type ? syncDataTypeText(*type) : QStringLiteral("所有类型");
+    try {
+        PbClient *const client = m_clientOf();
+        if (!client->isSignedIn()) {
+            qCInfo(lcCloud).noquote() << QStringLiteral("未登录，跳过数据同步");
+            endRun(type);
+            co_return;
+        }
+        qCInfo(lcCloud).noquote() << (type ? syncDataTypeText(*type) + QStringLiteral(" 数据同步开始")
+                                           : QStringLiteral("开始同步所有数据"));
+        co_await checkAccount(client);
+        for (SyncDataType each : kAllSyncDataTypes) {
+            if (type && *type != each)
+                continue;
+            if (!self)
+                co_return;
+            qCInfo(lcCloud).noquote() << QStringLiteral("开始同步%1数据").arg(kindWords(each));
+            co_await reconcile(each);
+            if (!self)
+                co_return;
+            qCInfo(lcCloud).noquote() << QStringLiteral("%1数据同步完成").arg(kindWords(each));
+            if (type)
+                m_state->endSync(*type);
+        }
+        if (!type) {
+            endRun(type);
+            qCInfo(lcCloud).noquote() << QStringLiteral("所有数据同步完成");
+        }
+    } catch (const std::exception &) {
+        qCWarning(lcCloud).noquote() << who + QStringLiteral(" 数据同步失败: ") + describeError(std::current_exception());
+        if (self)
+            endRun(type);
+    }
+}
+
+QCoro::Task<void> DataSync::checkAccount(PbClient *client)
+{
+    // A token the server no longer accepts (account deleted, password changed elsewhere)
+    // is served as a guest: its lists come back empty, which would read as "every record
+    // was deleted on another device". The account must still be visible to itself.
+    const QString id = client->userId();
+    const PbResponse answer = co_await client->viewUser(id);
+    if (!answer.ok() || answer.body.value(QLatin1String("id")).toString() != id)
+        throw SyncFailure(QStringLiteral("登录已失效，请重新登录 (%1)").arg(answer.describe()).toStdString());
+}
+
+QCoro::Task<void> DataSync::reconcile(SyncDataType type)
+{
+    switch (type) {
+    case SyncDataType::liuyao:
+        co_await reconcileKind<Liuyao>();
+        break;
+    case SyncDataType::bazi:
+        co_await reconcileKind<Bazi>();
+        break;
+    case SyncDataType::qimen:
+        co_await reconcileKind<Qimen>();
+        break;
+    }
+}
+
+QCoro::Task<void> DataSync::download(PbClient *client, QString collection,
+                                     std::function<void(const QJsonObject &)> take)
+{
+    const int perPage = m_pageSize;
+    QSet<QString> seen;
+    // The next page is asked for while this one is on its way: the server answers both at
+    // once, and at the end one request for a page past the last comes back unused.
+    QCoro::Task<PbResponse> current = client->listPage(collection, 1, perPage);
+    for (int page = 1;; ++page) {
+        QCoro::Task<PbResponse> next = client->listPage(collection, page + 1, perPage);
+        const PbResponse answer = co_await std::move(current);
+        if (!answer.ok())
+            throw SyncFailure(QStringLiteral("%1 第 %2 页下载失败: %3").arg(collection).arg(page).arg(answer.describe()).toStdString());
+        const QJsonValue list = answer.body.value(QLatin1String("items"));
+        if (!list.isArray())
+            throw SyncFailure(QStringLiteral("%1 第 %2 页的应答没有记录列表").arg(collection).arg(page).toStdString());
+        const QJsonArray array = list.toArray();
+        if (array.size() > perPage)
+            throw SyncFailure(QStringLiteral("%1 第 %2 页有 %3 条记录，多于所请求的 %4 条")
+                                  .arg(collection).arg(page).arg(array.size()).arg(perPage).toStdString());
+        for (const QJsonValue &item : array) {
+            const QString id = item.toObject().value(QLatin1String("id")).toString();
+            if (!item.isObject() || id.isEmpty())
+                throw SyncFailure(QStringLiteral("%1 第 %2 页有一项不是记录").arg(collection).arg(page).toStdString());
+            // A server that repeats itself would otherwise keep the loop going for ever.
+            if (seen.contains(id))
+                throw SyncFailure(QStringLiteral("%1 的记录 %2 出现了两次").arg(collection, id).toStdString());
+            seen.insert(id);
+            // Read here, while the next page is on its way.
+            take(item.toObject());
+        }
+        if (array.size() < perPage)
+            break;
+        current = std::move(next);
+    }
+}
+
+template<typename Record>
+QCoro::Task<void> DataSync::reconcileKind()
+{
+    PbClient *const client = m_clientOf();
+    const QString collection = collectionOf<Record>();
+    QPointer<DataSync> self(this);
+
+    co_await m_writes->retryPending<Record>();
+    if (!self)
+        co_return;
+    // Every record is read before anything is written: one bad record leaves the store as it was.
+    QList<Record> backend;
+    QSet<QString> present;
+    co_await download(client, collection, [&](const QJsonObject &item) {
+        try {
+            backend.append(fromCloudAs<Record>(item));
+        } catch (const CloudFormError &error) {
+            throw SyncFailure(QStringLiteral("%1 的记录 %2 无法读取: %3")
+                                  .arg(collection, item.value(QLatin1String("id")).toString(), QString::fromUtf8(error.what()))
+                                  .toStdString());
+        }
+        present.insert(*backend.last().fields().objectId);
+    });
+    if (!self)
+        co_return;
+
+    std::shared_ptr<RecordStore> store = m_store->get();
+    co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        applyDownload(*store, txn, backend);
+        co_return;
+    });
+
+    const QList<qint64> fresh = store->findIds<Record>(
+        {Condition::isAbsent(QStringLiteral("objectId")), {SortKey{QStringLiteral("id"), false}}, {}});
+    for (qint64 id : fresh) {
+        const auto current = store->findByIds<Record>({id}).value(0);
+        if (!current || current->fields().objectId)
+            continue; // deleted meanwhile, or its own write-through got there first
+        const PushOutcome outcome = co_await m_writes->pushOnce(*current);
+        if (!self)
+            co_return;
+        if (!outcome.answer.ok())
+            throw SyncFailure(QStringLiteral("%1 上传失败: %2").arg(collection, outcome.answer.describe()).toStdString());
+        present.insert(outcome.objectId);
+    }
+
+    co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        applyDeletions<Record>(*store, txn, present);
+        co_return;
+    });
+    if (!self)
+        co_return;
+    const Holders holders = m_holders.value(SyncKindOf<Record>::type);
+    if (holders.list)
+        holders.list->invalidate();
+    if (holders.count)
+        holders.count->invalidate();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "service/sync_data_type.h"
+
+#include <qcorotask.h>
+
+#include <QJSValue>
+#include <QJsonObject>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+class CloudWrites;
+class PbClient;
+class RecordCount;
+class RecordListBase;
+class RecordStoreHandle;
+class SyncState;
+
+// A sync run that cannot go on: an answer the backend should not have given, or a
+// refused request. The run logs it and stops; the store keeps what was written before.
+class SyncFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `syncData`: two-way reconciliation of the local store with the backend collections
+// for the signed-in user. Pending writes of a kind go out first; then the kind's backend
+// list is downloaded whole and checked before anything is written, so a bad answer
+// leaves the store as it was.
+class DataSync : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 1000;
+
+    DataSync(std::function<PbClient *()> client, RecordStoreHandle *store, SyncState *state, CloudWrites *writes,
+             QObject *parent = nullptr);
+
+    // The list holder and count a kind's run invalidates when it ends.
+    void setHolders(SyncDataType type, RecordListBase *list, RecordCount *count);
+    // Tests use small pages to cross page boundaries with few records.
+    void setPageSize(int size) { m_pageSize = size; }
+
+    // No type: all three kinds. Never fails towards the caller; every outcome is logged.
+    QCoro::Task<void> syncData(std::optional<SyncDataType> type = std::nullopt);
+
+    // Subscribes to the kind's backend changes when signed in (nothing otherwise, until the
+    // next start); every change event then starts a sync of that kind. Kept for the
+    // process, across sign-outs.
+    void subscribeDataChange(SyncDataType type);
+
+    // Starts a full sync on every sign-in of this client (an auth change with a user).
+    void followSignIns(PbClient *client);
+
+    // QML: pull-to-refresh of a list (0 liuyao, 1 bazi, 2 qimen); `done` is called, always
+    // later than this call returns, when the run has ended.
+    Q_INVOKABLE void syncKind(int type, const QJSValue &done);
+
+private:
+    QCoro::Task<void> reconcile(SyncDataType type);
+    template<typename Record>
+    QCoro::Task<void> reconcileKind();
+    // Every record of the collection, page by page, each handed to `take` as it arrives.
+    QCoro::Task<void> download(PbClient *client, QString collection, std::function<void(const QJsonObject &)> take);
+    QCoro::Task<void> checkAccount(PbClient *client);
+    void endRun(std::optional<SyncDataType> type);
+
+    struct Holders {
+        RecordListBase *list = nullptr;
+        RecordCount *count = nullptr;
+    };
+
+    std::function<PbClient *()> m_clientOf;
+    RecordStoreHandle *m_store;
+    SyncState *m_state;
+    CloudWrites *m_writes;
+    QMap<SyncDataType, Holders> m_holders;
+    QList<SyncDataType> m_subscribed;
+    bool m_listening = false;
+    int m_pageSize = kPageSize;
+};

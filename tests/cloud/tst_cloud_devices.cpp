@@ -1,0 +1,87 @@
+// Two devices of one user, each a process with its own machine zone and store, converge
+// on the same records with the same wall-clock moments through the backend.
+#include "cloud_test_support.h"
+
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace cloudtest;
+
+class TestCloudDevices : public QObject {
+    Q_OBJECT
+
+    PbTestServer m_server;
+
+    // Runs the device program in `zone` on the store in `folder`; its printed lines.
+    QStringList device(const QString &zone, const QString &folder, const QStringList &steps, int *exitCode)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TZ"), zone);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(TESSORY_CLOUD_DEVICE),
+                      QStringList{m_server.url().toString(), folder, QStringLiteral("traveller"),
+                                  QStringLiteral("password123")}
+                          + steps);
+        process.waitForFinished(120000);
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        Device setup(m_server.url(), QStringLiteral("tessory-devices-setup"));
+        QVERIFY(await(setup.auth->signUp(QStringLiteral("traveller@example.com"), QStringLiteral("password123"),
+                                         QStringLiteral("traveller")))
+                    .success);
+    }
+
+    void twoZonesSeeTheSameMoments()
+    {
+        QTemporaryDir shanghai, newYork;
+        int code = -1;
+        device(QStringLiteral("Asia/Shanghai"), shanghai.path(),
+               {QStringLiteral("add-qimen"), QStringLiteral("午时问"), QStringLiteral("2024-05-01 12:30:00"),
+                QStringLiteral("sync")},
+               &code);
+        QCOMPARE(code, 0);
+
+        const QStringList seenInNewYork =
+            device(QStringLiteral("America/New_York"), newYork.path(), {QStringLiteral("sync"), QStringLiteral("dump")}, &code);
+        QCOMPARE(code, 0);
+        QCOMPARE(seenInNewYork, QStringList{QStringLiteral("qimen|午时问|2024-05-01 12:30:00")});
+
+        // Moments inside China's summer time and before standard time, entered in New York.
+        device(QStringLiteral("America/New_York"), newYork.path(),
+               {QStringLiteral("add-bazi"), QStringLiteral("夏令时"), QStringLiteral("1988-06-01 10:00:00"),
+                QStringLiteral("add-bazi"), QStringLiteral("清末"), QStringLiteral("1900-06-01 12:00:00"),
+                QStringLiteral("sync")},
+               &code);
+        QCOMPARE(code, 0);
+        const QStringList seenInShanghai =
+            device(QStringLiteral("Asia/Shanghai"), shanghai.path(), {QStringLiteral("sync"), QStringLiteral("dump")}, &code);
+        QCOMPARE(code, 0);
+        QCOMPARE(seenInShanghai, (QStringList{QStringLiteral("qimen|午时问|2024-05-01 12:30:00"),
+                                              QStringLiteral("bazi|夏令时|1988-06-01 10:00:00"),
+                                              QStringLiteral("bazi|清末|1900-06-01 12:00:00")}));
+
+        // The backend holds each reading at UTC+08:00, whoever wrote it.
+        Device reader(m_server.url(), QStringLiteral("tessory-devices-reader"));
+        QVERIFY(await(reader.auth->login(QStringLiteral("traveller"), QStringLiteral("password123"))).success);
+        QStringList dates;
+        for (const QJsonValue &item :
+             await(reader.client->listPage(QStringLiteral("bazi"), 1, 10)).body.value(QLatin1String("items")).toArray())
+            dates << item.toObject().value(QLatin1String("date")).toString();
+        dates.sort();
+        QCOMPARE(dates, (QStringList{QStringLiteral("1900-06-01 04:00:00.000Z"), QStringLiteral("1988-06-01 02:00:00.000Z")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCloudDevices)
+#include "tst_cloud_devices.moc"

@@ -1,0 +1,463 @@
+// Two-way sync against a real PocketBase: downloads, newer-wins, uploads, deletions,
+// paging, a change of account, skipped runs, a failing kind in a full run, the pending
+// writes of a signed-in user whose cloud write did not complete, and an account that the
+// server no longer accepts.
+#include "sync_rig.h"
+
+#include "service/cloud_pending_marks.h"
+
+#include <QJSEngine>
+#include <QLoggingCategory>
+#include <QtTest>
+
+using namespace cloudtest;
+
+namespace {
+
+QDateTime backendTime(const QJsonObject &item, const char *key)
+{
+    return cloudform::instantFrom(item.value(QLatin1String(key)), key);
+}
+
+QJsonObject byId(const QList<QJsonObject> &items, const QString &id)
+{
+    for (const QJsonObject &item : items)
+        if (item.value(QLatin1String("id")).toString() == id)
+            return item;
+    return {};
+}
+
+} // namespace
+
+class TestCloudSync : public QObject {
+    Q_OBJECT
+
+    PbTestServer m_server;
+    std::optional<LogCapture> m_log;
+    int m_serial = 0;
+    QStringList m_tokens;
+
+    // A new user, signed in on a new device with an empty store.
+    struct Session {
+        std::unique_ptr<Device> device;
+        std::unique_ptr<SyncRig> rig;
+        QString error;
+        PbClient *client() const { return device->client.get(); }
+    };
+    Session session(const QString &prefix = QStringLiteral("user"))
+    {
+        Session s;
+        const QString name = prefix + QString::number(++m_serial);
+        s.device = std::make_unique<Device>(m_server.url(), QStringLiteral("tessory-sync-") + name);
+        s.error = signUpAndLogin(*s.device, name);
+        m_tokens << s.client()->authStore().token;
+        s.rig = std::make_unique<SyncRig>(s.client());
+        return s;
+    }
+    qint64 pendingMarks(SyncRig &rig) { return rig.db().count<CloudPending>(); }
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("tessory.*=true"));
+        m_log.emplace();
+        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+    }
+
+    void cleanupTestCase()
+    {
+        // Every run above logged its steps and failures: none of them carries a token.
+        const QStringList lines = LogCapture::allLines();
+        QVERIFY(lines.size() > 50);
+        for (const QString &token : std::as_const(m_tokens)) {
+            QVERIFY(!token.isEmpty());
+            for (const QString &line : lines)
+                QVERIFY2(!line.contains(token), qPrintable(line));
+        }
+    }
+
+    void emptyBackendChangesNothing()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        LogCapture::clear();
+        s.rig->run(SyncDataType::qimen);
+        QVERIFY(s.rig->all<Qimen>().isEmpty());
+        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步开始")));
+        QVERIFY(logHas(QStringLiteral("奇门数据同步完成")));
+        QVERIFY(s.rig->idle());
+    }
+
+    void downloadsAndNewerWins()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        SyncRig &rig = *s.rig;
+        const QString remoteId = createOnBackend(s.client(), qimenSample(QStringLiteral("远端新建")));
+        QVERIFY(!remoteId.isEmpty());
+
+        // A backend record missing locally arrives with the backend's id and times.
+        rig.run(SyncDataType::qimen);
+        QCOMPARE(rig.all<Qimen>().size(), 1);
+        Qimen arrived = rig.all<Qimen>().first();
+        const QJsonObject first = byId(backendItems(s.client(), QStringLiteral("qimen")), remoteId);
+        QCOMPARE(arrived.objectId(), std::optional(remoteId));
+        QCOMPARE(arrived.createdAt(), backendTime(first, "created"));
+        QCOMPARE(arrived.updatedAt(), std::optional(backendTime(first, "updated")));
+        QCOMPARE(arrived.date(), std::optional(WallClock(2024, 5, 1, 12, 30)));
+        QCOMPARE(arrived.tags(), std::optional(QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+
+        // Edited on another device (later "updated"): its content replaces the local copy;
+        // the local id and creation time stay.
+        const QDateTime localCreated = QDateTime(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC);
+        QimenPatch older;
+        older.createdAt = localCreated;
+        rig.put(arrived.copyWith(older));
+        QVERIFY(await(s.client()->updateRecord(QStringLiteral("qimen"), remoteId,
+                                               {{QStringLiteral("summary"), QStringLiteral("别处改过")}}))
+                    .ok());
+        rig.run(SyncDataType::qimen);
+        const Qimen replaced = rig.all<Qimen>().first();
+        QCOMPARE(replaced.id(), arrived.id());
+        QCOMPARE(replaced.summary(), std::optional(QStringLiteral("别处改过")));
+        QCOMPARE(replaced.createdAt(), localCreated);
+        const QJsonObject second = byId(backendItems(s.client(), QStringLiteral("qimen")), remoteId);
+        QCOMPARE(replaced.updatedAt(), std::optional(backendTime(second, "updated")));
+
+        // Edited locally while signed out: at least as new as the backend copy (equal,
+        // then later) keeps the local copy, and the edit does not reach the backend.
+        struct Case {
+            const char *summary;
+            qint64 secondsAfterBackend;
+        };
+        for (const Case &c : {Case{"本地同时", 0}, Case{"本地更新", 60}}) {
+            QimenPatch edit;
+            edit.summary = QString::fromUtf8(c.summary);
+            edit.updatedAt = backendTime(second, "updated").addSecs(c.secondsAfterBackend);
+            rig.put(rig.all<Qimen>().first().copyWith(edit));
+            rig.run(SyncDataType::qimen);
+            QCOMPARE(rig.all<Qimen>().first().summary(), std::optional(QString::fromUtf8(c.summary)));
+            QCOMPARE(byId(backendItems(s.client(), QStringLiteral("qimen")), remoteId).value(QLatin1String("summary")),
+                     QJsonValue(QStringLiteral("别处改过")));
+        }
+    }
+
+    void newerLiuyaoIsRebuiltWhole()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        LiuyaoFields f;
+        f.question = QStringLiteral("问事");
+        f.zhuaGua = QStringLiteral("乾为天");
+        f.yaoList = QList<YaoType>(6, YaoType::shaoyang);
+        f.date = WallClock(2024, 5, 1, 9, 0);
+        f.createdAt = QDateTime::currentDateTimeUtc();
+        const QString remoteId = createOnBackend(s.client(), Liuyao(f));
+        const QJsonObject item = byId(backendItems(s.client(), QStringLiteral("liuyao")), remoteId);
+
+        LiuyaoFields stale = f;
+        stale.question = QStringLiteral("旧问");
+        stale.objectId = remoteId;
+        stale.createdAt = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+        stale.updatedAt = backendTime(item, "updated").addSecs(-60);
+        const qint64 id = s.rig->put(Liuyao(stale));
+        s.rig->run(SyncDataType::liuyao);
+        const LiuyaoFields now = s.rig->find<Liuyao>(id)->fields();
+        QCOMPARE(now.question, QStringLiteral("问事"));
+        QCOMPARE(now.createdAt, backendTime(item, "created")); // unlike BaZi and QiMen
+        QCOMPARE(s.rig->all<Liuyao>().size(), 1);
+    }
+
+    void uploadsAndDeletions()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        SyncRig &rig = *s.rig;
+        // Created while signed out: uploaded, then it has a backend id and time.
+        const qint64 offline = rig.put(qimenSample(QStringLiteral("离线新建")));
+        // Synced earlier, then deleted on another device: deleted here too.
+        const QString goneId = createOnBackend(s.client(), qimenSample(QStringLiteral("别处删除")));
+        // Synced earlier, then deleted here while signed out: downloaded again.
+        const QString backId = createOnBackend(s.client(), qimenSample(QStringLiteral("本地删除")));
+        rig.run(SyncDataType::qimen);
+        QCOMPARE(rig.all<Qimen>().size(), 3);
+        const QList<Qimen> synced = rig.all<Qimen>();
+        const qint64 backLocal = std::find_if(synced.begin(), synced.end(), [&](const Qimen &q) {
+                                     return q.objectId() == std::optional(backId);
+                                 })->id();
+
+        const Qimen uploaded = *rig.find<Qimen>(offline);
+        QVERIFY(uploaded.objectId());
+        const QJsonObject remote = byId(backendItems(s.client(), QStringLiteral("qimen")), *uploaded.objectId());
+        QCOMPARE(remote.value(QLatin1String("question")), QJsonValue(QStringLiteral("离线新建")));
+        QCOMPARE(remote.value(QLatin1String("author")), QJsonValue(s.client()->userId()));
+        QCOMPARE(uploaded.updatedAt(), std::optional(backendTime(remote, "updated")));
+
+        QCOMPARE(await(s.client()->deleteRecord(QStringLiteral("qimen"), goneId)).status, 204);
+        rig.remove<Qimen>(backLocal);
+        rig.run(SyncDataType::qimen);
+        QStringList questions;
+        for (const Qimen &q : rig.all<Qimen>())
+            questions << *q.question();
+        QCOMPARE(questions, (QStringList{QStringLiteral("离线新建"), QStringLiteral("本地删除")}));
+        QCOMPARE(rig.all<Qimen>().last().objectId(), std::optional(backId));
+        QCOMPARE(backendItems(s.client(), QStringLiteral("qimen")).size(), 2);
+    }
+
+    void pagesOfTheBackendList_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one short page") << 2;
+        QTest::newRow("exactly two full pages") << 6;
+        QTest::newRow("two pages and a short one") << 7;
+    }
+    void pagesOfTheBackendList()
+    {
+        QFETCH(int, records);
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        s.rig->sync->setPageSize(3);
+        QSet<QString> ids;
+        for (int i = 0; i < records; ++i)
+            ids.insert(createOnBackend(s.client(), qimenSample(QStringLiteral("第%1条").arg(i))));
+        s.rig->run(SyncDataType::qimen);
+        QSet<QString> local;
+        for (const Qimen &q : s.rig->all<Qimen>())
+            local.insert(*q.objectId());
+        QCOMPARE(local, ids);
+        QVERIFY(logHas(QStringLiteral("奇门数据同步完成")));
+    }
+
+    void signingInAsAnotherUser()
+    {
+        Session s = session(QStringLiteral("first"));
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        SyncRig &rig = *s.rig;
+        rig.sync->followSignIns(s.client());
+        const QString firstsId = createOnBackend(s.client(), qimenSample(QStringLiteral("第一位的")));
+        rig.run();
+        QCOMPARE(rig.all<Qimen>().size(), 1);
+        const qint64 unsynced = rig.put(qimenSample(QStringLiteral("未上传")));
+
+        // The sign-in itself starts the full run.
+        const QString second = QStringLiteral("second%1").arg(++m_serial);
+        const AuthResult made = await(s.device->auth->signUp(second + QStringLiteral("@example.com"),
+                                                             QStringLiteral("password123"), second));
+        QVERIFY(made.success);
+        LogCapture::clear();
+        QVERIFY(await(s.device->auth->login(second, QStringLiteral("password123"))).success);
+        QTRY_VERIFY(logHas(QStringLiteral("所有数据同步完成")));
+        QVERIFY(logHas(QStringLiteral("开始同步所有数据")));
+
+        const QList<Qimen> left = rig.all<Qimen>();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().id(), unsynced);
+        const QList<QJsonObject> seconds = backendItems(s.client(), QStringLiteral("qimen"));
+        QCOMPARE(seconds.size(), 1);
+        QCOMPARE(seconds.first().value(QLatin1String("id")).toString(), *left.first().objectId());
+        QVERIFY(seconds.first().value(QLatin1String("id")).toString() != firstsId);
+    }
+
+    void failingKindStopsTheFullRun()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        SyncRig &rig = *s.rig;
+        // LiuYao goes first; a line name the app does not know fails its kind.
+        const PbResponse bad = await(s.client()->createRecord(
+            QStringLiteral("liuyao"), {{QStringLiteral("author"), s.client()->userId()},
+                                       {QStringLiteral("question"), QStringLiteral("坏")},
+                                       {QStringLiteral("zhuaGua"), QStringLiteral("乾为天")},
+                                       {QStringLiteral("yaoList"), QStringLiteral("foo,bar,baz,foo,bar,baz")}}));
+        QVERIFY(bad.ok());
+        createOnBackend(s.client(), qimenSample(QStringLiteral("排在后面")));
+        LogCapture::clear();
+        rig.run();
+        QVERIFY(logHas(QStringLiteral("所有类型 数据同步失败: ")));
+        QVERIFY(rig.all<Qimen>().isEmpty());
+        QVERIFY(rig.all<Liuyao>().isEmpty());
+        QVERIFY(rig.idle());
+
+        const QString id = bad.body.value(QLatin1String("id")).toString();
+        QVERIFY(await(s.client()->updateRecord(QStringLiteral("liuyao"), id,
+                                               {{QStringLiteral("yaoList"), QStringLiteral(
+                                                     "shaoyin,shaoyang,laoyang,laoyin,shaoyin,shaoyang")}}))
+                    .ok());
+        rig.run();
+        QCOMPARE(rig.all<Qimen>().size(), 1);
+        QCOMPARE(rig.all<Liuyao>().size(), 1);
+        QVERIFY(logHas(QStringLiteral("所有数据同步完成")));
+    }
+
+    void overlappingRunsAreSkipped()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        SyncRig &rig = *s.rig;
+        LogCapture::clear();
+        // Two pull-to-refresh gestures in quick succession, then a full run and a run of
+        // another kind while the first is still under way.
+        QCoro::Task<void> first = rig.sync->syncData(SyncDataType::qimen);
+        QVERIFY(rig.state.isSyncing(SyncDataType::qimen));
+        await(rig.sync->syncData(SyncDataType::qimen));
+        await(rig.sync->syncData());
+        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 正在同步中，跳过重复同步")));
+        QVERIFY(logHas(QStringLiteral("有数据正在同步中，跳过重复同步")));
+        await(rig.sync->syncData(SyncDataType::bazi)); // other kinds are not blocked
+        QVERIFY(logHas(QStringLiteral("八字数据同步完成")));
+        await(std::move(first));
+        QVERIFY(rig.idle());
+
+        // A full run blocks a run of one kind.
+        LogCapture::clear();
+        QCoro::Task<void> full = rig.sync->syncData();
+        await(rig.sync->syncData(SyncDataType::liuyao));
+        QVERIFY(logHas(QStringLiteral("SyncDataType.liuyao 正在同步中，跳过重复同步")));
+        await(std::move(full));
+        QVERIFY(rig.idle());
+    }
+
+    void pullToRefreshWaitsForTheRun()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        createOnBackend(s.client(), qimenSample(QStringLiteral("刷新")));
+        QJSEngine engine;
+        engine.globalObject().setProperty(QStringLiteral("calls"), 0);
+        const QJSValue done = engine.evaluate(QStringLiteral("(function() { calls += 1; })"));
+        s.rig->sync->syncKind(2, done); // the QiMen list
+        QVERIFY(s.rig->state.isSyncing(SyncDataType::qimen));
+        QCOMPARE(engine.globalObject().property(QStringLiteral("calls")).toInt(), 0);
+        QTRY_COMPARE(engine.globalObject().property(QStringLiteral("calls")).toInt(), 1);
+        QCOMPARE(s.rig->all<Qimen>().size(), 1); // the run had ended when the indicator went
+        QVERIFY(s.rig->idle());
+
+        // A skipped run still ends the indicator, after the call has returned.
+        s.client()->setClock([] { return QDateTime::currentDateTimeUtc().addDays(8); });
+        s.rig->sync->syncKind(2, done);
+        QCOMPARE(engine.globalObject().property(QStringLiteral("calls")).toInt(), 1);
+        QTRY_COMPARE(engine.globalObject().property(QStringLiteral("calls")).toInt(), 2);
+    }
+
+    void signedOutRunIsSkipped()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        const qint64 id = s.rig->put(qimenSample(QStringLiteral("留在本地")));
+        // Eight days on, the seven-day token has expired.
+        s.client()->setClock([] { return QDateTime::currentDateTimeUtc().addDays(8); });
+        LogCapture::clear();
+        s.rig->run();
+        QVERIFY(logHas(QStringLiteral("未登录，跳过数据同步")));
+        QVERIFY(s.rig->idle());
+        QVERIFY(!s.rig->find<Qimen>(id)->objectId());
+    }
+
+    void pendingChangeGoesOutBeforeTheDownload()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        SyncRig &rig = *s.rig;
+        const qint64 id = rig.put(qimenSample(QStringLiteral("待改")));
+        await(rig.writes->push(*rig.find<Qimen>(id)));
+        const QString remoteId = *rig.find<Qimen>(id)->objectId();
+
+        // Saved while the server is down: the change is marked, not lost.
+        m_server.stop();
+        QimenPatch edit;
+        edit.summary = QStringLiteral("断网时改");
+        await(rig.qimenList.add(rig.find<Qimen>(id)->copyWith(edit)));
+        QTRY_COMPARE(pendingMarks(rig), 1);
+        QVERIFY2(m_server.restart(), qPrintable(m_server.error()));
+        QCOMPARE(m_server.url(), s.client()->baseUrl());
+
+        // Another device changes the backend copy meanwhile; the pending local change
+        // still goes out first and wins.
+        QVERIFY(await(s.client()->updateRecord(QStringLiteral("qimen"), remoteId,
+                                               {{QStringLiteral("summary"), QStringLiteral("别处改")}}))
+                    .ok());
+        rig.run(SyncDataType::qimen);
+        QCOMPARE(pendingMarks(rig), 0);
+        QCOMPARE(rig.find<Qimen>(id)->summary(), std::optional(QStringLiteral("断网时改")));
+        const QJsonObject remote = byId(backendItems(s.client(), QStringLiteral("qimen")), remoteId);
+        QCOMPARE(remote.value(QLatin1String("summary")), QJsonValue(QStringLiteral("断网时改")));
+        QCOMPARE(rig.find<Qimen>(id)->updatedAt(), std::optional(backendTime(remote, "updated")));
+    }
+
+    void refusedPendingChangeKeepsTheLocalCopy()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        SyncRig &rig = *s.rig;
+        const qint64 id = rig.put(qimenSample(QStringLiteral("过长")));
+        await(rig.writes->push(*rig.find<Qimen>(id)));
+        const QString remoteId = *rig.find<Qimen>(id)->objectId();
+
+        // The server takes at most 1,000,000 characters; it is down when this is saved.
+        m_server.stop();
+        QimenPatch edit;
+        edit.summary = QString(1000001, QLatin1Char('x'));
+        rig.put(rig.find<Qimen>(id)->copyWith(edit));
+        await(rig.writes->push(*rig.find<Qimen>(id)));
+        QCOMPARE(pendingMarks(rig), 1);
+        QVERIFY2(m_server.restart(), qPrintable(m_server.error()));
+        QVERIFY(await(s.client()->updateRecord(QStringLiteral("qimen"), remoteId,
+                                               {{QStringLiteral("summary"), QStringLiteral("别处改")}}))
+                    .ok());
+        rig.run(SyncDataType::qimen);
+        // Refused again: the mark stays and the newer backend copy does not replace it.
+        QCOMPARE(pendingMarks(rig), 1);
+        QCOMPARE(rig.find<Qimen>(id)->summary()->size(), 1000001);
+        QVERIFY(logHas(QStringLiteral("奇门数据同步完成")));
+    }
+
+    void pendingDeleteIsNotDownloadedAgain()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        SyncRig &rig = *s.rig;
+        const qint64 id = rig.put(qimenSample(QStringLiteral("待删")));
+        await(rig.writes->push(*rig.find<Qimen>(id)));
+        const Qimen synced = *rig.find<Qimen>(id);
+
+        m_server.stop();
+        rig.remove<Qimen>(id);
+        await(rig.writes->drop(synced));
+        QCOMPARE(pendingMarks(rig), 1);
+        QVERIFY2(m_server.restart(), qPrintable(m_server.error()));
+        rig.run(SyncDataType::qimen);
+        QVERIFY(rig.all<Qimen>().isEmpty());
+        QVERIFY(backendItems(s.client(), QStringLiteral("qimen")).isEmpty());
+        QCOMPARE(pendingMarks(rig), 0);
+    }
+
+    void revokedAccountKeepsLocalRecords()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        SyncRig &rig = *s.rig;
+        createOnBackend(s.client(), qimenSample(QStringLiteral("一")));
+        createOnBackend(s.client(), qimenSample(QStringLiteral("二")));
+        rig.run(SyncDataType::qimen);
+        QCOMPARE(rig.all<Qimen>().size(), 2);
+
+        // The account is deleted on another device: this device's token is still unexpired
+        // but the server now treats it as a guest, whose lists are empty.
+        Device other(m_server.url(), QStringLiteral("tessory-sync-other"));
+        QVERIFY(await(other.auth->login(s.client()->authStore().model.value(QLatin1String("username")).toString(),
+                                        QStringLiteral("password123")))
+                    .success);
+        await(other.auth->deleteAccount());
+        QTRY_VERIFY(!await(s.client()->viewUser(s.client()->userId())).ok());
+
+        LogCapture::clear();
+        rig.run(SyncDataType::qimen);
+        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步失败: ")));
+        QCOMPARE(rig.all<Qimen>().size(), 2);
+        QVERIFY(rig.idle());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCloudSync)
+#include "tst_cloud_sync.moc"

@@ -1,0 +1,202 @@
+// Sync runs that meet a bad server: answers PocketBase never gives (from a scripted
+// loopback server), one that never answers, and a real PocketBase stopped part-way.
+// Every time the local store is left intact, the flags are reset, and the next run on a
+// working server completes.
+#include "scripted_http_server.h"
+#include "sync_rig.h"
+
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QtTest>
+
+using namespace cloudtest;
+
+namespace {
+
+QString liveToken()
+{
+    const auto encode = [](const QByteArray &raw) {
+        return QString::fromLatin1(raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    const qint64 exp = QDateTime::currentSecsSinceEpoch() + 3600;
+    return encode(R"({"alg":"HS256","typ":"JWT"})") + u'.'
+        + encode(QByteArray(R"({"id":"u1","exp":)") + QByteArray::number(exp) + "}") + QStringLiteral(".c2ln");
+}
+
+const QByteArray kUser = R"({"id":"u1","collectionId":"_pb_users_auth_","username":"u"})";
+
+QByteArray record(const QString &id)
+{
+    return QStringLiteral(R"({"id":"%1","author":"u1","created":"2024-05-01 04:30:00.000Z",)"
+                          R"("updated":"2024-05-01 04:30:00.000Z","date":"2024-05-01 04:30:00.000Z",)"
+                          R"("randomDate":"","question":"q","summary":"","tags":""})")
+        .arg(id)
+        .toUtf8();
+}
+
+QByteArray page(int count, const QString &prefix = QStringLiteral("r"))
+{
+    QByteArrayList items;
+    for (int i = 0; i < count; ++i)
+        items << record(prefix + QString::number(i));
+    return "{\"items\":[" + items.join(',') + "],\"page\":1,\"perPage\":1000}";
+}
+
+// The local state a failed run must leave alone: every record, field by field.
+QList<Qimen> snapshot(SyncRig &rig)
+{
+    return rig.all<Qimen>();
+}
+
+} // namespace
+
+class TestCloudSyncFaults : public QObject {
+    Q_OBJECT
+
+    std::optional<LogCapture> m_log;
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("tessory.*=true"));
+        m_log.emplace();
+    }
+
+    void answersTheServerNeverSends_data()
+    {
+        QTest::addColumn<QByteArray>("listAnswer");
+        QTest::newRow("garbage") << ScriptedHttpServer::ok("<html>502 bad gateway</html>");
+        QTest::newRow("truncated JSON") << ScriptedHttpServer::ok(page(2).left(120));
+        QTest::newRow("no list of items") << ScriptedHttpServer::ok(R"({"page":1,"perPage":1000})");
+        QTest::newRow("items not a list") << ScriptedHttpServer::ok(R"({"items":{"id":"r0"}})");
+        QTest::newRow("an item that is no record") << ScriptedHttpServer::ok(R"({"items":[1,2]})");
+        QTest::newRow("a record without times") << ScriptedHttpServer::ok(R"({"items":[{"id":"r0","question":"q"}]})");
+        QTest::newRow("a page larger than asked") << ScriptedHttpServer::ok(page(1001));
+        QTest::newRow("the same full page for ever") << ScriptedHttpServer::ok(page(1000));
+        QTest::newRow("server error") << ScriptedHttpServer::status(500, R"({"data":{},"message":"x","status":500})");
+        QTest::newRow("empty 200") << ScriptedHttpServer::ok("");
+    }
+    void answersTheServerNeverSends()
+    {
+        QFETCH(QByteArray, listAnswer);
+        ScriptedHttpServer server;
+        QVERIFY(server.listen());
+        server.setScript([&](const QString &method, const QString &target) -> QByteArray {
+            if (method == QLatin1String("GET") && target.startsWith(QLatin1String("/api/collections/users/records/u1")))
+                return ScriptedHttpServer::ok(kUser);
+            if (method == QLatin1String("GET") && target.startsWith(QLatin1String("/api/collections/qimen/records")))
+                return listAnswer;
+            return ScriptedHttpServer::status(404, R"({"data":{},"message":"no","status":404})");
+        });
+        PbClient client(server.url(), nullptr);
+        client.saveAuth({liveToken(), QJsonDocument::fromJson(kUser).object()});
+        SyncRig rig(&client);
+        QimenFields kept = qimenSample(QStringLiteral("已同步")).fields();
+        kept.objectId = QStringLiteral("keep00000000001");
+        kept.updatedAt = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        rig.put(Qimen(kept));
+        rig.put(qimenSample(QStringLiteral("未上传")));
+        const QList<Qimen> before = snapshot(rig);
+
+        LogCapture::clear();
+        rig.run(SyncDataType::qimen);
+        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步失败: ")));
+        QCOMPARE(snapshot(rig), before);
+        QVERIFY(rig.idle());
+        // Nothing was uploaded on the strength of a list that could not be read.
+        for (const QString &request : server.requests())
+            QVERIFY2(!request.startsWith(QLatin1String("POST")), qPrintable(request));
+
+        // The next run against a sane answer completes.
+        server.setScript([&](const QString &method, const QString &target) -> QByteArray {
+            if (target.startsWith(QLatin1String("/api/collections/users/records/u1")))
+                return ScriptedHttpServer::ok(kUser);
+            if (method == QLatin1String("GET"))
+                return ScriptedHttpServer::ok(page(1, QStringLiteral("keep0000000000")));
+            return ScriptedHttpServer::ok(record(QStringLiteral("new000000000001")));
+        });
+        LogCapture::clear();
+        rig.run(SyncDataType::qimen);
+        QVERIFY(logHas(QStringLiteral("奇门数据同步完成")));
+        QCOMPARE(rig.all<Qimen>().size(), 2);
+        QVERIFY(rig.idle());
+    }
+
+    void slowServerTimesOut()
+    {
+        ScriptedHttpServer server;
+        QVERIFY(server.listen());
+        bool answering = false;
+        server.setScript([&](const QString &, const QString &target) -> QByteArray {
+            if (!answering)
+                return {}; // accepts and says nothing
+            if (target.startsWith(QLatin1String("/api/collections/users/records/u1")))
+                return ScriptedHttpServer::ok(kUser);
+            return ScriptedHttpServer::ok(page(0));
+        });
+        PbClient client(server.url(), nullptr);
+        client.saveAuth({liveToken(), QJsonDocument::fromJson(kUser).object()});
+        client.setTimeoutMs(300);
+        SyncRig rig(&client);
+        QimenFields kept = qimenSample(QStringLiteral("已同步")).fields();
+        kept.objectId = QStringLiteral("keep00000000001");
+        rig.put(Qimen(kept));
+        const QList<Qimen> before = snapshot(rig);
+
+        LogCapture::clear();
+        rig.run();
+        QVERIFY(logHas(QStringLiteral("所有类型 数据同步失败: ")));
+        QCOMPARE(snapshot(rig), before);
+        QVERIFY(rig.idle());
+
+        answering = true;
+        LogCapture::clear();
+        rig.run();
+        QVERIFY(logHas(QStringLiteral("所有数据同步完成")));
+        QVERIFY(rig.all<Qimen>().isEmpty()); // the backend now lists nothing for this user
+    }
+
+    void serverStoppedPartWay()
+    {
+        PbTestServer pb;
+        QVERIFY2(pb.start(), qPrintable(pb.error()));
+        Device device(pb.url(), QStringLiteral("tessory-faults"));
+        QCOMPARE(signUpAndLogin(device, QStringLiteral("halfway")), QString());
+        SyncRig rig(device.client.get());
+        constexpr int kRecords = 20;
+        for (int i = 0; i < kRecords; ++i)
+            rig.put(qimenSample(QStringLiteral("上传%1").arg(i)));
+
+        // The server goes away once the uploads have begun.
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (rig.db().count<Qimen>(Condition::isPresent(QStringLiteral("objectId"))) > 0) {
+                watch.stop();
+                pb.stop();
+            }
+        });
+        watch.start();
+        LogCapture::clear();
+        rig.run(SyncDataType::qimen);
+        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步失败: ")));
+        QCOMPARE(rig.all<Qimen>().size(), kRecords);
+        const qint64 uploaded = rig.db().count<Qimen>(Condition::isPresent(QStringLiteral("objectId")));
+        QVERIFY(uploaded > 0 && uploaded < kRecords);
+        QVERIFY(rig.idle());
+
+        QVERIFY2(pb.restart(), qPrintable(pb.error()));
+        QCOMPARE(pb.url(), device.client->baseUrl());
+        rig.run(SyncDataType::qimen);
+        const QList<Qimen> after = rig.all<Qimen>();
+        QCOMPARE(after.size(), kRecords);
+        QSet<QString> remote;
+        for (const QJsonObject &item : backendItems(device.client.get(), QStringLiteral("qimen")))
+            remote.insert(item.value(QLatin1String("id")).toString());
+        for (const Qimen &q : after)
+            QVERIFY(q.objectId() && remote.contains(*q.objectId()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCloudSyncFaults)
+#include "tst_cloud_sync_faults.moc"
