@@ -2,10 +2,12 @@
 //   calendar.pillars_per_s     fourPillars + lunarDateOf + luckCycle, 100,000 random moments
 //                              1900–2100, one core, after warm-up (goal ≥ 200,000)
 //   calendar.first_year_ms     first use of a year nobody touched yet: fourPillars +
-//                              lunarDateOf on a mid-year moment, mean over fresh years of 300–1499
-//                              (goal < 2), thread CPU time
-//   calendar.first_year_1900_2100_ms
-//                              the same over fresh years of 1900–2100
+//                              lunarDateOf on a mid-year moment, mean over fresh years of
+//                              1900–2100, the years the Earth table serves (goal < 0.4),
+//                              thread CPU time
+//   calendar.first_year_300_1499_ms
+//                              the same over fresh years of 300–1499, where ERFA's series serve
+//                              (goal < 2)
 //   calendar.year_sweep_ms     per year when walking fresh years in a row (terms + lunar
 //                              months), thread CPU time
 //   calendar.calc_pillars_s    tessory-calc answering 100,000 pillars lines (goal < 2 s),
@@ -120,8 +122,8 @@ void benchFirstYear()
     // Years 300..1499 stay untouched by the other benchmarks and lie outside the Earth's
     // Chebyshev table (ERFA's series throughout); 1900–2100 is where the table serves, measured
     // before the other benchmarks warm those years.
-    std::printf("BENCH calendar.first_year_ms %.3f ms\n", meanFirstUseMs(305, 1500));
-    std::printf("BENCH calendar.first_year_1900_2100_ms %.3f ms\n", meanFirstUseMs(1905, 2100));
+    std::printf("BENCH calendar.first_year_ms %.3f ms\n", meanFirstUseMs(1905, 2100));
+    std::printf("BENCH calendar.first_year_300_1499_ms %.3f ms\n", meanFirstUseMs(305, 1500));
 
     const double t0 = threadCpuSeconds();
     for (int year = 1700; year < 1800; ++year)
