@@ -6,6 +6,17 @@ QtObject {
     readonly property string family: "Material Icons"
     readonly property var codes: ({
         "search": "\ue8b6",
+        "settings": "\ue8b8",
+        "sync": "\ue627",
+        "cloud_queue": "\ue2c2",
+        "backup": "\ue864",
+        "file_upload": "\ue2c6",
+        "file_download": "\ue2c4",
+        "grid_on": "\ue3ec",
+        "chat": "\ue0b7",
+        "language": "\ue894",
+        "lock": "\ue897",
+        "system_update": "\ue62a",
         "close": "\ue5cd",
         "filter_list": "\ue152",
         "add": "\ue145",
@@ -30,7 +41,11 @@ QtObject {
         "expand_less": "\ue5ce",
         "save": "\ue161",
         "search_off": "\uea76",
-        "error_outline": "\ue001"
+        "error_outline": "\ue001",
+        "visibility": "\ue8f4",
+        "visibility_off": "\ue8f5",
+        "cloud_sync": "\ueb5a",
+        "sync": "\ue627"
     })
 
     function glyph(name) {

@@ -16,10 +16,12 @@ Item {
         readonly property bool active: Messages.showing
         readonly property var look: Messages.currentStyle
         readonly property bool closable: look.closable === true
+        // A message about work in progress carries a small progress ring before its text.
+        readonly property bool busy: look.busy === true
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
-        width: Math.min(host.width - 32, Math.max(240, label.implicitWidth + 48 + (closable ? 40 : 0)))
+        width: Math.min(host.width - 32, Math.max(240, label.implicitWidth + 48 + (closable ? 40 : 0) + (busy ? 32 : 0)))
         height: label.implicitHeight + 28
         radius: look.radius !== undefined ? look.radius : 4
         color: look.background !== undefined ? look.background
@@ -32,13 +34,25 @@ Item {
             id: label
             objectName: "messageText"
             anchors.fill: parent
-            anchors.leftMargin: 24
+            anchors.leftMargin: bubble.busy ? 56 : 24
             anchors.rightMargin: bubble.closable ? 56 : 24
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
             text: Messages.current
             color: bubble.look.foreground !== undefined ? bubble.look.foreground
                    : Theme.messageText(host.Material.theme === Material.Dark)
+        }
+
+        BusyIndicator {
+            objectName: "messageBusy"
+            visible: bubble.busy
+            running: bubble.busy && bubble.active
+            anchors.left: parent.left
+            anchors.leftMargin: 18
+            anchors.verticalCenter: parent.verticalCenter
+            width: 28
+            height: 28
+            Material.accent: label.color
         }
 
         ToolButton {

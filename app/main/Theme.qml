@@ -14,6 +14,8 @@ QtObject {
     // Hints, placeholders and secondary labels; Material's own hint colour is too faint to read.
     function hint(dark) { return dark ? "#b8b3bd" : "#6b6670" }
     function red(dark) { return dark ? "#ff8a80" : "#c62828" }
+    // The signed-in account's sync icon.
+    function green(dark) { return dark ? "#81c995" : "#2e7d32" }
     // The selected navigation entry's pill, drawn under the accent-coloured label.
     function navPill(dark) { return dark ? "#4a3f6b" : "#ebe3f7" }
     function navBackground(dark) { return dark ? "#1d1b20" : "#f7f2fa" }
@@ -45,6 +47,7 @@ QtObject {
             { name: "正文/卡片", fg: material.foreground, bg: card(dark) },
             { name: "红色文字/卡片", fg: red(dark), bg: card(dark) },
             { name: "提示文字/卡片", fg: hint(dark), bg: card(dark) },
+            { name: "绿色图标/卡片", fg: green(dark), bg: card(dark) },
             { name: "正文/标签", fg: material.foreground, bg: chip(dark) },
             { name: "导航选中/选中底色", fg: accent(dark), bg: navPill(dark) },
             { name: "导航文字/导航背景", fg: material.foreground, bg: navBackground(dark) },

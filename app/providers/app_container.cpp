@@ -51,6 +51,11 @@ QString AppContainer::appVersion() const
     return formatAppVersion(QStringLiteral(TESSORY_VERSION), QStringLiteral(TESSORY_BUILD_NUMBER));
 }
 
+QString AppContainer::privacyPolicyUrl() const
+{
+    return QStringLiteral(TESSORY_OFFICIAL_SITE "/privacy-policy.html");
+}
+
 bool AppContainer::isDarkMode() const
 {
     const int mode = m_themeState->mode();
@@ -81,7 +86,8 @@ PbClient *AppContainer::pbClient()
 {
     if (!m_pbClient) {
         m_authKeeper = new AuthKeeper(QStringLiteral("Tessory"), m_recordStore->preferencesFile(), this);
-        m_pbClient = new PbClient(QUrl(QStringLiteral(TESSORY_BACKEND_URL)), m_authKeeper, this);
+        const QUrl url = m_backendUrl.isEmpty() ? QUrl(QStringLiteral(TESSORY_BACKEND_URL)) : m_backendUrl;
+        m_pbClient = new PbClient(url, m_authKeeper, this);
         m_pbClient->restore();
     }
     return m_pbClient;

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QUrl>
 
 class QJSEngine;
 class Auth;
@@ -30,6 +31,8 @@ class AppContainer : public QObject {
     // Colour mode: 0 follow the platform, 1 light, 2 dark.
     Q_PROPERTY(int themeMode READ themeMode NOTIFY themeModeChanged)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+    // The maker's privacy policy page, opened by the account screens and the Mine tab.
+    Q_PROPERTY(QString privacyPolicyUrl READ privacyPolicyUrl CONSTANT)
 
     // Record lists and counts (counts read 0 until known), and the filter options.
     Q_PROPERTY(RecordListBase *baziList READ baziListObject CONSTANT)
@@ -51,6 +54,7 @@ public:
 
     int themeMode() const { return m_themeState->mode(); }
     QString appVersion() const;
+    QString privacyPolicyUrl() const;
 
     // The store handle `recordStore`.
     RecordStoreHandle *recordStore() const { return m_recordStore; }
@@ -79,6 +83,9 @@ public:
     // sign-in at once, and `auth` announces the result when it is known.
     PbClient *pbClient();
     Auth *auth();
+    // The backend the client talks to instead of the build's (tests); only before `pbClient`
+    // is first used.
+    void setBackendUrl(const QUrl &url) { m_backendUrl = url; }
 
     // Whether screens should draw dark: mode 2, or mode 0 with a dark platform.
     Q_INVOKABLE bool isDarkMode() const;
@@ -121,6 +128,7 @@ private:
     CloudWrites *m_cloudWrites = nullptr;
     PbClient *m_pbClient = nullptr;
     Auth *m_auth = nullptr;
+    QUrl m_backendUrl;
 };
 
 // Created on first access and never disposed: it outlives every window and engine.

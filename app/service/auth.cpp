@@ -1,5 +1,6 @@
 #include "service/auth.h"
 
+#include "service/backend_messages.h"
 #include "service/cloud_log.h"
 #include "service/pb_client.h"
 
@@ -90,7 +91,21 @@ void answer(QJSValue done, const AuthResult &result)
 {
     if (!done.isCallable())
         return;
-    done.call({QJSValue(result.success), QJSValue(result.message)});
+    done.call({QJSValue(result.success), QJSValue(backend_messages::inChinese(result.message))});
+}
+
+// Runs one account request and answers `done`; the log line names the request, never a token.
+void requestFor(Auth *auth, const char *what, QCoro::Task<PbResponse> request, QJSValue done)
+{
+    [](QPointer<Auth> guard, const char *what, QCoro::Task<PbResponse> request, QJSValue done) -> QCoro::Task<void> {
+        const PbResponse response = co_await std::move(request);
+        if (!response.ok())
+            qCWarning(lcCloud).noquote() << what << "error:" << response.describe();
+        if (!guard || !done.isCallable())
+            co_return;
+        done.call({QJSValue(response.ok()), QJSValue(response.status),
+                   QJSValue(response.ok() ? QString() : backend_messages::describeFailure(response))});
+    }(QPointer<Auth>(auth), what, std::move(request), std::move(done));
 }
 } // namespace
 
@@ -118,4 +133,19 @@ void Auth::signUpFor(const QString &email, const QString &password, const QStrin
 void Auth::removeAccount()
 {
     deleteAccount();
+}
+
+void Auth::requestPasswordResetFor(const QString &email, const QJSValue &done)
+{
+    requestFor(this, "password reset", m_client->requestPasswordReset(email), done);
+}
+
+void Auth::requestVerificationFor(const QString &email, const QJSValue &done)
+{
+    requestFor(this, "verification", m_client->requestVerification(email), done);
+}
+
+void Auth::requestEmailChangeFor(const QString &newEmail, const QJSValue &done)
+{
+    requestFor(this, "email change", m_client->requestEmailChange(newEmail), done);
 }

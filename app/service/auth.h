@@ -47,6 +47,12 @@ public:
     Q_INVOKABLE void signOut() { logout(); }
     Q_INVOKABLE void removeAccount();
 
+    // QML, the account requests: `done` is called with (ok, status, message), where
+    // `message` says in Chinese why the request failed ("" on success).
+    Q_INVOKABLE void requestPasswordResetFor(const QString &email, const QJSValue &done);
+    Q_INVOKABLE void requestVerificationFor(const QString &email, const QJSValue &done);
+    Q_INVOKABLE void requestEmailChangeFor(const QString &newEmail, const QJSValue &done);
+
 signals:
     void changed();
 

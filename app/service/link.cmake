@@ -26,3 +26,27 @@ find_package(Qt6 REQUIRED COMPONENTS Network)
 find_package(Qt6Keychain REQUIRED)
 find_package(QCoro6 REQUIRED COMPONENTS Network)
 target_link_libraries(App PUBLIC Qt6::Network Qt6Keychain::Qt6Keychain QCoro6::Network)
+
+# The addresses of the Mine tab are settings of the build; the defaults are placeholders
+# (README "About links") to be replaced by the maker's real addresses.
+set(TESSORY_SITE_URL "https://tessory.example.com" CACHE STRING "Official site (base URL)")
+set(TESSORY_HOME_URL "https://tessory.example.com/download" CACHE STRING "Product home page (updates)")
+target_compile_definitions(App PRIVATE
+    TESSORY_SITE_URL="${TESSORY_SITE_URL}" TESSORY_HOME_URL="${TESSORY_HOME_URL}")
+
+# The QR picture of the official site, drawn at build time from the same setting, so the
+# picture and the link can never disagree.
+pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+add_executable(tessory-make-qr ${CMAKE_CURRENT_LIST_DIR}/template/make_qr_image.cpp)
+set_target_properties(tessory-make-qr PROPERTIES AUTOMOC OFF
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/service/template)
+target_link_libraries(tessory-make-qr PRIVATE PkgConfig::QRENCODE Qt6::Gui)
+set(TESSORY_QR_PNG ${CMAKE_BINARY_DIR}/generated/assets/images/wechat.png)
+add_custom_command(OUTPUT ${TESSORY_QR_PNG}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/assets/images
+    COMMAND tessory-make-qr ${TESSORY_SITE_URL} ${TESSORY_QR_PNG}
+    DEPENDS tessory-make-qr
+    COMMENT "Drawing the QR picture of the official site")
+qt_add_resources(App site_qr PREFIX /qt/qml/App
+    BASE ${CMAKE_BINARY_DIR}/generated FILES ${TESSORY_QR_PNG})

@@ -24,22 +24,42 @@ void report(const char *name, double value, const char *unit)
     std::fflush(stdout);
 }
 
-// Half BaZi rows, half QiMen rows, with the cell kinds people type: date cells, time
-// texts, numbers and place names, tags.
+// A third each of LiuYao, BaZi and QiMen rows, with the cell kinds people type: date
+// cells, pillar texts, time texts, hexagram names, numbers and place names, tags.
 void writeWorkbook(const QString &path)
 {
     lxw_workbook *book = workbook_new(path.toUtf8().constData());
     lxw_format *date = workbook_add_format(book);
     format_set_num_format(date, "yyyy/m/d");
+    lxw_worksheet *hs1 = workbook_add_worksheet(book, "hs1");
     lxw_worksheet *hs2 = workbook_add_worksheet(book, "hs2");
     lxw_worksheet *hs3 = workbook_add_worksheet(book, "hs3");
     const char *header[] = {"序号", "姓名", "性别", "出生日期", "出生时间", "经度或出生地", "备注", "标签"};
     for (int c = 0; c < 8; ++c) {
+        worksheet_write_string(hs1, 0, c, header[c], nullptr);
         worksheet_write_string(hs2, 0, c, header[c], nullptr);
         worksheet_write_string(hs3, 0, c < 6 ? c : 5, header[c], nullptr);
     }
     const char *places[] = {"北京市", "上海市", "广州市", "成都市"};
-    for (int i = 1; i <= kRows / 2; ++i) {
+    const char *guas[] = {"乾", "姤", "遁", "否", "观", "剥", "晋", "大有"};
+    const int third = kRows / 3;
+    for (int i = 1; i <= kRows - 2 * third; ++i) {
+        worksheet_write_number(hs1, i, 0, i, nullptr);
+        if (i % 5) {
+            lxw_datetime cast = {2020 + i % 5, 1 + i % 12, 1 + i % 28, 0, 0, 0};
+            worksheet_write_datetime(hs1, i, 1, &cast, date);
+        } else {
+            worksheet_write_string(hs1, i, 1, "丙寅甲子", nullptr);
+        }
+        worksheet_write_string(hs1, i, 2, "9:05", nullptr);
+        worksheet_write_string(hs1, i, 3, guas[i % 8], nullptr);
+        if (i % 2)
+            worksheet_write_string(hs1, i, 4, guas[(i + 3) % 8], nullptr);
+        worksheet_write_string(hs1, i, 5, QStringLiteral("问题%1：今年换工作是否顺利").arg(i).toUtf8().constData(), nullptr);
+        worksheet_write_string(hs1, i, 6, "备注", nullptr);
+        worksheet_write_string(hs1, i, 7, "事业，工作", nullptr);
+    }
+    for (int i = 1; i <= third; ++i) {
         worksheet_write_number(hs2, i, 0, i, nullptr);
         worksheet_write_string(hs2, i, 1, QStringLiteral("测试%1").arg(i).toUtf8().constData(), nullptr);
         worksheet_write_string(hs2, i, 2, i % 2 ? "男" : "女", nullptr);
@@ -125,7 +145,7 @@ int main(int argc, char **argv)
     QCoro::waitFor(excelimport::storeWorkbookImport(*store, import));
     const double ourMs = timer.nsecsElapsed() / 1e6;
     const double ourCpuMs = cpuMs() - cpuStart;
-    const qint64 stored = store->count<Bazi>() + store->count<Qimen>();
+    const qint64 stored = store->count<Liuyao>() + store->count<Bazi>() + store->count<Qimen>();
     if (stored != kRows) {
         std::fprintf(stderr, "stored %lld records, expected %d\n", stored, kRows);
         return 1;

@@ -28,6 +28,8 @@ public slots:
                 file.write(QByteArray(4096, 'Z'));
         }
         appContainer()->setDocumentsDirectory(m_documents.path());
+        // The "dbname" preference of this run only, beside its store.
+        appContainer()->setPreferencesFile(QDir(m_documents.path()).filePath(QStringLiteral("preferences.ini")));
         tessory::prepareApplication();
     }
 

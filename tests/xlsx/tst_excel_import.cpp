@@ -29,6 +29,31 @@ QString skippedRows(const SheetImport<Record> &sheet)
     return rows.join(u',');
 }
 
+// Writes one cell described as "t:text", "n:number", "d:YYYY-MM-DD" (date cell),
+// "dt:YYYY-MM-DD HH:MM" (date and time cell), "h:HH:MM" (time cell); "" leaves it empty.
+void putCell(xlsxtest::Book &book, lxw_worksheet *s, int row, int col, const QString &spec)
+{
+    const QString kind = spec.section(u':', 0, 0);
+    const QString value = spec.section(u':', 1);
+    if (kind == "t") {
+        xlsxtest::text(s, row, col, value);
+    } else if (kind == "n") {
+        xlsxtest::number(s, row, col, value.toDouble());
+    } else if (kind == "d" || kind == "dt") {
+        const QDateTime at = QDateTime::fromString(kind == "d" ? value + " 00:00" : value, "yyyy-MM-dd HH:mm");
+        xlsxtest::dateTime(s, row, col, at.date().year(), at.date().month(), at.date().day(), at.time().hour(),
+                           at.time().minute(), 0, book.format(kind == "d" ? "yyyy/m/d" : "yyyy/m/d h:mm"));
+    } else if (kind == "h") {
+        const QTime at = QTime::fromString(value, "HH:mm");
+        xlsxtest::dateTime(s, row, col, 1899, 12, 31, at.hour(), at.minute(), 0, book.format("h:mm"));
+    }
+}
+
+QString lineNames(const QList<YaoType> &lines)
+{
+    return yaoTypeNames(lines).join(u',');
+}
+
 } // namespace
 
 class TestExcelImport : public QObject {
@@ -223,6 +248,116 @@ private slots:
         QCOMPARE(store->count<Qimen>(), sheet == "hs3" ? 0 : 2);
     }
 
+    // Column B decides the moment; C, D, E and F their parts; a bad row fails the sheet.
+    void liuyaoRows_data()
+    {
+        QTest::addColumn<QStringList>("cells"); // B to F
+        QTest::addColumn<QString>("expect");     // "skip:<reason>", "error:<text>" or the record
+        const QString yang6 = "shaoyang,shaoyang,shaoyang,shaoyang,shaoyang,shaoyang";
+        QTest::newRow("date cell and H:M text")
+            << QStringList{"d:2024-02-04", "t:9:05", "t:乾", "t:姤", "t:问工作"}
+            << "date=2024-02-04 09:05:00 gz= zhua=乾 bian=姤 yao=shaoyang,shaoyang,shaoyang,shaoyang,shaoyang,laoyang";
+        QTest::newRow("month branch and day pillar, time ignored")
+            << QStringList{"t:寅甲子", "t:9:05", "t:坤", "", "t:问"}
+            << "date= gz=寅-甲子 zhua=坤 bian= yao=shaoyin,shaoyin,shaoyin,shaoyin,shaoyin,shaoyin";
+        QTest::newRow("month and day pillars, bad time not read")
+            << QStringList{"t:丙寅甲子", "t:早上", "t:坤", "t:乾", "t:问"}
+            << "date= gz=丙寅-甲子 zhua=坤 bian=乾 yao=laoyin,laoyin,laoyin,laoyin,laoyin,laoyin";
+        QTest::newRow("y/m/d text and a time cell")
+            << QStringList{"t:2024/3/1", "h:14:30", "t:乾", "", "t:问"}
+            << "date=2024-03-01 14:30:00 gz= zhua=乾 bian= yao=" + yang6;
+        QTest::newRow("date and time cell keeps only the date")
+            << QStringList{"dt:2024-05-06 07:08", "", "t:乾", "", "t:问"}
+            << "date=2024-05-06 00:00:00 gz= zhua=乾 bian= yao=" + yang6;
+        QTest::newRow("palace suffix stays in the record")
+            << QStringList{"d:2024-02-04", "", "t:乾宫", "t:姤宫", "t:问"}
+            << "date=2024-02-04 00:00:00 gz= zhua=乾宫 bian=姤宫 yao=shaoyang,shaoyang,shaoyang,shaoyang,shaoyang,laoyang";
+        QTest::newRow("unknown changed name kept, lines static")
+            << QStringList{"d:2024-02-04", "", "t:乾", "t:天风姤", "t:问"}
+            << "date=2024-02-04 00:00:00 gz= zhua=乾 bian=天风姤 yao=" + yang6;
+        QTest::newRow("other text gives no moment") << QStringList{"t:下个月初三", "", "t:乾", "", "t:问"} << "skip:日期和干支都为空";
+        QTest::newRow("number in B") << QStringList{"n:5", "", "t:乾", "", "t:问"} << "skip:日期单元格既不是日期也不是文字";
+        QTest::newRow("empty B") << QStringList{"", "", "t:乾", "", "t:问"} << "skip:日期单元格既不是日期也不是文字";
+        QTest::newRow("no main name") << QStringList{"d:2024-02-04", "", "", "", "t:问"} << "skip:缺少主卦";
+        QTest::newRow("number as main name") << QStringList{"d:2024-02-04", "", "n:1", "", "t:问"} << "skip:缺少主卦";
+        QTest::newRow("no question") << QStringList{"d:2024-02-04", "", "t:乾", "", ""} << "skip:缺少问题";
+        QTest::newRow("unknown main name") << QStringList{"d:2024-02-04", "", "t:乾为天", "", "t:问"} << "error:主卦“乾为天”";
+        QTest::newRow("time text not H:M") << QStringList{"d:2024-02-04", "t:九点", "t:乾", "", "t:问"} << "error:时:分";
+        QTest::newRow("date text with letters") << QStringList{"t:2024/x/1", "", "t:乾", "", "t:问"} << "error:年/月/日";
+    }
+
+    void liuyaoRows()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, expect);
+        const QString file = path("liuyao.xlsx");
+        {
+            xlsxtest::Book book(file);
+            lxw_worksheet *s = book.sheet("hs1");
+            for (int c = 0; c < 8; ++c)
+                xlsxtest::text(s, 0, c, "表头");
+            xlsxtest::number(s, 1, 0, 1);
+            for (int c = 0; c < cells.size(); ++c)
+                putCell(book, s, 1, c + 1, cells[c]);
+            xlsxtest::text(s, 1, 6, "备注");
+            xlsxtest::text(s, 1, 7, "a，b,,c");
+        }
+        if (expect == "skip:日期和干支都为空")
+            QTest::ignoreMessage(QtInfoMsg, "日期和干支都为空");
+        const auto import = importFile(file);
+        QVERIFY(import.liuyao.present && !import.bazi.present && !import.qimen.present);
+        if (expect.startsWith("error:")) {
+            QVERIFY(import.liuyao.error);
+            QVERIFY2(import.liuyao.error->contains(expect.mid(6)), qPrintable(*import.liuyao.error));
+            return;
+        }
+        QVERIFY2(!import.liuyao.error, qPrintable(import.liuyao.error.value_or("")));
+        if (expect.startsWith("skip:")) {
+            QCOMPARE(import.liuyao.parsed.records.size(), 0);
+            QCOMPARE(import.liuyao.parsed.skipped.size(), 1);
+            QCOMPARE(import.liuyao.parsed.skipped[0].row, 2);
+            QCOMPARE(import.liuyao.parsed.skipped[0].reason, expect.mid(5));
+            return;
+        }
+        QCOMPARE(import.liuyao.parsed.records.size(), 1);
+        const LiuyaoFields &f = import.liuyao.parsed.records[0].fields();
+        const QString got = QString("date=%1 gz=%2 zhua=%3 bian=%4 yao=%5")
+                                .arg(f.date ? f.date->toString() : QString(), f.ganZhiDate.value_or(QString()), f.zhuaGua,
+                                     f.bianGua.value_or(QString()), lineNames(f.yaoList));
+        QCOMPARE(got, expect);
+        QCOMPARE(f.question, cells[4].mid(2));
+        QCOMPARE(f.summary, std::optional<QString>("备注"));
+        QCOMPARE(f.tags, std::optional<QStringList>({"a", "b", "c"}));
+        QCOMPARE(f.createdAt, kNow);
+        QVERIFY(!f.objectId && f.id == kAutoId);
+    }
+
+    // A sheet of many rows keeps them in order; one unknown main name stores none of them.
+    void liuyaoSheetStoresAllOrNothing()
+    {
+        for (const bool spoilLastRow : {false, true}) {
+            const QString file = path("liuyao_many.xlsx");
+            {
+                xlsxtest::Book book(file);
+                lxw_worksheet *s = book.sheet("hs1");
+                for (int c = 0; c < 8; ++c)
+                    xlsxtest::text(s, 0, c, "表头");
+                for (int r = 1; r <= 30; ++r) {
+                    xlsxtest::text(s, r, 1, "寅甲子");
+                    xlsxtest::text(s, r, 3, spoilLastRow && r == 30 ? "无此卦" : "乾");
+                    xlsxtest::text(s, r, 5, QString("问%1").arg(r));
+                }
+            }
+            QTemporaryDir docs;
+            auto store = RecordStore::open(docs.filePath("default.vesk"));
+            const auto import = importFile(file);
+            QVERIFY(!storetest::run(storeWorkbookImport(*store, import)));
+            QCOMPARE(store->count<Liuyao>(), spoilLastRow ? 0 : 30);
+            if (!spoilLastRow)
+                QCOMPARE(import.liuyao.parsed.records[29].fields().question, QString("问30"));
+        }
+    }
+
     void narrowSheetFails()
     {
         const QString file = path("narrow.xlsx");
@@ -244,7 +379,10 @@ private slots:
         const auto book = xlsx::Workbook::fromBytes(resource.readAll());
         QCOMPARE(book.sheetNames(), QStringList({"hs1", "hs2", "hs3"}));
         const auto import = importWorkbook(book, kNow);
-        QVERIFY(!import.bazi.error && !import.qimen.error);
+        QVERIFY(!import.liuyao.error && !import.bazi.error && !import.qimen.error);
+        QCOMPARE(import.liuyao.parsed.records.size(), 1);
+        QCOMPARE(import.liuyao.parsed.records[0].fields().date, std::optional<WallClock>(wall(2024, 2, 4, 9, 5)));
+        QCOMPARE(import.liuyao.parsed.records[0].fields().bianGua, std::optional<QString>("姤"));
         QCOMPARE(import.bazi.parsed.records.size(), 1);
         QCOMPARE(import.bazi.parsed.records[0].fields().date, std::optional<WallClock>(wall(1990, 5, 20, 8, 30)));
         QCOMPARE(import.qimen.parsed.records.size(), 1);
@@ -260,7 +398,17 @@ private slots:
     void workbooksOfOtherWriters()
     {
         const auto py = importFile(QFINDTESTDATA("../data/xlsx/openpyxl_import.xlsx"));
-        QVERIFY(!py.bazi.error && !py.qimen.error);
+        QVERIFY(!py.liuyao.error && !py.bazi.error && !py.qimen.error);
+        const auto &y = py.liuyao.parsed.records;
+        QCOMPARE(y.size(), 3);
+        QCOMPARE(y[0].fields().date, std::optional<WallClock>(wall(2024, 2, 4, 9, 5)));
+        QCOMPARE(y[0].fields().tags, std::optional<QStringList>({"事业", "工作"}));
+        QCOMPARE(y[1].fields().ganZhiDate, std::optional<QString>("寅-甲子"));
+        QVERIFY(!y[1].fields().date);
+        QCOMPARE(y[2].fields().date, std::optional<WallClock>(wall(2024, 3, 1, 14, 30)));
+        QCOMPARE(y[2].fields().zhuaGua, QString("乾宫"));
+        QCOMPARE(lineNames(y[2].fields().yaoList), QString("laoyang,laoyang,laoyang,laoyang,laoyang,laoyang"));
+        QCOMPARE(skippedRows(py.liuyao), QString("5"));
         const auto &b = py.bazi.parsed.records;
         QCOMPARE(b.size(), 3);
         QCOMPARE(b[0].fields().date, std::optional<WallClock>(wall(1990, 5, 20, 8, 30)));

@@ -39,6 +39,16 @@ QJsonValue tags(const std::optional<QStringList> &value)
     return value ? QJsonValue(QJsonArray::fromStringList(*value)) : QJsonValue();
 }
 
+QJsonObject recordJson(const Liuyao &record)
+{
+    const LiuyaoFields &f = record.fields();
+    return {{"date", moment(f.date)},           {"ganZhiDate", optional(f.ganZhiDate)}, {"question", f.question},
+            {"zhuaGua", f.zhuaGua},             {"bianGua", optional(f.bianGua)},       {"summary", optional(f.summary)},
+            {"yaoList", QJsonArray::fromStringList(yaoTypeNames(f.yaoList))},           {"tags", tags(f.tags)},
+            {"createdAt", moment(std::optional<QDateTime>(f.createdAt))}, {"objectId", optional(f.objectId)},
+            {"updatedAt", moment(f.updatedAt)}};
+}
+
 QJsonObject recordJson(const Bazi &record)
 {
     const BaziFields &f = record.fields();
@@ -149,6 +159,7 @@ int main(int argc, char **argv)
     const WorkbookImport import = importWorkbook(*book, QDateTime::currentDateTime());
     RecordStoreHandle handle;
     handle.setDocumentsDirectory(options->documents);
+    report(import.liuyao, "liuyao", *options, [&] { return storeInto(handle, import.liuyao); });
     report(import.bazi, "bazi", *options, [&] { return storeInto(handle, import.bazi); });
     report(import.qimen, "qimen", *options, [&] { return storeInto(handle, import.qimen); });
     return 0;

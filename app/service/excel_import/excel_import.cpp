@@ -46,9 +46,16 @@ std::function<QCoro::Task<void>(WriteTxn &)> putAllAction(QList<Record> records)
 WorkbookImport importWorkbook(const xlsx::Workbook &book, const QDateTime &now)
 {
     WorkbookImport import;
+    import.liuyao = importSheet<Liuyao>(book, QStringLiteral("hs1"), [&] { return parseLiuyaoSheet(book, now); });
     import.bazi = importSheet<Bazi>(book, QStringLiteral("hs2"), [&] { return parseBaziSheet(book, now); });
     import.qimen = importSheet<Qimen>(book, QStringLiteral("hs3"), [&] { return parseQimenSheet(book, now); });
     return import;
+}
+
+QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Liuyao> &sheet)
+{
+    if (hasRecordsToStore(sheet))
+        co_await store.write(putAllAction(sheet.parsed.records));
 }
 
 QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Bazi> &sheet)
@@ -65,6 +72,7 @@ QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Qimen> &sheet
 
 QCoro::Task<void> storeWorkbookImport(RecordStore &store, const WorkbookImport &import)
 {
+    co_await storeSheet(store, import.liuyao);
     co_await storeSheet(store, import.bazi);
     co_await storeSheet(store, import.qimen);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bazi_sheet.h"
+#include "liuyao_sheet.h"
 #include "qimen_sheet.h"
 
 #include <QCoro/QCoroTask>
@@ -20,6 +21,7 @@ struct SheetImport {
 
 // What a workbook gives, sheet by sheet; a failing sheet does not stop the others.
 struct WorkbookImport {
+    SheetImport<Liuyao> liuyao;
     SheetImport<Bazi> bazi;
     SheetImport<Qimen> qimen;
 };
@@ -27,6 +29,7 @@ struct WorkbookImport {
 WorkbookImport importWorkbook(const xlsx::Workbook &book, const QDateTime &now);
 
 // Stores the records of a sheet that did not fail, in one transaction.
+QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Liuyao> &sheet);
 QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Bazi> &sheet);
 QCoro::Task<void> storeSheet(RecordStore &store, const SheetImport<Qimen> &sheet);
 

@@ -52,8 +52,8 @@ int main(int argc, char **argv)
     lxw_datetime castOn = {2024, 2, 4, 0, 0, 0};
     worksheet_write_datetime(hs1, 1, 1, &castOn, date);
     text(hs1, 2, "9:05");
-    text(hs1, 3, "乾为天");
-    text(hs1, 4, "天风姤");
+    text(hs1, 3, "乾");
+    text(hs1, 4, "姤");
     text(hs1, 5, "今年换工作是否顺利");
     text(hs1, 6, "示例：可删除此行");
     text(hs1, 7, "事业，工作");

@@ -11,10 +11,10 @@ wb = openpyxl.Workbook()
 hs1 = wb.active
 hs1.title = "hs1"
 hs1.append(["序号", "日期", "时间", "主卦", "变卦", "问题", "备注", "标签"])
-hs1.append([1, datetime.date(2024, 2, 4), "9:05", "乾为天", "天风姤", "问工作", "备注一", "事业，工作"])
-hs1.append([2, "寅甲子", "10:00", "坤为地", None, "问财运", None, None])
-hs1.append([3, "2024/3/1", datetime.time(14, 30), "乾为天宫", "坤为地", "问出行", None, "a,,b"])
-hs1.append([4, datetime.datetime(2024, 5, 6, 7, 8), None, "乾为天", None, None, None, None])
+hs1.append([1, datetime.date(2024, 2, 4), "9:05", "乾", "姤", "问工作", "备注一", "事业，工作"])
+hs1.append([2, "寅甲子", "10:00", "坤", None, "问财运", None, None])
+hs1.append([3, "2024/3/1", datetime.time(14, 30), "乾宫", "坤", "问出行", None, "a,,b"])
+hs1.append([4, datetime.datetime(2024, 5, 6, 7, 8), None, "乾", None, None, None, None])
 
 hs2 = wb.create_sheet("hs2")
 hs2.append(["序号", "姓名", "性别", "出生日期", "出生时间", "经度或出生地", "备注", "标签"])

@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import App
+
+// One row of a card's list (the Mine tab, the settings, the account screen): an optional
+// icon, a title with an optional second line, and a trailing mark — the chevron of a row that
+// leads somewhere, the check mark of a chosen setting, or none. A row that is not
+// `interactive` only shows. Enter activates it like a click.
+ItemDelegate {
+    id: row
+
+    property string title
+    property string subtitle
+    property string iconName
+    readonly property bool dark: Material.theme === Material.Dark
+    property color iconColor: Theme.accent(dark)
+    // "chevron_right", "check" or "".
+    property string trailing: "chevron_right"
+    property bool danger: false
+    property bool interactive: true
+
+    Layout.fillWidth: true
+    focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
+    hoverEnabled: interactive
+    down: interactive && pressed
+    Accessible.name: subtitle.length > 0 ? title + "，" + subtitle : title
+    Keys.onReturnPressed: if (interactive) clicked()
+    Keys.onEnterPressed: if (interactive) clicked()
+
+    contentItem: RowLayout {
+        spacing: 16
+
+        MaterialIcon {
+            objectName: "entryIcon"
+            name: row.iconName
+            visible: row.iconName.length > 0
+            size: 24
+            color: row.iconColor
+        }
+        ColumnLayout {
+            spacing: 2
+            Layout.fillWidth: true
+
+            Label {
+                objectName: "entryTitle"
+                text: row.title
+                color: row.danger ? Theme.red(row.dark) : row.Material.foreground
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: "entrySubtitle"
+                text: row.subtitle
+                visible: text.length > 0
+                color: Theme.hint(row.dark)
+                font.pixelSize: Qt.application.font.pixelSize - 2
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+        }
+        MaterialIcon {
+            objectName: "entryTrailing"
+            name: row.trailing
+            visible: row.trailing.length > 0
+            color: row.trailing === "check" ? Theme.accent(row.dark) : Theme.hint(row.dark)
+        }
+    }
+}

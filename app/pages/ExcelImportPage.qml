@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import App
+
+// The spreadsheet import: the template, the import of a workbook (hs1 LiuYao, hs2 BaZi,
+// hs3 QiMen) and clearing all records of one kind.
+Page {
+    id: page
+    objectName: "excelImportPage"
+
+    readonly property bool dark: Material.theme === Material.Dark
+    readonly property var kinds: [
+        { label: "六爻", list: AppContainer.liuyaoList },
+        { label: "八字", list: AppContainer.baziList },
+        { label: "奇门", list: AppContainer.qimenList }
+    ]
+    readonly property alias clearDialog: clearDialog
+    // The kind the open clear dialog asks about (index into kinds).
+    property int clearing: 0
+
+    function _downloadTemplateFile() {
+        templateDialog.selectedFile = DataExchange.suggestedFile("template.xlsx")
+        templateDialog.open()
+    }
+    function _importExcel() { workbookDialog.open() }
+    function askClear(index) {
+        clearing = index
+        clearDialog.title = "清空" + kinds[index].label + "数据"
+        clearDialog.open()
+    }
+    function _clearLiuyaoData() { clearKind(0) }
+    function _clearBaziData() { clearKind(1) }
+    function _clearQimenData() { clearKind(2) }
+    function clearKind(index) {
+        kinds[index].list.clear()
+        Messages.show("已清空" + kinds[index].label + "数据", 4000)
+    }
+
+    // The steps after a dialog, apart so that tests can run them on a chosen path.
+    function saveTemplateTo(url) {
+        const failure = DataExchange.saveResource(":/qt/qml/App/assets/template.xlsx", url)
+        if (failure !== "")
+            Messages.show(failure, 4000, true)
+    }
+    function importFrom(url) {
+        Messages.show("数据导入中，请稍候...", 4000)
+        const result = DataExchange.importExcel(url)
+        if (result.error !== undefined) {
+            Messages.show("解析Excel源文件失败，请检查格式\n" + result.error, 4000, true)
+            return
+        }
+        for (const sheet of result.sheets) {
+            const failed = sheet.error !== undefined
+            Messages.show(DataExchange.sheetMessage(sheet), failed ? 4000 : 2000, failed)
+        }
+    }
+
+    header: PageBar { title: "数据导入" }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, 640)
+        spacing: 24
+
+        Label {
+            text: "请严格按照模板格式填写数据，否则会导入失败！"
+            font.pointSize: 18
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
+        Flow {
+            spacing: 16
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: parent.width
+            Repeater {
+                model: page.kinds.length
+                Button {
+                    required property int index
+                    objectName: "clearButton" + index
+                    text: "清空" + page.kinds[index].label + "数据"
+                    Material.foreground: Theme.red(page.dark)
+                    onClicked: page.askClear(index)
+                }
+            }
+        }
+        Button {
+            objectName: "templateButton"
+            flat: false
+            text: "下载模板文件"
+            Layout.alignment: Qt.AlignHCenter
+            onClicked: page._downloadTemplateFile()
+        }
+        PrimaryButton {
+            objectName: "importButton"
+            text: "导入Excel"
+            font.capitalization: Font.MixedCase
+            Layout.alignment: Qt.AlignHCenter
+            Component.onCompleted: forceActiveFocus()
+            onClicked: page._importExcel()
+        }
+    }
+
+    ConfirmDialog {
+        id: clearDialog
+        objectName: "clearDialog"
+        text: "确定要清空数据吗？"
+        onConfirmed: page.clearKind(page.clearing)
+    }
+    FileDialog {
+        id: templateDialog
+        title: "保存模板文件"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "xlsx"
+        nameFilters: ["Excel 文件 (*.xlsx)"]
+        onAccepted: page.saveTemplateTo(selectedFile)
+    }
+    FileDialog {
+        id: workbookDialog
+        title: "选择Excel源文件"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Excel 文件 (*.xlsx)"]
+        onAccepted: page.importFrom(selectedFile)
+    }
+}

@@ -1,0 +1,140 @@
+#include "providers/data_exchange.h"
+
+#include "providers/app_container.h"
+#include "service/excel_import/excel_import.h"
+#include "store/store_file_exchange.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+using namespace excelimport;
+
+const QString kExtension = QStringLiteral(".vesk");
+
+// A chosen file as a local path; dialogs give file URLs, tests may give plain paths.
+QString localPath(const QUrl &url)
+{
+    return url.isLocalFile() ? url.toLocalFile() : url.toString();
+}
+
+QString kindLabel(const QString &kind)
+{
+    if (kind == u"liuyao")
+        return QStringLiteral("六爻");
+    if (kind == u"bazi")
+        return QStringLiteral("八字");
+    return QStringLiteral("奇门");
+}
+
+template<typename Record, typename List>
+QVariantMap handOver(const SheetImport<Record> &sheet, const char *kind, List *list)
+{
+    QVariantMap result{{QStringLiteral("kind"), QString::fromLatin1(kind)},
+                       {QStringLiteral("imported"), sheet.error ? 0 : int(sheet.parsed.records.size())},
+                       {QStringLiteral("skipped"), int(sheet.parsed.skipped.size())}};
+    if (sheet.error)
+        result.insert(QStringLiteral("error"), *sheet.error);
+    else if (!sheet.parsed.records.isEmpty())
+        list->addList(sheet.parsed.records); // not awaited: the list reports store failures
+    return result;
+}
+
+} // namespace
+
+DataExchange::DataExchange(AppContainer *container, QObject *parent) : QObject(parent), m_container(container) {}
+
+DataExchange *DataExchange::create(QQmlEngine *, QJSEngine *)
+{
+    return new DataExchange(appContainer());
+}
+
+QVariantMap DataExchange::importExcel(const QUrl &file)
+{
+    std::optional<xlsx::Workbook> book;
+    try {
+        book = xlsx::Workbook::open(localPath(file));
+    } catch (const xlsx::Error &e) {
+        return {{QStringLiteral("error"), e.message()}};
+    }
+    const WorkbookImport import = importWorkbook(*book, QDateTime::currentDateTime());
+    QVariantList sheets;
+    if (import.liuyao.present)
+        sheets.append(handOver(import.liuyao, "liuyao", m_container->liuyaoList()));
+    if (import.bazi.present)
+        sheets.append(handOver(import.bazi, "bazi", m_container->baziList()));
+    if (import.qimen.present)
+        sheets.append(handOver(import.qimen, "qimen", m_container->qimenList()));
+    return {{QStringLiteral("sheets"), sheets}};
+}
+
+QString DataExchange::sheetMessage(const QVariantMap &sheet)
+{
+    const QString label = kindLabel(sheet.value(QStringLiteral("kind")).toString());
+    if (sheet.contains(QStringLiteral("error")))
+        return label + QStringLiteral("数据导入失败\n") + sheet.value(QStringLiteral("error")).toString();
+    const int skipped = sheet.value(QStringLiteral("skipped")).toInt();
+    QString text = label + QStringLiteral("数据导入成功\n导入 %1 条").arg(sheet.value(QStringLiteral("imported")).toInt());
+    if (skipped > 0)
+        text += QStringLiteral("，跳过 %1 行").arg(skipped);
+    return text;
+}
+
+QString DataExchange::saveResource(const QString &resource, const QUrl &target)
+{
+    QFile in(resource);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("保存失败：无法读取内置文件");
+    QSaveFile out(localPath(target));
+    if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
+        return QStringLiteral("保存失败：%1").arg(out.errorString());
+    return {};
+}
+
+QUrl DataExchange::suggestedFile(const QString &name)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(QDir(folder).filePath(name));
+}
+
+QString DataExchange::backupFileName() const
+{
+    return m_container->recordStore()->currentDBName() + kExtension;
+}
+
+QString DataExchange::backupStoreFile(const QUrl &target)
+{
+    RecordStoreHandle *handle = m_container->recordStore();
+    try {
+        handle->get(); // a store never opened has no file yet
+        const QString store = QDir(handle->documentsDirectory()).filePath(handle->currentDBName() + kExtension);
+        ::backupStoreFile(store, localPath(target));
+    } catch (const std::exception &) {
+        return QStringLiteral("备份失败：%1").arg(describeError(std::current_exception()));
+    }
+    return {};
+}
+
+QVariantMap DataExchange::importStoreFile(const QUrl &chosen)
+{
+    const QString path = localPath(chosen);
+    if (!path.endsWith(kExtension))
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("message"), QStringLiteral("请选择.vesk格式的文件")}};
+    RecordStoreHandle *handle = m_container->recordStore();
+    try {
+        const QString name = ::importStoreFile(path, handle->documentsDirectory(),
+                                               QDateTime::currentMSecsSinceEpoch());
+        std::unique_ptr<QSettings> preferences = handle->preferences();
+        preferences->setValue(QStringLiteral("dbname"), name);
+        preferences->sync();
+        handle->invalidate();
+    } catch (const std::exception &) {
+        return {{QStringLiteral("ok"), false},
+                {QStringLiteral("message"), QStringLiteral("导入失败：%1\n当前数据未改变").arg(describeError(std::current_exception()))}};
+    }
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("message"), QStringLiteral("导入成功")}};
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QVariantMap>
+
+class AppContainer;
+
+// Files in and out of the app for the Mine tab and the import screen: the spreadsheet
+// import, the template, the QR picture, and the whole-store backup and restore. Every
+// operation answers with a text the screen shows ("" when there is nothing to say).
+class DataExchange : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit DataExchange(AppContainer *container, QObject *parent = nullptr);
+    static DataExchange *create(QQmlEngine *, QJSEngine *);
+
+    // `_importExcel` after the file is chosen: {error} when the workbook cannot be read,
+    // else {sheets: [{kind, imported, skipped, error}]} for each sheet present, in the
+    // order hs1, hs2, hs3. The records of each sheet that did not fail go to its list's
+    // addList, which stores them in one transaction and reports its own failures.
+    Q_INVOKABLE QVariantMap importExcel(const QUrl &file);
+    // The message of one sheet: success with its counts, or the failure with its reason.
+    Q_INVOKABLE static QString sheetMessage(const QVariantMap &sheet);
+
+    // Writes the resource `resource` (a qrc path) to `target`; "" or the failure.
+    Q_INVOKABLE QString saveResource(const QString &resource, const QUrl &target);
+
+    // Where a save dialog proposes to put a file called `name`: the user's documents folder.
+    Q_INVOKABLE static QUrl suggestedFile(const QString &name);
+
+    // "<current store name>.vesk", the name a backup is offered under.
+    Q_INVOKABLE QString backupFileName() const;
+    // A consistent copy of the current store at `target`; "" or the failure.
+    Q_INVOKABLE QString backupStoreFile(const QUrl &target);
+    // Checks `chosen`, copies it into the documents directory as "<ms>.vesk", makes it
+    // the current store and reopens: {ok, message}. A refused file changes nothing.
+    Q_INVOKABLE QVariantMap importStoreFile(const QUrl &chosen);
+
+private:
+    AppContainer *m_container;
+};

@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtTest
+import App
+
+// The Mine tab on a real store file: its rows, the colour mode (the whole window follows),
+// the spreadsheet import with the template, clearing one kind, and the store file's
+// backup and restore with refusals that change nothing.
+TestCase {
+    id: test
+    name: "Mine"
+    when: windowShown
+    width: 1100
+    height: 800
+
+    property var app: null
+
+    Component {
+        id: appComponent
+        MyApp { width: 1100; height: 800 }
+    }
+
+    function find(objectName, from) {
+        const stack = [from || app.contentItem]
+        while (stack.length) {
+            const item = stack.pop()
+            if (!item)
+                continue
+            if (item.objectName === objectName && item.visible !== false)
+                return item
+            if (item.children)
+                for (let i = 0; i < item.children.length; ++i) stack.push(item.children[i])
+            if (item.contentItem && item.contentItem !== item)
+                stack.push(item.contentItem)
+        }
+        if (!from) {
+            const overlay = app.Overlay.overlay
+            return overlay ? find(objectName, overlay) : null
+        }
+        return null
+    }
+    function waitFind(objectName, from) {
+        tryVerify(() => find(objectName, from) !== null, 3000, objectName + " never showed")
+        return find(objectName, from)
+    }
+    function fileUrl(name) { return "file://" + documentsPath + "/" + name }
+    function shownMessages() {
+        return [Messages.current].concat(Messages.pending.map(e => e.text)).filter(t => t !== "")
+    }
+    function openMine() {
+        app.navigation().select(3)
+        return waitFind("minePage")
+    }
+    function push(rowName, pageName) {
+        const mine = openMine()
+        mouseClick(waitFind(rowName, mine))
+        const page = waitFind(pageName)
+        tryCompare(Router.stack, "busy", false)
+        return page
+    }
+    function counts() {
+        return [AppContainer.liuyaoCount, AppContainer.baziCount, AppContainer.qimenCount].join(",")
+    }
+    // Imports the template (one record per sheet) through the import screen.
+    function importTemplate(page) {
+        page.saveTemplateTo(fileUrl("template.xlsx"))
+        page.importFrom(fileUrl("template.xlsx"))
+    }
+
+    function initTestCase() {
+        app = appComponent.createObject(null)
+        verify(app)
+    }
+    function cleanupTestCase() { app.destroy() }
+    function init() {
+        Messages.clearAll()
+        while (Router.stack.depth > 1)
+            Router.pop()
+        tryCompare(Router.stack, "busy", false)
+    }
+
+    function test_rows() {
+        const mine = openMine()
+        const rows = [["accountRow", "登录"], ["backupRow", "数据备份"], ["restoreRow", "数据库文件导入"],
+                      ["excelRow", "Excel文件导入"], ["qrRow", "微信公众号"], ["siteRow", "官方网站"],
+                      ["privacyRow", "隐私政策"], ["updateRow", "检查更新"]]
+        let lastY = -1
+        for (const [name, title] of rows) {
+            const row = find(name, mine)
+            verify(row, name)
+            compare(row.title, title)
+            compare(row.trailing, "chevron_right")
+            const y = row.mapToItem(mine, 0, 0).y
+            verify(y > lastY, name + " is out of order")
+            lastY = y
+        }
+        compare(find("updateRow", mine).subtitle, "v" + AppContainer.appVersion)
+        verify(AboutLinks.privacyPolicy.startsWith(AboutLinks.officialSite))
+        verify(AboutLinks.privacyPolicy.endsWith("/privacy-policy.html"))
+    }
+
+    function test_colourMode_data() {
+        return [{ tag: "dark", value: 2, dark: true }, { tag: "light", value: 1, dark: false },
+                { tag: "dark again", value: 2, dark: true }]
+    }
+    function test_colourMode(data) {
+        const mine = openMine()
+        mouseClick(find("settingsButton", mine.header))
+        const settings = waitFind("settingsPage")
+        tryCompare(Router.stack, "busy", false)
+        mouseClick(waitFind("themeRow" + data.value, settings))
+        tryCompare(AppContainer, "themeMode", data.value)
+        tryCompare(app, "dark", data.dark)
+        compare(app.Material.theme, data.dark ? Material.Dark : Material.Light)
+        for (const v of [0, 1, 2])
+            compare(find("themeRow" + v, settings).trailing, v === data.value ? "check" : "", "row " + v)
+        // Esc goes back to the tab, which is drawn in the same mode.
+        keyClick(Qt.Key_Escape)
+        tryCompare(Router.stack, "depth", 1)
+        compare(mine.Material.theme, app.Material.theme)
+    }
+
+    function test_importAndClear() {
+        const page = push("excelRow", "excelImportPage")
+        const before = [AppContainer.liuyaoCount, AppContainer.baziCount, AppContainer.qimenCount]
+        importTemplate(page)
+        compare(shownMessages(), ["数据导入中，请稍候...", "六爻数据导入成功\n导入 1 条",
+                                  "八字数据导入成功\n导入 1 条", "奇门数据导入成功\n导入 1 条"])
+        tryVerify(() => counts() === [before[0] + 1, before[1] + 1, before[2] + 1].join(","), 3000, counts())
+
+        // Clearing asks first; "取消" keeps everything, "确定" clears only that kind.
+        mouseClick(find("clearButton0", page))
+        const dialog = page.clearDialog
+        tryCompare(dialog, "opened", true)
+        compare(dialog.title, "清空六爻数据")
+        compare(find("confirmText", dialog.contentItem).text, "确定要清空数据吗？")
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        compare(AppContainer.liuyaoCount, before[0] + 1)
+        mouseClick(find("clearButton0", page))
+        tryCompare(dialog, "opened", true)
+        mouseClick(find("okButton", dialog.footer))
+        tryCompare(AppContainer, "liuyaoCount", 0)
+        compare(AppContainer.baziCount, before[1] + 1)
+        verify(shownMessages().indexOf("已清空六爻数据") >= 0)
+    }
+
+    function test_importRefusals() {
+        const page = push("excelRow", "excelImportPage")
+        const before = counts()
+        // A picture renamed to .xlsx is no workbook.
+        DataExchange.saveResource(":/qt/qml/App/assets/images/wechat.png", documentsPath + "/picture.xlsx")
+        page.importFrom(fileUrl("picture.xlsx"))
+        const texts = shownMessages()
+        compare(texts.length, 1)
+        verify(texts[0].startsWith("解析Excel源文件失败，请检查格式\n"), texts[0])
+        verify(texts[0].length > "解析Excel源文件失败，请检查格式\n".length)
+        wait(200)
+        compare(counts(), before)
+    }
+
+    function test_backupAndRestore() {
+        const importPage = push("excelRow", "excelImportPage")
+        importTemplate(importPage)
+        tryVerify(() => AppContainer.liuyaoCount > 0 && AppContainer.baziCount > 0 && AppContainer.qimenCount > 0)
+        const saved = counts()
+        init()
+        const mine = openMine()
+        mine.exportTo(fileUrl("backup.vesk"))
+        compare(shownMessages(), [])
+        AppContainer.liuyaoList.clear()
+        AppContainer.qimenList.clear()
+        tryCompare(AppContainer, "qimenCount", 0)
+
+        // Refused: the wrong extension, and a file that is no store; nothing switches.
+        mine.importFrom(fileUrl("data.db"))
+        compare(shownMessages(), ["请选择.vesk格式的文件"])
+        DataExchange.saveResource(":/qt/qml/App/assets/images/wechat.png", documentsPath + "/picture.vesk")
+        Messages.clearAll()
+        mine.importFrom(fileUrl("picture.vesk"))
+        const refusal = shownMessages()[0]
+        verify(refusal.startsWith("导入失败："), refusal)
+        verify(refusal.endsWith("当前数据未改变"), refusal)
+        wait(200)
+        compare(AppContainer.qimenCount, 0)
+
+        // The backup brings every record back.
+        Messages.clearAll()
+        mine.importFrom(fileUrl("backup.vesk"))
+        compare(shownMessages(), ["导入成功"])
+        tryVerify(() => counts() === saved, 3000, counts())
+    }
+}
