@@ -159,7 +159,7 @@ Flickable {
 
                 FormRow {
                     label: "真太阳时"
-                    Switch {
+                    AppSwitch {
                         objectName: "solarSwitch"
                         checked: input.draft.isSolar
                         onToggled: input.draft.setIsSolar(checked)
@@ -268,7 +268,6 @@ Flickable {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 200
             text: "开始排盘"
-            highlighted: true
             onClicked: input.start()
         }
     }

@@ -257,7 +257,6 @@ Flickable {
             PrimaryButton {
                 objectName: "saveButton"
                 text: "保存"
-                highlighted: true
                 Layout.preferredWidth: 140
                 onClicked: panel.save(tags.tags)
             }

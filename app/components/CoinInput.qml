@@ -94,10 +94,9 @@ Column {
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 16
-        Button {
+        PrimaryButton {
             objectName: "tossButton"
             text: tosser.label
-            highlighted: true
             onClicked: tosser.press()
         }
         Button {

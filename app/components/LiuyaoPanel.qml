@@ -253,10 +253,9 @@ Flickable {
                 Layout.preferredWidth: 120
                 onClicked: panel.back()
             }
-            Button {
+            PrimaryButton {
                 objectName: "saveButton"
                 text: "保存"
-                highlighted: true
                 Layout.preferredWidth: 120
                 onClicked: panel.trySave()
             }

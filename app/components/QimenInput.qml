@@ -115,12 +115,11 @@ Flickable {
             }
         }
 
-        Button {
+        PrimaryButton {
             objectName: "startButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 200
             text: "开始起卦"
-            highlighted: true
             onClicked: input.begin()
         }
     }

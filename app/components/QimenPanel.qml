@@ -234,10 +234,9 @@ Flickable {
                 Layout.preferredWidth: 140
                 onClicked: panel.back()
             }
-            Button {
+            PrimaryButton {
                 objectName: "saveButton"
                 text: "保存"
-                highlighted: true
                 Layout.preferredWidth: 140
                 onClicked: panel.trySave()
             }

@@ -6,7 +6,7 @@ import App
 
 // WCAG contrast of the theme's text/surface pairs, in light and in dark mode, as the app
 // window resolves them (Material's own colours included), and of the real main-action
-// button as Material draws it.
+// button and switch as the software renderer draws them.
 TestCase {
     name: "Contrast"
     when: windowShown
@@ -66,9 +66,68 @@ TestCase {
         const shaded = Theme.composite(Theme.dim(data.dark), app.Material.backgroundColor)
         verify(luminance(shaded) < luminance(app.Material.backgroundColor))
 
-        // The main-action button as Material draws it.
-        const button = createTemporaryQmlObject("import App; PrimaryButton { text: '保存' }", app.contentItem)
-        const text = ratio(button.contentItem.color, button.background.color)
-        verify(text >= 4.5, "主按钮文字 " + text.toFixed(2))
+    }
+
+    // The main-action button as the software renderer draws it (the tests run on it): the
+    // fill beside the text, read back from the frame, against the text colour, at rest,
+    // under the pointer, pressed and with keyboard focus.
+    function test_primaryButtonDrawn_data() {
+        const rows = []
+        for (const mode of [{ name: "light", mode: 1, dark: false }, { name: "dark", mode: 2, dark: true }])
+            for (const state of ["rest", "hover", "pressed", "focus"])
+                rows.push({ tag: mode.name + " " + state, mode: mode.mode, dark: mode.dark, state: state })
+        return rows
+    }
+
+    function test_primaryButtonDrawn(data) {
+        AppContainer.updateTheme(data.mode)
+        tryCompare(app, "dark", data.dark)
+        const button = createTemporaryQmlObject(
+            "import App; PrimaryButton { x: 40; y: 40; width: 160; hoverEnabled: true; text: '保存' }", app.contentItem)
+        if (data.state === "hover") {
+            mouseMove(button, -20, -20)
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryCompare(button, "hovered", true)
+        } else if (data.state === "pressed") {
+            mousePress(button, button.width / 2, button.height / 2)
+            tryCompare(button, "down", true)
+        } else if (data.state === "focus") {
+            button.forceActiveFocus(Qt.TabFocusReason)
+            tryCompare(button, "visualFocus", true)
+        }
+        waitForRendering(button)
+        const fill = grabImage(button).pixel(6, button.height / 2)
+        if (data.state === "pressed")
+            mouseRelease(button, button.width / 2, button.height / 2)
+        const text = ratio(button.contentItem.color, fill)
+        verify(text >= 4.5, "主按钮文字 " + text.toFixed(2) + " on " + fill)
+        // The fill stands apart from the window behind it, so the button reads as one.
+        const background = app.Material.backgroundColor
+        verify(ratio(fill, background) >= 3, "主按钮底色 " + fill + " on " + background)
+    }
+
+    // The switch's handle is drawn: at its centre the frame shows the handle's colour, not the
+    // track's, on and off.
+    function test_switchHandleDrawn_data() {
+        return [
+            { tag: "light off", mode: 1, dark: false, checked: false },
+            { tag: "light on", mode: 1, dark: false, checked: true },
+            { tag: "dark off", mode: 2, dark: true, checked: false },
+            { tag: "dark on", mode: 2, dark: true, checked: true }
+        ]
+    }
+
+    function test_switchHandleDrawn(data) {
+        AppContainer.updateTheme(data.mode)
+        tryCompare(app, "dark", data.dark)
+        const control = createTemporaryQmlObject(
+            "import App; AppSwitch { x: 40; y: 40; checked: " + data.checked + " }", app.contentItem)
+        const handle = control.indicator.handle
+        tryVerify(() => handle.x === (data.checked ? control.indicator.width - handle.width : 0))
+        waitForRendering(control)
+        const centre = handle.mapToItem(control, handle.width / 2, handle.height / 2)
+        const seen = grabImage(control).pixel(centre.x, centre.y)
+        const drawn = Theme.composite(handle.color, app.Material.backgroundColor)
+        verify(ratio(seen, drawn) < 1.1, "把手 " + seen + " ≠ " + drawn)
     }
 }
