@@ -20,6 +20,7 @@
 //                              CPU time of each (goal 50); the library is installed with npm
 //                              into the build folder on first run, skipped without node/npm
 
+#include "../calc_run.h"
 #include "calendar/calendar.h"
 
 #include <sys/resource.h>
@@ -136,42 +137,16 @@ void benchFirstYear()
 void benchCalc()
 {
     const std::vector<Moment> moments = randomMoments(100000, 1900, 2100, 7);
-    char inputPath[] = "/tmp/bench_calendar_XXXXXX";
-    const int fd = mkstemp(inputPath);
-    if (fd < 0)
-        return;
     std::string text;
     text.reserve(moments.size() * 48);
     for (const Moment &m : moments)
         text += "{\"op\":\"pillars\",\"moment\":\"" + m.toString().toStdString() + "\"}\n";
-    if (write(fd, text.data(), text.size()) != ssize_t(text.size()))
-        std::exit(1);
-    lseek(fd, 0, SEEK_SET);
-
-    const auto t0 = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fd, STDIN_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        execl(TESSORY_CALC_PATH, "tessory-calc", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double wall = secondsSince(t0);
-    close(fd);
-    unlink(inputPath);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "tessory-calc failed\n");
+    const bench::CalcRun run = bench::runCalc(TESSORY_CALC_PATH, text);
+    if (!run.ok)
         return;
-    }
-    std::printf("BENCH calendar.calc_pillars_s %.3f s\n", wall);
-    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    std::printf("BENCH calendar.calc_pillars_cpu_s %.3f s\n", cpu);
-    std::printf("BENCH calendar.calc_peak_rss_mb %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+    std::printf("BENCH calendar.calc_pillars_s %.3f s\n", run.wallSeconds);
+    std::printf("BENCH calendar.calc_pillars_cpu_s %.3f s\n", run.cpuSeconds);
+    std::printf("BENCH calendar.calc_peak_rss_mb %.1f MB\n", run.peakRssMb);
 }
 #endif
 

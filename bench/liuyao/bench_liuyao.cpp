@@ -4,6 +4,7 @@
 //   liuyao.calc_lines_s  tessory-calc answering 100,000 "liuyao" lines, wall time (goal < 2);
 //                        calc_lines_cpu_s its CPU time
 
+#include "../calc_run.h"
 #include "gua_repository.h"
 #include "liuyao_chart.h"
 
@@ -87,35 +88,11 @@ void benchCalc()
                       1 + int(random() % 12), 1 + int(random() % 28), int(random() % 24), int(random() % 60));
         text += std::string("],\"moment\":\"") + moment + "\"}\n";
     }
-    char path[] = "/tmp/bench_liuyao_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0 || write(fd, text.data(), text.size()) != ssize_t(text.size()))
+    const bench::CalcRun run = bench::runCalc(TESSORY_CALC_PATH, text);
+    if (!run.ok)
         std::exit(1);
-    lseek(fd, 0, SEEK_SET);
-    const auto t0 = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fd, STDIN_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        execl(TESSORY_CALC_PATH, "tessory-calc", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    close(fd);
-    unlink(path);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "tessory-calc failed\n");
-        std::exit(1);
-    }
-    std::printf("BENCH liuyao.calc_lines_s %.3f s\n", wall);
-    // CPU time too: the wall time grows with whatever else shares the machine's cores.
-    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    std::printf("BENCH liuyao.calc_lines_cpu_s %.3f s\n", cpu);
+    std::printf("BENCH liuyao.calc_lines_s %.3f s\n", run.wallSeconds);
+    std::printf("BENCH liuyao.calc_lines_cpu_s %.3f s\n", run.cpuSeconds);
 }
 #endif
 

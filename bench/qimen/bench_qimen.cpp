@@ -1,5 +1,6 @@
 // Cost of one whole QiMen chart (both moments, every layer, voids, horse, marks) with the
 // calendar's year caches warm, and of 100,000 "qimen" lines through tessory-calc.
+#include "../calc_run.h"
 #include "qimen_chart.h"
 
 #include <algorithm>
@@ -63,41 +64,17 @@ void benchCalc()
 {
     const std::vector<Moment> real = moments(100000, 1900, 2100, 7);
     const std::vector<Moment> random = moments(100000, 1900, 2100, 13);
-    char inputPath[] = "/tmp/bench_qimen_XXXXXX";
-    const int fd = mkstemp(inputPath);
-    if (fd < 0)
-        return;
     std::string text;
     text.reserve(real.size() * 96);
     for (size_t i = 0; i < real.size(); ++i) {
         text += "{\"op\":\"qimen\",\"moment\":\"" + real[i].toString().toStdString() + "\",\"randomMoment\":";
         text += i % 2 ? "\"" + random[i].toString().toStdString() + "\"}\n" : std::string("null}\n");
     }
-    if (write(fd, text.data(), text.size()) != ssize_t(text.size()))
-        std::exit(1);
-    lseek(fd, 0, SEEK_SET);
-
-    const auto t0 = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fd, STDIN_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        execl(TESSORY_CALC_PATH, "tessory-calc", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double wall = secondsSince(t0);
-    close(fd);
-    unlink(inputPath);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "tessory-calc failed\n");
+    const bench::CalcRun run = bench::runCalc(TESSORY_CALC_PATH, text);
+    if (!run.ok)
         return;
-    }
-    std::printf("BENCH qimen.calc_100k_lines_s %.3f s\n", wall);
-    std::printf("BENCH qimen.calc_peak_rss_mb %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+    std::printf("BENCH qimen.calc_100k_lines_s %.3f s\n", run.wallSeconds);
+    std::printf("BENCH qimen.calc_peak_rss_mb %.1f MB\n", run.peakRssMb);
 }
 #endif
 

@@ -5,28 +5,9 @@
 #include <QProcess>
 #include <QtTest>
 
-namespace {
+#include "../calc_ask.h"
 
-// Sends every request as one line and returns the answers, one per request.
-QList<QJsonObject> ask(const QList<QByteArray> &requests)
-{
-    QProcess calc;
-    calc.start(QStringLiteral(TESSORY_CALC_PATH), QStringList());
-    if (!calc.waitForStarted())
-        return {};
-    for (const QByteArray &line : requests)
-        calc.write(line + '\n');
-    calc.closeWriteChannel();
-    calc.waitForFinished(30000);
-    QList<QJsonObject> out;
-    for (const QByteArray &line : calc.readAllStandardOutput().split('\n')) {
-        if (!line.trimmed().isEmpty())
-            out << QJsonDocument::fromJson(line).object();
-    }
-    return out;
-}
-
-} // namespace
+using calctest::ask;
 
 class BaziCalcTest : public QObject
 {

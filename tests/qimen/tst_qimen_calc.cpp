@@ -5,26 +5,11 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "../calc_ask.h"
+
 namespace {
 
-// Sends every request as one line and returns the answers, one per request.
-QList<QJsonObject> ask(const QList<QByteArray> &requests)
-{
-    QProcess calc;
-    calc.start(QStringLiteral(TESSORY_CALC_PATH), QStringList());
-    if (!calc.waitForStarted())
-        return {};
-    for (const QByteArray &line : requests)
-        calc.write(line + '\n');
-    calc.closeWriteChannel();
-    calc.waitForFinished(30000);
-    QList<QJsonObject> out;
-    for (const QByteArray &line : calc.readAllStandardOutput().split('\n')) {
-        if (!line.trimmed().isEmpty())
-            out << QJsonDocument::fromJson(line).object();
-    }
-    return out;
-}
+using calctest::ask;
 
 QJsonObject cells(std::initializer_list<std::pair<const char *, const char *>> list)
 {
