@@ -6,6 +6,7 @@
 #include "service/data_sync.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -49,6 +50,14 @@ void setFontFallbacks()
     QGuiApplication::setFont(font);
 }
 
+void loadIconFont()
+{
+    // The icons' face travels with the app under a family name of its own (see
+    // tools/icons/make_icon_font.py for why the system's copy is not used).
+    if (QFontDatabase::addApplicationFont(QStringLiteral(":/qt/qml/App/assets/fonts/tessory-icons.ttf")) < 0)
+        qWarning("图标字体加载失败，图标将显示为空白");
+}
+
 } // namespace
 
 void prepareApplication()
@@ -62,6 +71,7 @@ void prepareApplication()
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     loadQtTranslations();
     setFontFallbacks();
+    loadIconFont();
 }
 
 QQuickWindow *appMain(QQmlApplicationEngine &engine)

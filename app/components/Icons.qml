@@ -1,9 +1,11 @@
 pragma Singleton
 import QtQuick
 
-// Material Icons (the Debian font package provides the face): names to glyphs.
+// Material Icons, names to glyphs. The face is the app's own cut of it (assets/fonts,
+// registered at start; tools/icons/make_icon_font.py makes it from this list): a code
+// added here needs the font made again.
 QtObject {
-    readonly property string family: "Material Icons"
+    readonly property string family: "Tessory Icons"
     readonly property var codes: ({
         "search": "\ue8b6",
         "settings": "\ue8b8",

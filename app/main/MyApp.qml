@@ -34,7 +34,7 @@ ApplicationWindow {
         id: pageStack
         objectName: "pageStack"
         anchors.fill: parent
-        initialItem: MainNavigation { objectName: "mainNavigation" }
+        initialItem: MainNavigation { objectName: "mainNavigation"; warm: warmUp.done }
         Component.onCompleted: Router.stack = pageStack
     }
 
@@ -48,6 +48,20 @@ ApplicationWindow {
             AppContainer.subscribeDataChange(1)
             AppContainer.subscribeDataChange(2)
         }
+    }
+
+    // What the first screen does not show is built shortly after its first frame, so that
+    // frame comes sooner and the first moments after it stay smooth.
+    Timer {
+        id: warmUp
+        property bool done: false
+        interval: 300
+        onTriggered: done = true
+    }
+    Connections {
+        target: root
+        enabled: !warmUp.done && !warmUp.running
+        function onFrameSwapped() { warmUp.start() }
     }
 
     MessageHost {}

@@ -3,12 +3,15 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import App
 
-// The four tabs and the adaptive navigation around them. All four screens are built at
-// once and stay alive, so a tab keeps its search text and scroll position.
+// The four tabs and the adaptive navigation around them. Every screen stays alive once
+// built, so a tab keeps its search text and scroll position.
 Item {
     id: navigation
 
     property int selectedIndex: 0
+    // Set by the window a moment after its first frame: the Mine tab, which the first screen
+    // does not show, is then built in the background.
+    property bool warm: false
     // A desktop keeps the drawer below 600; phones and tablets get a bottom bar.
     property bool desktopPlatform: ["linux", "osx", "windows"].indexOf(Qt.platform.os) >= 0
 
@@ -32,7 +35,8 @@ Item {
     }
 
     function currentPage() {
-        return stack.children[selectedIndex] || null
+        const child = stack.children[selectedIndex] || null
+        return child === mineLoader ? mineLoader.item : child
     }
 
     function openDrawer() {
@@ -196,7 +200,16 @@ Item {
         LiuyaoListPage {}
         BaziListPage {}
         QimenListPage {}
-        MinePage {}
+        // The Mine tab cost as much start-up time as the rest of the window (its rows, the
+        // file dialogs' module, the sign-in read), so it is loaded by URL, off the first frame:
+        // in the background once the window is warm, at once when opened before that.
+        Loader {
+            id: mineLoader
+            objectName: "minePageLoader"
+            active: navigation.warm || stack.currentIndex === 3
+            asynchronous: stack.currentIndex !== 3
+            source: Qt.resolvedUrl("../pages/MinePage.qml")
+        }
     }
 
     Loader {

@@ -3,6 +3,8 @@
 #include "main/app_version.h"
 #include "providers/app_container.h"
 
+#include <QFontInfo>
+#include <QRawFont>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -68,6 +70,8 @@ private slots:
         QQuickWindow *window = tessory::appMain(engine);
         QVERIFY(window);
         QCOMPARE(window->title(), QStringLiteral("Tessory"));
+        // The Mine tab is not part of the first screen: it is built after the first frame.
+        QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("minePage")));
         window->resize(1000, 700);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -76,6 +80,38 @@ private slots:
         QCOMPARE(pages->childItems().size(), 4);
         QCOMPARE(pages->property("currentIndex").toInt(), 0);
         QVERIFY(window->findChild<QQuickItem *>(QStringLiteral("baziListPage")));
+        // ... and then without being opened, so the tab is ready when it is.
+        QTRY_VERIFY(window->findChild<QQuickItem *>(QStringLiteral("minePage")));
+        QCOMPARE(pages->property("currentIndex").toInt(), 0);
+    }
+
+    // Every icon name has its glyph in the app's own icon face, and the family name reaches
+    // that face rather than a fallback.
+    void iconFontHasEveryIcon()
+    {
+        tessory::prepareApplication();
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport App\n"
+                          "QtObject { readonly property var codes: Icons.codes; readonly property string family: Icons.family }",
+                          QUrl(QStringLiteral("qrc:/icons-test.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        const QString family = object->property("family").toString();
+        const QFont font(family, 24);
+        QCOMPARE(QFontInfo(font).family(), family);
+        // The face itself, not the fallbacks QFontMetrics::inFont would also ask.
+        const QRawFont face = QRawFont::fromFont(font);
+        QCOMPARE(face.familyName(), family);
+        const QVariantMap codes = object->property("codes").toMap();
+        QVERIFY(!codes.isEmpty());
+        for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+            const QString glyph = it.value().toString();
+            QCOMPARE(glyph.size(), 1);
+            QVERIFY2(face.supportsCharacter(glyph.at(0)),
+                     qPrintable(it.key() + QStringLiteral(" has no glyph: run tools/icons/make_icon_font.py")));
+        }
     }
 
     // A press on bare background takes the focus from a text field; a press on the
