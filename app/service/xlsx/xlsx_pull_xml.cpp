@@ -346,7 +346,7 @@ PullXml::Token PullXml::readStartTag()
         m_pendingEnd = true;
     } else {
         m_openStarts.append(m_openNames.size());
-        m_openNames.append(qualified.data(), qualified.size());
+        appendBytes(m_openNames, qualified);
     }
     m_name = localPart(qualified);
     m_pos += end + 1;

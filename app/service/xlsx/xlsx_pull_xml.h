@@ -20,6 +20,17 @@ inline bool sameBytes(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
 }
 
+// Appends in place: QByteArray::append(view) goes through the general insert, which shows
+// in a profile when called for every cell and tag.
+inline void appendBytes(QByteArray &to, QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    const qsizetype at = to.size();
+    to.resize(at + bytes.size());
+    std::memcpy(to.data() + at, bytes.data(), size_t(bytes.size()));
+}
+
 // A lean pull parser for the big parts (sheets, shared strings): it reads the UTF-8 bytes
 // of the part in chunks and hands out names, attributes and text as byte views, so that
 // a cell costs no QString until its value is wanted. It checks what a reader must to
