@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace xlsx {
 
@@ -91,7 +92,7 @@ private:
     QList<Attribute> m_attributes;
     QList<QByteArray> m_decodedAttributes;
     QByteArray m_decodedText;
-    QByteArray m_openNames;        // qualified names of the open elements, one after another
+    std::string m_openNames;       // qualified names of the open elements, one after another
     QList<qsizetype> m_openStarts; // where each begins in m_openNames
 };
 
