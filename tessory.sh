@@ -17,7 +17,8 @@ PACKAGES=(
     libsqlite3-dev liberfa-dev libnova-dev qcoro-qt6-dev
     libzip-dev libxlsxwriter-dev python3-openpyxl libqrencode-dev
     qtkeychain-qt6-dev gnome-keyring dbus-daemon
-    fonts-noto-cjk fonts-noto-color-emoji fonts-material-design-icons-iconfont xvfb xauth
+    fonts-noto-cjk fonts-noto-color-emoji fonts-material-design-icons-iconfont python3-fonttools
+    xvfb xauth
     tzdata
 )
 
