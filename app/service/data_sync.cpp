@@ -369,17 +369,13 @@ QCoro::Task<void> DataSync::reconcileKind()
 
     const QList<qint64> fresh = store->findIds<Record>(
         {Condition::isAbsent(QStringLiteral("objectId")), {SortKey{QStringLiteral("id"), false}}, {}});
-    for (qint64 id : fresh) {
-        const auto current = store->findByIds<Record>({id}).value(0);
-        if (!current || current->fields().objectId)
-            continue; // deleted meanwhile, or its own write-through got there first
-        const PushOutcome outcome = co_await m_writes->pushOnce(*current);
-        if (!self)
-            co_return;
-        if (!outcome.answer.ok())
-            throw SyncFailure(QStringLiteral("%1 上传失败: %2").arg(collection, outcome.answer.describe()).toStdString());
-        present.insert(outcome.objectId);
-    }
+    const CreatedCopies uploaded = co_await m_writes->createMissing<Record>(fresh);
+    if (!self)
+        co_return;
+    if (uploaded.failure)
+        throw SyncFailure(QStringLiteral("%1 上传失败: %2").arg(collection, uploaded.failure->describe()).toStdString());
+    for (const QString &objectId : uploaded.objectIds)
+        present.insert(objectId);
 
     co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
         applyDeletions<Record>(*store, txn, copies, present);

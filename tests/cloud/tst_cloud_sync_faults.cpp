@@ -182,6 +182,53 @@ private slots:
         QVERIFY(ids.contains(QStringLiteral("p7-2")) && ids.contains(QStringLiteral("p10-0")));
     }
 
+    // Creates go out a few at a time and their ids are stored in batches: a refused create
+    // stops new ones, while the copies already made (also those answered after the
+    // failure) are stored, so none is sent twice.
+    void refusedCreatePartWay()
+    {
+        constexpr int kRecords = 20, kRefused = 7;
+        ScriptedHttpServer server;
+        QVERIFY(server.listen());
+        int creates = 0;
+        bool refuse = true;
+        QByteArrayList made; // what the backend lists
+        server.setScript([&](const QString &method, const QString &target) -> QByteArray {
+            if (target.startsWith(QLatin1String("/api/collections/users/records/u1")))
+                return ScriptedHttpServer::ok(kUser);
+            if (method == QLatin1String("GET"))
+                return ScriptedHttpServer::ok("{\"items\":[" + made.join(',') + "]}");
+            ++creates;
+            if (refuse && creates == kRefused)
+                return ScriptedHttpServer::status(500, R"({"data":{},"message":"x","status":500})");
+            made << record(QStringLiteral("made%1").arg(creates));
+            return ScriptedHttpServer::ok(made.last());
+        });
+        PbClient client(server.url(), nullptr);
+        client.saveAuth({liveToken(), QJsonDocument::fromJson(kUser).object()});
+        SyncRig rig(&client);
+        for (int i = 0; i < kRecords; ++i)
+            rig.put(qimenSample(QStringLiteral("上传%1").arg(i)));
+
+        LogCapture::clear();
+        rig.run(SyncDataType::qimen);
+        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步失败: ")));
+        QVERIFY(rig.idle());
+        const int sent = creates;
+        QVERIFY2(sent > kRefused && sent < kRecords, qPrintable(QString::number(sent))); // a few were in flight
+        QCOMPARE(rig.db().count<Qimen>(Condition::isPresent(QStringLiteral("objectId"))), sent - 1);
+
+        refuse = false;
+        rig.run(SyncDataType::qimen);
+        QVERIFY(rig.idle());
+        QCOMPARE(creates, kRecords + 1); // the refused one once more, every other one once
+        QSet<QString> objectIds;
+        for (const Qimen &q : rig.all<Qimen>())
+            objectIds.insert(q.objectId().value_or(QString()));
+        QCOMPARE(objectIds.size(), kRecords);
+        QVERIFY(!objectIds.contains(QString()));
+    }
+
     void slowServerTimesOut()
     {
         ScriptedHttpServer server;
@@ -223,6 +270,7 @@ private slots:
         Device device(pb.url(), QStringLiteral("tessory-faults"));
         QCOMPARE(signUpAndLogin(device, QStringLiteral("halfway")), QString());
         SyncRig rig(device.client.get());
+        rig.writes->setCreatesPerTransaction(4); // ids are stored after every fourth answer
         constexpr int kRecords = 20;
         for (int i = 0; i < kRecords; ++i)
             rig.put(qimenSample(QStringLiteral("上传%1").arg(i)));
