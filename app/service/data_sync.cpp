@@ -319,7 +319,8 @@ QCoro::Task<void> DataSync::download(PbClient *client, QString collection,
         if (array.size() == perPage)
             asked.push_back(client->listPage(collection, ++lastAsked, perPage));
         for (const QJsonValue &item : array) {
-            const QString id = item.toObject().value(QLatin1String("id")).toString();
+            const QJsonObject record = item.toObject();
+            const QString id = record.value(QLatin1String("id")).toString();
             if (!item.isObject() || id.isEmpty())
                 throw SyncFailure(QStringLiteral("%1 第 %2 页有一项不是记录").arg(collection).arg(page).toStdString());
             // A server that repeats itself would otherwise keep the loop going for ever.
@@ -327,7 +328,7 @@ QCoro::Task<void> DataSync::download(PbClient *client, QString collection,
                 throw SyncFailure(QStringLiteral("%1 的记录 %2 出现了两次").arg(collection, id).toStdString());
             seen.insert(id);
             // Read here, while the next pages are on their way.
-            take(item.toObject());
+            take(record);
         }
         if (array.size() < perPage)
             break;
