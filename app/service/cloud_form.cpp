@@ -2,16 +2,60 @@
 
 #include <QJsonValue>
 
+#include <algorithm>
+
 namespace cloudform {
 
 namespace {
+
+int digits(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// What the server writes, "2024-05-01 04:30:00.123Z" (or with "T", or without the
+// milliseconds), read by arithmetic: this runs three times for each downloaded record,
+// and Qt's general reader costs more than the rest of the record. Nullopt for any other
+// shape, which then goes to Qt's reader.
+std::optional<qint64> serverMillis(QStringView text)
+{
+    if ((text.size() != 24 && text.size() != 20) || text.back() != u'Z' || text[4] != u'-' || text[7] != u'-'
+        || (text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
+    const int hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
+    int millis = 0;
+    if (text.size() == 24 && (text[19] != u'.' || (millis = digits(text, 20, 3)) < 0))
+        return std::nullopt;
+    // QDate is the proleptic Gregorian calendar, as the server's texts are; no year 0.
+    if (year < 1 || !QDate::isValid(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || second < 0 || second > 59)
+        return std::nullopt;
+    constexpr qint64 kUnixEpochJulianDay = 2440588;
+    const qint64 days = QDate(year, month, day).toJulianDay() - kUnixEpochJulianDay;
+    return ((days * 24 + hour) * 60 + minute) * 60000 + second * 1000 + millis;
+}
+
+// In UTC. A text without a zone is taken as UTC (the server's own zone), never as the
+// machine's.
 QDateTime parseUtc(const QString &text)
 {
-    // PocketBase writes "2024-05-01 04:30:00.000Z"; Qt's ISO reader accepts the space.
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (const std::optional<qint64> millis = serverMillis(text))
+        return QDateTime::fromMSecsSinceEpoch(*millis, Qt::UTC);
+    const qsizetype zone = std::max(text.lastIndexOf(QLatin1Char('+')), text.lastIndexOf(QLatin1Char('-')));
+    const bool hasZone = text.size() <= 10 || text.endsWith(QLatin1Char('Z')) || zone > 10;
+    const QString zoned = hasZone ? text : text + QLatin1Char('Z');
+    QDateTime parsed = QDateTime::fromString(zoned, Qt::ISODateWithMs);
     if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, Qt::ISODate);
-    return parsed;
+        parsed = QDateTime::fromString(zoned, Qt::ISODate);
+    return parsed.isValid() ? parsed.toUTC() : QDateTime();
 }
 } // namespace
 
@@ -40,7 +84,7 @@ QDateTime instantFrom(const QJsonValue &value, const char *key)
     const QDateTime instant = parseUtc(value.toString());
     if (!instant.isValid())
         throw CloudFormError(std::string("backend record has no valid \"") + key + "\"");
-    return instant.toLocalTime();
+    return instant;
 }
 
 } // namespace cloudform
@@ -68,25 +112,23 @@ QJsonValue tagsOrNull(const std::optional<QStringList> &tags)
 
 // Every key read below must hold the kind of value it names (or be missing/null, where
 // the format allows); anything else means the answer is not a record of this kind.
-void expect(const QJsonObject &data, const char *key, QJsonValue::Type type)
+QJsonValue expect(const QJsonObject &data, const char *key, QJsonValue::Type type)
 {
-    const QJsonValue value = data.value(QLatin1String(key));
+    QJsonValue value = data.value(QLatin1String(key));
     if (value.isUndefined() || value.isNull() || value.type() == type)
-        return;
+        return value;
     throw CloudFormError(std::string("backend record field \"") + key + "\" has the wrong type");
 }
 
 std::optional<QString> optText(const QJsonObject &data, const char *key)
 {
-    expect(data, key, QJsonValue::String);
-    const QJsonValue value = data.value(QLatin1String(key));
+    const QJsonValue value = expect(data, key, QJsonValue::String);
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
 std::optional<WallClock> optMoment(const QJsonObject &data, const char *key)
 {
-    expect(data, key, QJsonValue::String);
-    const QString text = data.value(QLatin1String(key)).toString();
+    const QString text = expect(data, key, QJsonValue::String).toString();
     std::optional<WallClock> moment = momentFrom(text);
     // Taken as "no moment", an unreadable one would overwrite a good local copy.
     if (!text.isEmpty() && !moment)
@@ -183,13 +225,10 @@ Bazi baziFromCloud(const QJsonObject &data)
     const Identity identity = identityOf(data);
     BaziFields f;
     f.name = optText(data, "name");
-    expect(data, "gender", QJsonValue::Double);
-    f.gender = data.value(QLatin1String("gender")).toInteger(1);
+    f.gender = expect(data, "gender", QJsonValue::Double).toInteger(1);
     f.date = optMoment(data, "date");
-    expect(data, "isLunar", QJsonValue::Bool);
-    expect(data, "isSolar", QJsonValue::Bool);
-    f.isLunar = data.value(QLatin1String("isLunar")).toBool();
-    f.isSolar = data.value(QLatin1String("isSolar")).toBool();
+    f.isLunar = expect(data, "isLunar", QJsonValue::Bool).toBool();
+    f.isSolar = expect(data, "isSolar", QJsonValue::Bool).toBool();
     const std::optional<QString> region = optText(data, "region");
     if (region && !region->isEmpty())
         f.region = region;

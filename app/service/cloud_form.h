@@ -35,6 +35,6 @@ QString momentText(const WallClock &reading);
 // The reading back from a backend date text; empty for "", an unreadable text or one
 // outside 0001–2200.
 std::optional<WallClock> momentFrom(const QString &text);
-// A backend timestamp ("created", "updated") as an instant; throws when unreadable.
+// A backend timestamp ("created", "updated") as an instant in UTC; throws when unreadable.
 QDateTime instantFrom(const QJsonValue &value, const char *key);
 } // namespace cloudform

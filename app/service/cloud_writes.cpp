@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include <deque>
+
 namespace {
 
 Bazi withCloudIdentity(const Bazi &record, const QString &objectId, const QDateTime &updated)
@@ -123,6 +125,102 @@ QCoro::Task<PushOutcome> CloudWrites::pushOnce(Record record)
             qCWarning(lcCloud).noquote() << "failed to delete" << collection << ":" << removed.describe();
     }
     co_return outcome;
+}
+
+namespace {
+// A create that came back with a usable id and time.
+struct MadeCopy {
+    qint64 recordId;
+    QString objectId;
+    QDateTime updated;
+};
+
+// The id and time of a create's answer; a failure is written into the answer.
+std::optional<MadeCopy> madeCopyOf(qint64 recordId, PbResponse &answer)
+{
+    if (!answer.ok())
+        return std::nullopt;
+    const QString objectId = answer.body.value(QLatin1String("id")).toString();
+    try {
+        const QDateTime updated = cloudform::instantFrom(answer.body.value(QLatin1String("updated")), "updated");
+        if (!objectId.isEmpty())
+            return MadeCopy{recordId, objectId, updated};
+        answer.failure = QStringLiteral("backend answer has no id");
+    } catch (const CloudFormError &error) {
+        answer.failure = QString::fromUtf8(error.what());
+    }
+    return std::nullopt;
+}
+} // namespace
+
+template<typename Record>
+QCoro::Task<CreatedCopies> CloudWrites::createMissing(QList<qint64> ids)
+{
+    PbClient *const client = m_clientOf();
+    const QString collection = collectionOf<Record>();
+    QPointer<CloudWrites> self(this);
+    std::shared_ptr<RecordStore> store = m_store->get();
+    CreatedCopies result;
+    const int perTransaction = m_createsPerTransaction;
+    for (qsizetype from = 0; from < ids.size() && !result.failure; from += perTransaction) {
+        // Read just before sending: a record deleted meanwhile, or sent by its own
+        // write-through, is left out.
+        QList<Record> batch;
+        for (const std::optional<Record> &record : store->findByIds<Record>(ids.mid(from, perTransaction)))
+            if (record && !record->fields().objectId)
+                batch.append(*record);
+
+        // A few requests in flight: the server works on one while the next is on its way.
+        // After a failure the ones already sent are still awaited, so their copies are
+        // stored and never sent twice.
+        QList<MadeCopy> made;
+        std::deque<std::pair<qint64, QCoro::Task<PbResponse>>> asked;
+        qsizetype next = 0;
+        while (next < batch.size() || !asked.empty()) {
+            while (!result.failure && next < batch.size() && asked.size() < size_t(kCreatesInFlight)) {
+                QJsonObject body = toCloud(batch[next]);
+                body.insert(QStringLiteral("author"), client->userId());
+                asked.emplace_back(batch[next].id(), client->createRecord(collection, body));
+                ++next;
+            }
+            if (asked.empty())
+                break;
+            const qint64 recordId = asked.front().first;
+            QCoro::Task<PbResponse> request = std::move(asked.front().second);
+            asked.pop_front();
+            PbResponse answer = co_await std::move(request);
+            if (!self)
+                co_return result;
+            if (const std::optional<MadeCopy> copy = madeCopyOf(recordId, answer))
+                made.append(*copy);
+            else if (!result.failure)
+                result.failure = answer;
+        }
+
+        QStringList unneeded;
+        co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+            for (const MadeCopy &copy : std::as_const(made)) {
+                // The current row, not the sent copy: a local edit made meanwhile stays.
+                const auto current = store->findByIds<Record>({copy.recordId}).value(0);
+                if (!current || current->fields().objectId) {
+                    unneeded.append(copy.objectId);
+                    continue;
+                }
+                txn.put(withCloudIdentity(*current, copy.objectId, copy.updated));
+                pendingmarks::clearChange(*store, txn, collection, copy.recordId);
+                result.objectIds.append(copy.objectId);
+            }
+            co_return;
+        });
+        for (const QString &objectId : std::as_const(unneeded)) {
+            if (!self)
+                co_return result;
+            const PbResponse removed = co_await client->deleteRecord(collection, objectId);
+            if (!removed.ok())
+                qCWarning(lcCloud).noquote() << "failed to delete" << collection << ":" << removed.describe();
+        }
+    }
+    co_return result;
 }
 
 template<typename Record>
@@ -256,6 +354,7 @@ QCoro::Task<void> CloudWrites::retryPending()
     template QCoro::Task<void> CloudWrites::push(Record);                                                              \
     template QCoro::Task<void> CloudWrites::drop(Record);                                                              \
     template QCoro::Task<PushOutcome> CloudWrites::pushOnce(Record);                                                   \
+    template QCoro::Task<CreatedCopies> CloudWrites::createMissing<Record>(QList<qint64>);                             \
     template QCoro::Task<void> CloudWrites::retryPending<Record>();
 
 TESSORY_CLOUD_WRITES(Bazi)

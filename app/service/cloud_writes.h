@@ -7,7 +7,9 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class PbClient;
@@ -29,6 +31,12 @@ struct PushOutcome {
     bool stored = false;  // the id and time were written to the local record
 };
 
+// The backend copies made for records that had none (CloudWrites::createMissing).
+struct CreatedCopies {
+    QStringList objectIds;           // stored in their local records
+    std::optional<PbResponse> failure; // the first request that failed; later ones were not sent
+};
+
 // Write-through of single records after a local save or delete. The network request
 // always runs outside any store transaction; a short transaction afterwards stores the
 // backend's id and time, and only if the record still exists (a record deleted meanwhile
@@ -37,6 +45,9 @@ struct PushOutcome {
 class CloudWrites : public QObject, public CloudWriter {
     Q_OBJECT
 public:
+    static constexpr int kCreatesInFlight = 4;
+    static constexpr int kCreatesPerTransaction = 100;
+
     // `client` is asked for the backend client on each write, so the client is made on
     // the first write that needs it.
     CloudWrites(std::function<PbClient *()> client, RecordStoreHandle *store, RecordListBase *bazi,
@@ -61,6 +72,16 @@ public:
     template<typename Record>
     QCoro::Task<PushOutcome> pushOnce(Record record);
 
+    // Creates backend copies of the records with these ids that still have none, a few
+    // requests at a time, and stores their ids and times in one transaction per batch
+    // (after checking that each record still exists and got no copy meanwhile; a copy
+    // that is not needed is deleted again). After a failed request no new one is sent;
+    // the copies already made are stored all the same. A store failure is thrown.
+    template<typename Record>
+    QCoro::Task<CreatedCopies> createMissing(QList<qint64> ids);
+    // Tests use small batches to stop a server between two of them.
+    void setCreatesPerTransaction(int count) { m_createsPerTransaction = std::max(1, count); }
+
     // Sends every pending change and delete of the kind again, oldest first. A mark left
     // by another account is dropped. A refused write keeps its mark (logged); no answer
     // at all throws CloudUnreachable.
@@ -81,4 +102,5 @@ private:
     RecordListBase *m_bazi;
     RecordListBase *m_liuyao;
     RecordListBase *m_qimen;
+    int m_createsPerTransaction = kCreatesPerTransaction;
 };

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <deque>
+
 namespace {
 
 QString kindWords(SyncDataType type)
@@ -75,19 +77,29 @@ QList<Record> withBackendCopy(RecordStore &store)
         {Condition::isPresent(QStringLiteral("objectId")), {SortKey{QStringLiteral("id"), false}}, {}});
 }
 
+// A local record with a backend copy, as step 2 found it.
+struct BackendCopy {
+    qint64 id;
+    QString objectId;
+};
+
 // Step 2 of a kind's reconciliation, inside one write transaction: new backend records
 // are inserted, newer ones replace their local copy. A local record with a pending change
-// keeps its copy; a backend copy whose delete is pending is not brought back.
+// keeps its copy; a backend copy whose delete is pending is not brought back. Returns the
+// local records that had a backend copy before.
 template<typename Record>
-void applyDownload(RecordStore &store, WriteTxn &txn, const QList<Record> &backend)
+QList<BackendCopy> applyDownload(RecordStore &store, WriteTxn &txn, const QList<Record> &backend)
 {
     const QList<CloudPending> marks = pendingmarks::ofKind(store, collectionOf<Record>());
     const QSet<qint64> changed = pendingmarks::changedRecords(marks);
     const QSet<QString> deleted = pendingmarks::deletedCopies(marks);
+    QList<BackendCopy> copies;
     QHash<QString, Record> local;
-    for (const Record &record : withBackendCopy<Record>(store))
+    for (const Record &record : withBackendCopy<Record>(store)) {
+        copies.append({record.id(), *record.fields().objectId});
         if (!local.contains(*record.fields().objectId)) // the first one in store order
             local.insert(*record.fields().objectId, record);
+    }
     for (const Record &b : backend) {
         const QString &objectId = *b.fields().objectId;
         if (deleted.contains(objectId))
@@ -101,18 +113,28 @@ void applyDownload(RecordStore &store, WriteTxn &txn, const QList<Record> &backe
             continue;
         txn.put(replacedBy(*found, b));
     }
+    return copies;
 }
 
 // Step 4: local records whose backend copy is gone, except those with a pending change.
+// Only the records that had a copy at step 2 can qualify (one the write-through gave a
+// copy since has it on the backend); each is read again, as it may have changed since.
 template<typename Record>
-int applyDeletions(RecordStore &store, WriteTxn &txn, const QSet<QString> &present)
+int applyDeletions(RecordStore &store, WriteTxn &txn, const QList<BackendCopy> &copies, const QSet<QString> &present)
 {
+    QList<qint64> gone;
+    for (const BackendCopy &copy : copies)
+        if (!present.contains(copy.objectId))
+            gone.append(copy.id);
+    if (gone.isEmpty())
+        return 0;
     const QSet<qint64> changed = pendingmarks::changedRecords(pendingmarks::ofKind(store, collectionOf<Record>()));
     int removed = 0;
-    for (const Record &record : withBackendCopy<Record>(store)) {
-        if (present.contains(*record.fields().objectId) || changed.contains(record.id()))
+    for (const std::optional<Record> &record : store.findByIds<Record>(gone)) {
+        if (!record || !record->fields().objectId || present.contains(*record->fields().objectId)
+            || changed.contains(record->id()))
             continue;
-        txn.remove<Record>(record.id());
+        txn.remove<Record>(record->id());
         ++removed;
     }
     return removed;
@@ -274,11 +296,16 @@ QCoro::Task<void> DataSync::download(PbClient *client, QString collection,
 {
     const int perPage = m_pageSize;
     QSet<QString> seen;
-    // The next page is asked for while this one is on its way: the server answers both at
-    // once, and at the end one request for a page past the last comes back unused.
-    QCoro::Task<PbResponse> current = client->listPage(collection, 1, perPage);
+    // Pages are asked for ahead of the one being read, so the server prepares them while
+    // this side reads: a page's wait, not the sum of them. At the end the requests past the
+    // last page come back unused.
+    std::deque<QCoro::Task<PbResponse>> asked;
+    int lastAsked = 0;
+    while (lastAsked <= m_pagesAhead)
+        asked.push_back(client->listPage(collection, ++lastAsked, perPage));
     for (int page = 1;; ++page) {
-        QCoro::Task<PbResponse> next = client->listPage(collection, page + 1, perPage);
+        QCoro::Task<PbResponse> current = std::move(asked.front());
+        asked.pop_front();
         const PbResponse answer = co_await std::move(current);
         if (!answer.ok())
             throw SyncFailure(QStringLiteral("%1 第 %2 页下载失败: %3").arg(collection).arg(page).arg(answer.describe()).toStdString());
@@ -289,20 +316,22 @@ QCoro::Task<void> DataSync::download(PbClient *client, QString collection,
         if (array.size() > perPage)
             throw SyncFailure(QStringLiteral("%1 第 %2 页有 %3 条记录，多于所请求的 %4 条")
                                   .arg(collection).arg(page).arg(array.size()).arg(perPage).toStdString());
+        if (array.size() == perPage)
+            asked.push_back(client->listPage(collection, ++lastAsked, perPage));
         for (const QJsonValue &item : array) {
-            const QString id = item.toObject().value(QLatin1String("id")).toString();
+            const QJsonObject record = item.toObject();
+            const QString id = record.value(QLatin1String("id")).toString();
             if (!item.isObject() || id.isEmpty())
                 throw SyncFailure(QStringLiteral("%1 第 %2 页有一项不是记录").arg(collection).arg(page).toStdString());
             // A server that repeats itself would otherwise keep the loop going for ever.
             if (seen.contains(id))
                 throw SyncFailure(QStringLiteral("%1 的记录 %2 出现了两次").arg(collection, id).toStdString());
             seen.insert(id);
-            // Read here, while the next page is on its way.
-            take(item.toObject());
+            // Read here, while the next pages are on their way.
+            take(record);
         }
         if (array.size() < perPage)
             break;
-        current = std::move(next);
     }
 }
 
@@ -333,27 +362,24 @@ QCoro::Task<void> DataSync::reconcileKind()
         co_return;
 
     std::shared_ptr<RecordStore> store = m_store->get();
+    QList<BackendCopy> copies;
     co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
-        applyDownload(*store, txn, backend);
+        copies = applyDownload(*store, txn, backend);
         co_return;
     });
 
     const QList<qint64> fresh = store->findIds<Record>(
         {Condition::isAbsent(QStringLiteral("objectId")), {SortKey{QStringLiteral("id"), false}}, {}});
-    for (qint64 id : fresh) {
-        const auto current = store->findByIds<Record>({id}).value(0);
-        if (!current || current->fields().objectId)
-            continue; // deleted meanwhile, or its own write-through got there first
-        const PushOutcome outcome = co_await m_writes->pushOnce(*current);
-        if (!self)
-            co_return;
-        if (!outcome.answer.ok())
-            throw SyncFailure(QStringLiteral("%1 上传失败: %2").arg(collection, outcome.answer.describe()).toStdString());
-        present.insert(outcome.objectId);
-    }
+    const CreatedCopies uploaded = co_await m_writes->createMissing<Record>(fresh);
+    if (!self)
+        co_return;
+    if (uploaded.failure)
+        throw SyncFailure(QStringLiteral("%1 上传失败: %2").arg(collection, uploaded.failure->describe()).toStdString());
+    for (const QString &objectId : uploaded.objectIds)
+        present.insert(objectId);
 
     co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
-        applyDeletions<Record>(*store, txn, present);
+        applyDeletions<Record>(*store, txn, copies, present);
         co_return;
     });
     if (!self)

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -34,6 +35,7 @@ class DataSync : public QObject {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 1000;
+    static constexpr int kPagesAhead = 2;
 
     DataSync(std::function<PbClient *()> client, RecordStoreHandle *store, SyncState *state, CloudWrites *writes,
              QObject *parent = nullptr);
@@ -42,6 +44,8 @@ public:
     void setHolders(SyncDataType type, RecordListBase *list, RecordCount *count);
     // Tests use small pages to cross page boundaries with few records.
     void setPageSize(int size) { m_pageSize = size; }
+    // How many pages are asked for beyond the one being read.
+    void setPagesAhead(int pages) { m_pagesAhead = std::max(0, pages); }
 
     // No type: all three kinds. Never fails towards the caller; every outcome is logged.
     QCoro::Task<void> syncData(std::optional<SyncDataType> type = std::nullopt);
@@ -80,4 +84,5 @@ private:
     QList<SyncDataType> m_subscribed;
     bool m_listening = false;
     int m_pageSize = kPageSize;
+    int m_pagesAhead = kPagesAhead;
 };

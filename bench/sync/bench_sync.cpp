@@ -1,6 +1,6 @@
 // BENCH sync.*: the app's sync against the official JS SDK on one real PocketBase.
 // Download: 10,000 records (10 pages of 1000) into an empty store, store writes included,
-// against getFullList({batch: 1000}); median of three runs each. Upload: 1,000 new local
+// against getFullList({batch: 1000}); median of five runs each, wall-clock and CPU time. Upload: 1,000 new local
 // records against 1,000 SDK creates, one run each (each run adds records).
 #include "sync_rig.h"
 
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 #include <cstdio>
+#include <ctime>
 
 using namespace cloudtest;
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kDownload = 10000;
 constexpr int kUpload = 1000;
+constexpr int kRuns = 5;
 const QString kPassword = QStringLiteral("password123");
 
 QCoro::Task<void> seedLane(PbClient *client, int lane, int lanes, int count)
@@ -42,7 +44,22 @@ void seed(PbClient *client, int count)
         await(std::move(lane));
 }
 
-qint64 sdkMs(const QUrl &url, const QString &identity, const QString &mode, int count)
+// Wall-clock and CPU milliseconds of one side's step. CPU time counts this side's own work
+// (all its threads), not the server's, and moves less than wall time when other work
+// loads the machine.
+struct Took {
+    qint64 wallMs = 0;
+    qint64 cpuMs = 0;
+};
+
+qint64 processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+Took sdkSide(const QUrl &url, const QString &identity, const QString &mode, int count)
 {
     QProcess node;
     node.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -50,14 +67,15 @@ qint64 sdkMs(const QUrl &url, const QString &identity, const QString &mode, int 
                                         url.toString(), identity, kPassword, mode, QString::number(count)});
     if (!node.waitForFinished(600000) || node.exitCode() != 0)
         qFatal("the SDK side failed (run ./tessory.sh build to install backend/node_modules)");
-    bool ok = false;
-    const qint64 ms = QString::fromUtf8(node.readAllStandardOutput()).trimmed().toLongLong(&ok);
-    if (!ok)
-        qFatal("the SDK side printed no time");
-    return ms;
+    const QStringList printed = QString::fromUtf8(node.readAllStandardOutput()).split(QLatin1Char(' '));
+    bool wallOk = false, cpuOk = false;
+    const Took took{printed.value(0).trimmed().toLongLong(&wallOk), printed.value(1).trimmed().toLongLong(&cpuOk)};
+    if (!wallOk || !cpuOk)
+        qFatal("the SDK side printed no times");
+    return took;
 }
 
-qint64 appDownloadMs(const QUrl &url, const QString &identity, int run)
+Took appDownload(const QUrl &url, const QString &identity, int run)
 {
     Device device(url, QStringLiteral("tessory-bench-down-%1").arg(run));
     if (!await(device.auth->login(identity, kPassword)).success)
@@ -66,11 +84,12 @@ qint64 appDownloadMs(const QUrl &url, const QString &identity, int run)
     rig.db(); // the store file exists before the clock starts, as it does in the app
     QElapsedTimer clock;
     clock.start();
+    const qint64 cpuBefore = processCpuMs();
     rig.run(SyncDataType::qimen);
-    const qint64 ms = clock.elapsed();
+    const Took took{clock.elapsed(), processCpuMs() - cpuBefore};
     if (rig.db().count<Qimen>() != kDownload)
         qFatal("the app downloaded %lld records", rig.db().count<Qimen>());
-    return ms;
+    return took;
 }
 
 qint64 median(QList<qint64> values)
@@ -101,16 +120,22 @@ int main(int argc, char **argv)
         qFatal("%s", qPrintable(error));
     seed(owner.client.get(), kDownload);
 
-    QList<qint64> app3, sdk3;
-    for (int run = 0; run < 3; ++run) {
-        app3.append(appDownloadMs(server.url(), QStringLiteral("bencher"), run));
-        sdk3.append(sdkMs(server.url(), QStringLiteral("bencher"), QStringLiteral("download"), kDownload));
+    QList<qint64> appWall, appCpu, sdkWall, sdkCpu;
+    for (int run = 0; run < kRuns; ++run) {
+        const Took app = appDownload(server.url(), QStringLiteral("bencher"), run);
+        const Took sdk = sdkSide(server.url(), QStringLiteral("bencher"), QStringLiteral("download"), kDownload);
+        appWall.append(app.wallMs);
+        appCpu.append(app.cpuMs);
+        sdkWall.append(sdk.wallMs);
+        sdkCpu.append(sdk.cpuMs);
     }
-    const qint64 appDown = median(app3);
-    const qint64 sdkDown = median(sdk3);
+    const qint64 appDown = median(appWall);
+    const qint64 sdkDown = median(sdkWall);
     bench("sync.download_10k_ms", double(appDown), "ms");
     bench("sync.sdk_download_10k_ms", double(sdkDown), "ms");
     bench("sync.download_ratio", double(appDown) / double(sdkDown), "x");
+    bench("sync.download_10k_cpu_ms", double(median(appCpu)), "ms");
+    bench("sync.sdk_download_10k_cpu_ms", double(median(sdkCpu)), "ms");
 
     Device uploader(server.url(), QStringLiteral("tessory-bench-up"));
     if (const QString error = signUpAndLogin(uploader, QStringLiteral("uploader")); !error.isEmpty())
@@ -125,17 +150,20 @@ int main(int argc, char **argv)
     }));
     QElapsedTimer clock;
     clock.start();
+    const qint64 cpuBefore = processCpuMs();
     rig.run(SyncDataType::qimen);
-    const qint64 appUp = clock.elapsed();
+    const Took appUp{clock.elapsed(), processCpuMs() - cpuBefore};
     if (rig.db().count<Qimen>(Condition::isPresent(QStringLiteral("objectId"))) != kUpload)
         qFatal("the app did not upload every record");
 
     Device sdkUser(server.url(), QStringLiteral("tessory-bench-sdk"));
     if (const QString error = signUpAndLogin(sdkUser, QStringLiteral("sdkuser")); !error.isEmpty())
         qFatal("%s", qPrintable(error));
-    const qint64 sdkUp = sdkMs(server.url(), QStringLiteral("sdkuser"), QStringLiteral("upload"), kUpload);
-    bench("sync.upload_1k_ms", double(appUp), "ms");
-    bench("sync.sdk_upload_1k_ms", double(sdkUp), "ms");
-    bench("sync.upload_ratio", double(appUp) / double(sdkUp), "x");
+    const Took sdkUp = sdkSide(server.url(), QStringLiteral("sdkuser"), QStringLiteral("upload"), kUpload);
+    bench("sync.upload_1k_ms", double(appUp.wallMs), "ms");
+    bench("sync.sdk_upload_1k_ms", double(sdkUp.wallMs), "ms");
+    bench("sync.upload_ratio", double(appUp.wallMs) / double(sdkUp.wallMs), "x");
+    bench("sync.upload_1k_cpu_ms", double(appUp.cpuMs), "ms");
+    bench("sync.sdk_upload_1k_cpu_ms", double(sdkUp.cpuMs), "ms");
     return 0;
 }

@@ -1,6 +1,7 @@
 // The official JS SDK's side of bench_sync: signs in, then either downloads a whole
 // collection with getFullList (pages of 1000) or creates N records one after another.
-// Prints the milliseconds of that step alone (sign-in and Node's start not counted).
+// Prints the wall-clock and CPU milliseconds of that step alone (sign-in and Node's start
+// not counted), space-separated.
 // Usage: node sdk_side.mjs <sdk module path> <url> <identity> <password> download|upload <count>
 const [modulePath, url, identity, password, mode, countText] = process.argv.slice(2);
 const { default: PocketBase } = await import(modulePath);
@@ -9,6 +10,7 @@ pb.autoCancellation(false);
 await pb.collection('users').authWithPassword(identity, password);
 const count = Number(countText);
 const started = performance.now();
+const cpuStarted = process.cpuUsage();
 if (mode === 'download') {
     const items = await pb.collection('qimen').getFullList({ batch: 1000 });
     if (items.length !== count)
@@ -22,4 +24,5 @@ if (mode === 'download') {
         });
     }
 }
-console.log(Math.round(performance.now() - started));
+const cpu = process.cpuUsage(cpuStarted);
+console.log(`${Math.round(performance.now() - started)} ${Math.round((cpu.user + cpu.system) / 1000)}`);

@@ -67,9 +67,14 @@ private slots:
         const QStringList seenInShanghai =
             device(QStringLiteral("Asia/Shanghai"), shanghai.path(), {QStringLiteral("sync"), QStringLiteral("dump")}, &code);
         QCOMPARE(code, 0);
-        QCOMPARE(seenInShanghai, (QStringList{QStringLiteral("qimen|午时问|2024-05-01 12:30:00"),
-                                              QStringLiteral("bazi|夏令时|1988-06-01 10:00:00"),
-                                              QStringLiteral("bazi|清末|1900-06-01 12:00:00")}));
+        // New records go up a few at a time, so the backend may list them in another order.
+        QStringList seenSorted = seenInShanghai;
+        seenSorted.sort();
+        QStringList expected{QStringLiteral("qimen|午时问|2024-05-01 12:30:00"),
+                             QStringLiteral("bazi|夏令时|1988-06-01 10:00:00"),
+                             QStringLiteral("bazi|清末|1900-06-01 12:00:00")};
+        expected.sort();
+        QCOMPARE(seenSorted, expected);
 
         // The backend holds each reading at UTC+08:00, whoever wrote it.
         Device reader(m_server.url(), QStringLiteral("tessory-devices-reader"));

@@ -38,6 +38,8 @@ private slots:
         QTest::newRow("before 08:00 is the day before in UTC") << reading(2024, 1, 1, 7, 59) << "2023-12-31T23:59:00.000Z";
         QTest::newRow("late evening") << reading(1990, 12, 31, 23, 30) << "1990-12-31T15:30:00.000Z";
         QTest::newRow("US spring-forward night") << reading(2024, 3, 10, 14, 30) << "2024-03-10T06:30:00.000Z";
+        // The calendar counts Julian days before 1582-10-15, the server's texts Gregorian ones.
+        QTest::newRow("Julian-calendar date") << reading(1500, 3, 1, 12, 0) << "1500-03-11T04:00:00.000Z";
     }
     void momentsGoOutAsTheirChinaReadingInUtc()
     {
@@ -54,6 +56,39 @@ private slots:
         QVERIFY(!cloudform::momentFrom(QStringLiteral("not a date")));
         // 2201-01-01 00:00 in China: past the calendar's last moment.
         QVERIFY(!cloudform::momentFrom(QStringLiteral("2200-12-31 16:00:00.000Z")));
+    }
+
+    // The server's timestamps are read by arithmetic; other shapes by Qt's reader. Both
+    // in UTC, whatever the machine's zone.
+    void backendTimesAreReadAsUtc_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("millis"); // -1 for "refused"
+        QTest::newRow("server form") << "2024-05-01 04:30:00.123Z" << Q_INT64_C(1714537800123);
+        QTest::newRow("T, no milliseconds") << "2024-05-01T04:30:00Z" << Q_INT64_C(1714537800000);
+        QTest::newRow("leap day") << "2024-02-29 00:00:00.000Z" << Q_INT64_C(1709164800000);
+        QTest::newRow("first day of year 1") << "0001-01-01 00:00:00.000Z" << Q_INT64_C(-62135596800000);
+        QTest::newRow("before 1970") << "1500-03-11 04:00:00.000Z" << Q_INT64_C(-14825793600000);
+        QTest::newRow("offset") << "2024-05-01T12:30:00.000+08:00" << Q_INT64_C(1714537800000);
+        QTest::newRow("no zone is UTC") << "2024-05-01 04:30:00" << Q_INT64_C(1714537800000);
+        QTest::newRow("US spring-forward gap, no zone") << "2024-03-10 02:30:00" << Q_INT64_C(1710037800000);
+        QTest::newRow("no leap day") << "2023-02-29 00:00:00.000Z" << Q_INT64_C(-1);
+        QTest::newRow("hour 25") << "2024-05-01 25:00:00.000Z" << Q_INT64_C(-1);
+        QTest::newRow("minute 60") << "2024-05-01 04:60:00.000Z" << Q_INT64_C(-1);
+        QTest::newRow("letter in milliseconds") << "2024-05-01 04:30:00.12xZ" << Q_INT64_C(-1);
+        QTest::newRow("empty") << "" << Q_INT64_C(-1);
+    }
+    void backendTimesAreReadAsUtc()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, millis);
+        if (millis == -1) {
+            QVERIFY_THROWS_EXCEPTION(CloudFormError, cloudform::instantFrom(QJsonValue(text), "created"));
+            return;
+        }
+        const QDateTime instant = cloudform::instantFrom(QJsonValue(text), "created");
+        QCOMPARE(instant.toMSecsSinceEpoch(), millis);
+        QCOMPARE(instant.timeSpec(), Qt::UTC);
     }
 
     void qimenForm()

@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QUrlQuery>
 #include <QtTest>
 
 using namespace cloudtest;
@@ -122,6 +123,112 @@ private slots:
         QVERIFY(rig.idle());
     }
 
+    // Pages are asked for ahead of the one being read; one bad page late in the run still
+    // leaves the store as it was, whatever has been read (or is on its way) around it.
+    void badPageAmongPagesAskedAhead_data()
+    {
+        QTest::addColumn<QByteArray>("pageSeven");
+        QTest::newRow("garbage") << ScriptedHttpServer::ok("<html>502 bad gateway</html>");
+        QTest::newRow("server error") << ScriptedHttpServer::status(500, R"({"data":{},"message":"x","status":500})");
+        QTest::newRow("unreadable record") << ScriptedHttpServer::ok(
+            page(3, QStringLiteral("p7-")).replace("\"date\":\"2024-05-01 04:30:00.000Z\"", "\"date\":\"soon\""));
+        QTest::newRow("a record of page 2 again") << ScriptedHttpServer::ok(page(3, QStringLiteral("p2-")));
+    }
+    void badPageAmongPagesAskedAhead()
+    {
+        QFETCH(QByteArray, pageSeven);
+        constexpr int kPages = 10, kPerPage = 3;
+        ScriptedHttpServer server;
+        QVERIFY(server.listen());
+        bool sane = false;
+        server.setScript([&](const QString &method, const QString &target) -> QByteArray {
+            if (target.startsWith(QLatin1String("/api/collections/users/records/u1")))
+                return ScriptedHttpServer::ok(kUser);
+            if (method != QLatin1String("GET"))
+                return ScriptedHttpServer::status(404, R"({"data":{},"message":"no","status":404})");
+            const int number = QUrlQuery(QUrl(target)).queryItemValue(QStringLiteral("page")).toInt();
+            if (number == 7 && !sane)
+                return pageSeven;
+            return ScriptedHttpServer::ok(number <= kPages ? page(kPerPage, QStringLiteral("p%1-").arg(number)) : page(0));
+        });
+        PbClient client(server.url(), nullptr);
+        client.saveAuth({liveToken(), QJsonDocument::fromJson(kUser).object()});
+        SyncRig rig(&client);
+        rig.sync->setPageSize(kPerPage);
+        QimenFields kept = qimenSample(QStringLiteral("已同步")).fields();
+        kept.objectId = QStringLiteral("keep00000000001");
+        kept.updatedAt = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        rig.put(Qimen(kept));
+        const QList<Qimen> before = snapshot(rig);
+
+        LogCapture::clear();
+        rig.run(SyncDataType::qimen);
+        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步失败: ")));
+        QCOMPARE(snapshot(rig), before);
+        QVERIFY(rig.idle());
+        // Page 8 was asked for before page 7 was read (the request may still be on its way).
+        QTRY_COMPARE(server.requests().filter(QStringLiteral("page=8&")).size(), 1);
+
+        sane = true;
+        LogCapture::clear();
+        rig.run(SyncDataType::qimen);
+        QVERIFY(logHas(QStringLiteral("奇门数据同步完成")));
+        const QList<Qimen> after = rig.all<Qimen>();
+        QCOMPARE(after.size(), kPages * kPerPage); // the record no longer listed is gone
+        QSet<QString> ids;
+        for (const Qimen &q : after)
+            ids.insert(*q.objectId());
+        QCOMPARE(ids.size(), kPages * kPerPage);
+        QVERIFY(ids.contains(QStringLiteral("p7-2")) && ids.contains(QStringLiteral("p10-0")));
+    }
+
+    // Creates go out a few at a time and their ids are stored in batches: a refused create
+    // stops new ones, while the copies already made (also those answered after the
+    // failure) are stored, so none is sent twice.
+    void refusedCreatePartWay()
+    {
+        constexpr int kRecords = 20, kRefused = 7;
+        ScriptedHttpServer server;
+        QVERIFY(server.listen());
+        int creates = 0;
+        bool refuse = true;
+        QByteArrayList made; // what the backend lists
+        server.setScript([&](const QString &method, const QString &target) -> QByteArray {
+            if (target.startsWith(QLatin1String("/api/collections/users/records/u1")))
+                return ScriptedHttpServer::ok(kUser);
+            if (method == QLatin1String("GET"))
+                return ScriptedHttpServer::ok("{\"items\":[" + made.join(',') + "]}");
+            ++creates;
+            if (refuse && creates == kRefused)
+                return ScriptedHttpServer::status(500, R"({"data":{},"message":"x","status":500})");
+            made << record(QStringLiteral("made%1").arg(creates));
+            return ScriptedHttpServer::ok(made.last());
+        });
+        PbClient client(server.url(), nullptr);
+        client.saveAuth({liveToken(), QJsonDocument::fromJson(kUser).object()});
+        SyncRig rig(&client);
+        for (int i = 0; i < kRecords; ++i)
+            rig.put(qimenSample(QStringLiteral("上传%1").arg(i)));
+
+        LogCapture::clear();
+        rig.run(SyncDataType::qimen);
+        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步失败: ")));
+        QVERIFY(rig.idle());
+        const int sent = creates;
+        QVERIFY2(sent > kRefused && sent < kRecords, qPrintable(QString::number(sent))); // a few were in flight
+        QCOMPARE(rig.db().count<Qimen>(Condition::isPresent(QStringLiteral("objectId"))), sent - 1);
+
+        refuse = false;
+        rig.run(SyncDataType::qimen);
+        QVERIFY(rig.idle());
+        QCOMPARE(creates, kRecords + 1); // the refused one once more, every other one once
+        QSet<QString> objectIds;
+        for (const Qimen &q : rig.all<Qimen>())
+            objectIds.insert(q.objectId().value_or(QString()));
+        QCOMPARE(objectIds.size(), kRecords);
+        QVERIFY(!objectIds.contains(QString()));
+    }
+
     void slowServerTimesOut()
     {
         ScriptedHttpServer server;
@@ -163,6 +270,7 @@ private slots:
         Device device(pb.url(), QStringLiteral("tessory-faults"));
         QCOMPARE(signUpAndLogin(device, QStringLiteral("halfway")), QString());
         SyncRig rig(device.client.get());
+        rig.writes->setCreatesPerTransaction(4); // ids are stored after every fourth answer
         constexpr int kRecords = 20;
         for (int i = 0; i < kRecords; ++i)
             rig.put(qimenSample(QStringLiteral("上传%1").arg(i)));
