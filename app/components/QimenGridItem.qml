@@ -165,11 +165,12 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
         activeFocusOnTab: !cell.centre && cell.heavenStem !== ""
         onClicked: cell._showMeaning()
+        Keys.onShortcutOverride: event => event.accepted = Keyboard.activates(event)
         Keys.onPressed: event => {
-            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                cell._showMeaning()
-                event.accepted = true
-            }
+            if (!Keyboard.activates(event))
+                return
+            event.accepted = true
+            cell._showMeaning()
         }
     }
 }
