@@ -45,17 +45,24 @@ Page {
         if (failure !== "")
             Messages.show(failure, 4000, true)
     }
-    function importFrom(url) {
+    // `done` (optional) runs once the result messages are shown.
+    function importFrom(url, done) {
         Messages.show("数据导入中，请稍候...", 4000)
-        const result = DataExchange.importExcel(url)
-        if (result.error !== undefined) {
-            Messages.show("解析Excel源文件失败，请检查格式\n" + result.error, 4000, true)
-            return
-        }
-        for (const sheet of result.sheets) {
-            const failed = sheet.error !== undefined
-            Messages.show(DataExchange.sheetMessage(sheet), failed ? 4000 : 2000, failed)
-        }
+        // The answer may come after this page has closed: it keeps its own references.
+        const messages = Messages
+        const exchange = DataExchange
+        DataExchange.importExcel(url, function(result) {
+            if (result.error !== undefined) {
+                messages.show("解析Excel源文件失败，请检查格式\n" + result.error, 4000, true)
+            } else {
+                for (const sheet of result.sheets) {
+                    const failed = sheet.error !== undefined
+                    messages.show(exchange.sheetMessage(sheet), failed ? 4000 : 2000, failed)
+                }
+            }
+            if (done)
+                done()
+        })
     }
 
     header: PageBar { title: "数据导入" }
@@ -98,9 +105,16 @@ Page {
             objectName: "importButton"
             text: "导入Excel"
             font.capitalization: Font.MixedCase
+            enabled: !DataExchange.importing
             Layout.alignment: Qt.AlignHCenter
             Component.onCompleted: forceActiveFocus()
             onClicked: page._importExcel()
+        }
+        BusyIndicator {
+            objectName: "importBusy"
+            running: DataExchange.importing
+            visible: running
+            Layout.alignment: Qt.AlignHCenter
         }
     }
 

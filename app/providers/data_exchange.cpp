@@ -4,11 +4,16 @@
 #include "service/excel_import/excel_import.h"
 #include "store/store_file_exchange.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace {
 
@@ -44,6 +49,39 @@ QVariantMap handOver(const SheetImport<Record> &sheet, const char *kind, List *l
     return result;
 }
 
+// What the worker thread read: the failure to open the workbook, or its sheets.
+struct ReadWorkbook {
+    std::optional<QString> error;
+    WorkbookImport import;
+};
+
+ReadWorkbook readWorkbook(const QString &path, const QDateTime &now)
+{
+    ReadWorkbook read;
+    try {
+        const xlsx::Workbook book = xlsx::Workbook::open(path);
+        read.import = importWorkbook(book, now);
+    } catch (const xlsx::Error &e) {
+        read.error = e.message();
+    }
+    return read;
+}
+
+QVariantMap handOverAll(const ReadWorkbook &read, AppContainer *container)
+{
+    if (read.error)
+        return {{QStringLiteral("error"), *read.error}};
+    const WorkbookImport &import = read.import;
+    QVariantList sheets;
+    if (import.liuyao.present)
+        sheets.append(handOver(import.liuyao, "liuyao", container->liuyaoList()));
+    if (import.bazi.present)
+        sheets.append(handOver(import.bazi, "bazi", container->baziList()));
+    if (import.qimen.present)
+        sheets.append(handOver(import.qimen, "qimen", container->qimenList()));
+    return {{QStringLiteral("sheets"), sheets}};
+}
+
 } // namespace
 
 DataExchange::DataExchange(AppContainer *container, QObject *parent) : QObject(parent), m_container(container) {}
@@ -53,23 +91,38 @@ DataExchange *DataExchange::create(QQmlEngine *, QJSEngine *)
     return new DataExchange(appContainer());
 }
 
-QVariantMap DataExchange::importExcel(const QUrl &file)
+void DataExchange::importExcel(const QUrl &file, const QJSValue &done)
 {
-    std::optional<xlsx::Workbook> book;
-    try {
-        book = xlsx::Workbook::open(localPath(file));
-    } catch (const xlsx::Error &e) {
-        return {{QStringLiteral("error"), e.message()}};
-    }
-    const WorkbookImport import = importWorkbook(*book, QDateTime::currentDateTime());
-    QVariantList sheets;
-    if (import.liuyao.present)
-        sheets.append(handOver(import.liuyao, "liuyao", m_container->liuyaoList()));
-    if (import.bazi.present)
-        sheets.append(handOver(import.bazi, "bazi", m_container->baziList()));
-    if (import.qimen.present)
-        sheets.append(handOver(import.qimen, "qimen", m_container->qimenList()));
-    return {{QStringLiteral("sheets"), sheets}};
+    // The callback stays on this thread: a QJSValue may not be copied or dropped elsewhere.
+    const int id = ++m_lastImport;
+    m_importDone.insert(id, done);
+    if (m_importDone.size() == 1)
+        emit importingChanged();
+    const QString path = localPath(file);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QPointer<DataExchange> self(this);
+    // Reading and parsing touch nothing of the UI thread (the calendar and hexagram tables
+    // they use are safe to share); the records come back to it to be stored.
+    QThreadPool::globalInstance()->start([self, id, path, now] {
+        auto read = std::make_shared<ReadWorkbook>(readWorkbook(path, now));
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, id, read] {
+                if (self)
+                    self->finishImport(id, handOverAll(*read, self->m_container));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DataExchange::finishImport(int id, const QVariantMap &result)
+{
+    QJSValue done = m_importDone.take(id);
+    if (m_importDone.isEmpty())
+        emit importingChanged();
+    QJSEngine *engine = qjsEngine(this);
+    if (done.isCallable() && engine)
+        done.call({engine->toScriptValue(result)});
 }
 
 QString DataExchange::sheetMessage(const QVariantMap &sheet)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QJSValue>
 #include <QObject>
 #include <QQmlEngine>
 #include <QUrl>
@@ -14,16 +16,21 @@ class DataExchange : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // True while a workbook is being read (off the UI thread).
+    Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
 
 public:
     explicit DataExchange(AppContainer *container, QObject *parent = nullptr);
     static DataExchange *create(QQmlEngine *, QJSEngine *);
 
-    // `_importExcel` after the file is chosen: {error} when the workbook cannot be read,
-    // else {sheets: [{kind, imported, skipped, error}]} for each sheet present, in the
-    // order hs1, hs2, hs3. The records of each sheet that did not fail go to its list's
-    // addList, which stores them in one transaction and reports its own failures.
-    Q_INVOKABLE QVariantMap importExcel(const QUrl &file);
+    // `_importExcel` after the file is chosen. The workbook is opened and parsed on a
+    // worker thread, so a large one does not freeze the window; then, back on the UI
+    // thread, `done` is called with {error} when the workbook cannot be read, else
+    // {sheets: [{kind, imported, skipped, error}]} for each sheet present, in the order
+    // hs1, hs2, hs3. The records of each sheet that did not fail go to its list's addList,
+    // which stores them in one transaction and reports its own failures.
+    Q_INVOKABLE void importExcel(const QUrl &file, const QJSValue &done);
+    bool importing() const { return !m_importDone.isEmpty(); }
     // The message of one sheet: success with its counts, or the failure with its reason.
     Q_INVOKABLE static QString sheetMessage(const QVariantMap &sheet);
 
@@ -41,6 +48,13 @@ public:
     // the current store and reopens: {ok, message}. A refused file changes nothing.
     Q_INVOKABLE QVariantMap importStoreFile(const QUrl &chosen);
 
+signals:
+    void importingChanged();
+
 private:
+    void finishImport(int id, const QVariantMap &result);
+
     AppContainer *m_container;
+    int m_lastImport = 0;
+    QHash<int, QJSValue> m_importDone; // the callbacks of the imports under way
 };

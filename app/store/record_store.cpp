@@ -163,7 +163,7 @@ RecordStore::RecordStore(sqlite3 *db, QString path) : m_db(db), m_path(std::move
 
 RecordStore::~RecordStore()
 {
-    m_statements.clear();
+    dropStatements();
     sqlite3_close_v2(m_db);
     qCInfo(lcStore).noquote() << "数据库已关闭:" << m_path;
 }
@@ -265,7 +265,7 @@ void RecordStore::migrate(int fromVersion)
     // so when a later version changes a table a step must pin its own target layout.
     if (fromVersion < 1 || fromVersion >= kSchemaVersion)
         throw StoreError(QStringLiteral("数据库 %1 的数据格式 %2 无法升级").arg(m_path).arg(fromVersion));
-    m_statements.clear(); // the cached statements refer to tables about to be rebuilt
+    dropStatements(); // the cached statements refer to tables about to be rebuilt
     if (sqlite3_create_function_v2(m_db, "tessory_v1_moment", 1, SQLITE_UTF8, nullptr, v1MomentText, nullptr,
                                    nullptr, nullptr)
         != SQLITE_OK) {
@@ -283,11 +283,11 @@ void RecordStore::migrate(int fromVersion)
         exec(QByteArray("PRAGMA user_version = ").append(QByteArray::number(kSchemaVersion)).constData());
         exec("COMMIT");
     } catch (const StoreError &error) {
-        m_statements.clear();
+        dropStatements();
         rollback();
         throw StoreError(QStringLiteral("数据库 %1 升级失败，文件保持原样：%2").arg(m_path, error.message()));
     }
-    m_statements.clear();
+    dropStatements();
     qCInfo(lcStore).noquote() << "数据库已升级到数据格式" << kSchemaVersion << ":" << m_path;
 }
 
@@ -330,6 +330,46 @@ SqlStatement &RecordStore::statement(const QString &sql)
     return it.value()->reset();
 }
 
+void RecordStore::dropStatements()
+{
+    m_putStatements.fill(nullptr);
+    m_statements.clear();
+}
+
+namespace {
+template<typename Record>
+constexpr std::size_t putSlot()
+{
+    if constexpr (std::is_same_v<Record, Bazi>)
+        return 0;
+    else if constexpr (std::is_same_v<Record, Qimen>)
+        return 1;
+    else if constexpr (std::is_same_v<Record, Liuyao>)
+        return 2;
+    else if constexpr (std::is_same_v<Record, Setting>)
+        return 3;
+    else
+        return 4;
+}
+} // namespace
+
+template<typename Record>
+SqlStatement &RecordStore::putStatement()
+{
+    static_assert(putSlot<CloudPending>() < std::tuple_size_v<decltype(m_putStatements)>);
+    SqlStatement *&slot = m_putStatements[putSlot<Record>()];
+    if (slot)
+        return slot->rewind();
+    const QStringList columns = RecordTable<Record>::description().columnNames();
+    QString sql = QStringLiteral("INSERT OR REPLACE INTO %1(id, %2) VALUES(?")
+                      .arg(QLatin1StringView(tableName<Record>()), columns.join(QStringLiteral(", ")));
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        sql += QStringLiteral(", ?");
+    sql += QLatin1Char(')');
+    slot = &statement(sql);
+    return *slot;
+}
+
 void RecordStore::exec(const char *sql)
 {
     execOn(m_db, sql);
@@ -370,15 +410,7 @@ template<typename Record>
 qint64 RecordStore::putRecord(const Record &record)
 {
     using Table = RecordTable<Record>;
-    static const QString sql = [] {
-        const QStringList columns = Table::description().columnNames();
-        QString text = QStringLiteral("INSERT OR REPLACE INTO %1(id, %2) VALUES(?")
-                           .arg(QLatin1StringView(tableName<Record>()), columns.join(QStringLiteral(", ")));
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            text += QStringLiteral(", ?");
-        return text + QLatin1Char(')');
-    }();
-    SqlStatement &s = statement(sql);
+    SqlStatement &s = putStatement<Record>();
     const auto &fields = Table::fieldsOf(record);
     if (fields.id == kAutoId)
         s.bindNull(1);

@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QObject>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -113,6 +114,11 @@ private:
     int userVersion();
 
     SqlStatement &statement(const QString &sql);
+    // The insert-or-replace of a record kind, looked up once rather than by its text for
+    // every record written.
+    template<typename Record>
+    SqlStatement &putStatement();
+    void dropStatements();
     void exec(const char *sql);
     // Ends a write transaction that did not commit; throws when SQLite cannot undo it.
     void rollback();
@@ -127,4 +133,5 @@ private:
     WriteQueue m_queue;
     WriteTxn *m_txn = nullptr;
     QHash<QString, std::shared_ptr<SqlStatement>> m_statements;
+    std::array<SqlStatement *, 5> m_putStatements{}; // into m_statements
 };

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace sqlcell {
@@ -43,29 +45,55 @@ std::optional<WallClock> wallClockFromUtf8(const char *utf8, int bytes)
     return WallClock::fromText(QString::fromUtf8(utf8, bytes));
 }
 
+void encodeTextListInto(QByteArray &out, const QStringList &list)
+{
+    static QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    qsizetype room = 2;
+    for (const QString &item : list)
+        room += 3 * item.size() + 3;
+    out.resize(room);
+    char *p = out.data();
+    *p++ = '[';
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i)
+            *p++ = ',';
+        *p++ = '"';
+        char *const start = p;
+        p = utf8.appendToBuffer(p, list[i]);
+        const bool plain = std::none_of(start, p, [](char c) {
+            return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+        });
+        if (!plain) {
+            // Rare: escape this one item through a side buffer.
+            const QByteArray raw(start, p - start);
+            QByteArray escaped;
+            for (const char c : raw) {
+                const auto u = static_cast<unsigned char>(c);
+                if (c == '"' || c == '\\') {
+                    escaped.append('\\').append(c);
+                } else if (u < 0x20) {
+                    static const char hex[] = "0123456789abcdef";
+                    escaped.append("\\u00").append(hex[u >> 4]).append(hex[u & 15]);
+                } else {
+                    escaped.append(c);
+                }
+            }
+            const qsizetype at = start - out.constData();
+            out.resize(out.size() + escaped.size());
+            p = out.data() + at;
+            std::memcpy(p, escaped.constData(), size_t(escaped.size()));
+            p += escaped.size();
+        }
+        *p++ = '"';
+    }
+    *p++ = ']';
+    out.resize(p - out.constData());
+}
+
 QByteArray encodeTextList(const QStringList &list)
 {
     QByteArray out;
-    out.reserve(16 * list.size() + 2);
-    out.append('[');
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i)
-            out.append(',');
-        out.append('"');
-        for (const char c : list[i].toUtf8()) {
-            const auto u = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                out.append('\\').append(c);
-            } else if (u < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out.append("\\u00").append(hex[u >> 4]).append(hex[u & 15]);
-            } else {
-                out.append(c);
-            }
-        }
-        out.append('"');
-    }
-    out.append(']');
+    encodeTextListInto(out, list);
     return out;
 }
 
@@ -113,6 +141,7 @@ SqlStatement::SqlStatement(sqlite3 *db, const QString &sql) : m_db(db)
         != SQLITE_OK) {
         throw StoreError(QStringLiteral("数据库语句无法执行：%1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
     }
+    m_bytes.resize(size_t(sqlite3_bind_parameter_count(m_stmt)) + 1);
 }
 
 SqlStatement::~SqlStatement()
@@ -124,6 +153,12 @@ SqlStatement &SqlStatement::reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    return *this;
+}
+
+SqlStatement &SqlStatement::rewind()
+{
+    sqlite3_reset(m_stmt);
     return *this;
 }
 
@@ -145,29 +180,69 @@ void SqlStatement::bind(int index, const QDateTime &value)
         bindNull(index);
 }
 
-void SqlStatement::bind(int index, const WallClock &value)
+QByteArray &SqlStatement::bytesOf(int index)
 {
-    if (value.isValid())
-        bindUtf8(index, value.toString().toLatin1());
-    else
-        bindNull(index);
+    if (index < 1 || size_t(index) >= m_bytes.size())
+        check(SQLITE_RANGE, index);
+    return m_bytes[size_t(index)];
 }
 
-void SqlStatement::bind(int index, const QString &value)
+void SqlStatement::bindBytesOf(int index)
 {
-    bindUtf8(index, value.toUtf8());
-}
-
-void SqlStatement::bindUtf8(int index, const QByteArray &value)
-{
-    check(sqlite3_bind_text64(m_stmt, index, value.constData(), sqlite3_uint64(value.size()), SQLITE_TRANSIENT,
+    const QByteArray &bytes = m_bytes[size_t(index)];
+    check(sqlite3_bind_text64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC,
                               SQLITE_UTF8),
           index);
 }
 
+void SqlStatement::bind(int index, const WallClock &value)
+{
+    if (!value.isValid()) {
+        bindNull(index);
+        return;
+    }
+    // "YYYY-MM-DD HH:MM:SS": a valid moment's year has at most four digits.
+    QByteArray &bytes = bytesOf(index);
+    bytes.resize(19);
+    char *p = bytes.data();
+    const auto put = [&p](int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            p[i] = char('0' + value % 10);
+        p += width;
+    };
+    put(value.year(), 4);
+    *p++ = '-';
+    put(value.month(), 2);
+    *p++ = '-';
+    put(value.day(), 2);
+    *p++ = ' ';
+    put(value.hour(), 2);
+    *p++ = ':';
+    put(value.minute(), 2);
+    *p++ = ':';
+    put(value.second(), 2);
+    bindBytesOf(index);
+}
+
+void SqlStatement::bind(int index, const QString &value)
+{
+    QByteArray &bytes = bytesOf(index);
+    bytes.resize(3 * value.size());
+    char *end = m_utf8.appendToBuffer(bytes.data(), value);
+    bytes.resize(end - bytes.constData());
+    bindBytesOf(index);
+}
+
+void SqlStatement::bindUtf8(int index, const QByteArray &value)
+{
+    bytesOf(index) = value;
+    bindBytesOf(index);
+}
+
 void SqlStatement::bind(int index, const QStringList &value)
 {
-    bindUtf8(index, sqlcell::encodeTextList(value));
+    sqlcell::encodeTextListInto(bytesOf(index), value);
+    bindBytesOf(index);
 }
 
 void SqlStatement::bindVariant(int index, const QVariant &value)

@@ -4,11 +4,13 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QVariant>
 
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 // Conversions between record values and SQLite cells. Instants (createdAt, updatedAt) are
 // INTEGER microseconds since the Unix epoch; QDateTime holds milliseconds, so the last three
@@ -23,6 +25,8 @@ std::optional<WallClock> wallClockFromUtf8(const char *utf8, int bytes);
 // A JSON array of strings, escaping only what JSON requires (see store_query.cpp: the
 // tag search depends on tags appearing verbatim otherwise).
 QByteArray encodeTextList(const QStringList &list);
+// The same, written over `out` (whose buffer is reused).
+void encodeTextListInto(QByteArray &out, const QStringList &list);
 // Absent for anything that is not a JSON array; non-string elements are skipped.
 std::optional<QStringList> decodeTextList(const char *utf8, int bytes);
 
@@ -41,6 +45,9 @@ public:
 
     // Clears the bindings and the previous run; called before every use.
     SqlStatement &reset();
+    // Only ends the previous run, keeping the bindings: for a statement whose every
+    // parameter is bound again before each run.
+    SqlStatement &rewind();
 
     void bindNull(int index);
     void bind(int index, qint64 value);
@@ -78,7 +85,13 @@ public:
 
 private:
     void check(int rc, int index) const;
+    // The bytes of a text parameter live here until it is bound again, so SQLite reads
+    // them in place (no copy per bind) and the buffers are reused row after row.
+    QByteArray &bytesOf(int index);
+    void bindBytesOf(int index);
 
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    std::vector<QByteArray> m_bytes;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };

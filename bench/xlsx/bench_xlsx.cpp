@@ -1,6 +1,7 @@
 // Import of a 10,000-row workbook (parse and store) against python3-openpyxl merely
 // reading the same file (read-only mode, values only), in one run; and our peak memory.
 #include "store/record_store.h"
+#include "store/record_tables.h"
 #include "service/excel_import/excel_import.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,75 @@ double peakRssMb()
     return 0;
 }
 
+// SQLite's bare cost for the rows the import stored: the same cells (copied out of our store
+// beforehand), the same schema and indexes, the same durability, one transaction, no code
+// of ours in between. What the import's store step costs beyond this is our own overhead.
+struct Floor {
+    double ms = 0;
+    double cpuMs = 0;
+};
+
+Floor sqliteFloor(const QString &storePath, const QString &floorPath)
+{
+    sqlite3 *source = nullptr;
+    sqlite3_open_v2(storePath.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    struct Table {
+        QByteArray insert;
+        int width = 0;
+        std::vector<sqlite3_value *> cells;
+    };
+    std::vector<Table> tables;
+    for (const char *name : {"Liuyao", "Bazi", "Qimen"}) {
+        Table table;
+        sqlite3_stmt *select = nullptr;
+        sqlite3_prepare_v2(source, QByteArray("SELECT * FROM ").append(name).constData(), -1, &select, nullptr);
+        table.width = sqlite3_column_count(select);
+        table.insert = QByteArray("INSERT OR REPLACE INTO ").append(name).append(" VALUES(?");
+        for (int c = 1; c < table.width; ++c)
+            table.insert.append(", ?");
+        table.insert.append(')');
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            // The id is left for SQLite to choose, as the import's inserts do.
+            table.cells.push_back(nullptr);
+            for (int c = 1; c < table.width; ++c)
+                table.cells.push_back(sqlite3_value_dup(sqlite3_column_value(select, c)));
+        }
+        sqlite3_finalize(select);
+        tables.push_back(std::move(table));
+    }
+    sqlite3_close(source);
+
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(floorPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db, currentSchemaSql().toUtf8().constData(), nullptr, nullptr, nullptr);
+    for (const char *pragma : {"PRAGMA journal_mode = PERSIST", "PRAGMA synchronous = FULL", "PRAGMA cache_size = -16384"})
+        sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = cpuMs();
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (const Table &table : tables) {
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, table.insert.constData(), -1, &insert, nullptr);
+        for (std::size_t at = 0; at < table.cells.size(); at += std::size_t(table.width)) {
+            sqlite3_bind_null(insert, 1);
+            for (int c = 1; c < table.width; ++c)
+                sqlite3_bind_value(insert, c + 1, table.cells[at + std::size_t(c)]);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const Floor floor{timer.nsecsElapsed() / 1e6, cpuMs() - cpuStart};
+    sqlite3_close(db);
+    for (const Table &table : tables)
+        for (sqlite3_value *cell : table.cells)
+            sqlite3_value_free(cell);
+    return floor;
+}
+
 const char *kOpenpyxlRead = R"PY(
 import sys, time, openpyxl
 start = time.perf_counter()
@@ -142,9 +214,13 @@ int main(int argc, char **argv)
     const double parseMs = timer.nsecsElapsed() / 1e6;
     const double parseCpuMs = cpuMs() - cpuStart;
     auto store = RecordStore::open(dir.filePath("default.vesk"));
+    const double storeStart = timer.nsecsElapsed() / 1e6;
+    const double storeCpuStart = cpuMs();
     QCoro::waitFor(excelimport::storeWorkbookImport(*store, import));
     const double ourMs = timer.nsecsElapsed() / 1e6;
     const double ourCpuMs = cpuMs() - cpuStart;
+    const double storeMs = ourMs - storeStart;
+    const double storeCpuMs = cpuMs() - storeCpuStart;
     const qint64 stored = store->count<Liuyao>() + store->count<Bazi>() + store->count<Qimen>();
     if (stored != kRows) {
         std::fprintf(stderr, "stored %lld records, expected %d\n", stored, kRows);
@@ -154,7 +230,12 @@ int main(int argc, char **argv)
     report("xlsx.import_10k_parse_cpu_ms", parseCpuMs, "ms");
     report("xlsx.import_10k_parse_and_store_ms", ourMs, "ms");
     report("xlsx.import_10k_parse_and_store_cpu_ms", ourCpuMs, "ms");
+    report("xlsx.import_10k_store_ms", storeMs, "ms");
+    report("xlsx.import_10k_store_cpu_ms", storeCpuMs, "ms");
     report("xlsx.import_peak_rss_mb", peakRssMb(), "MB");
+    const Floor floor = sqliteFloor(dir.filePath("default.vesk"), dir.filePath("floor.sqlite"));
+    report("xlsx.sqlite_floor_10k_ms", floor.ms, "ms");
+    report("xlsx.sqlite_floor_10k_cpu_ms", floor.cpuMs, "ms");
 
     QProcess python;
     python.start("/usr/bin/python3", {"-c", QString::fromUtf8(kOpenpyxlRead), workbook});

@@ -16,6 +16,14 @@ TestCase {
 
     property var app: null
 
+    Timer {
+        id: ticker
+        property int ticks: 0
+        interval: 1
+        repeat: true
+        onTriggered: ++ticks
+    }
+
     Component {
         id: appComponent
         MyApp { width: 1100; height: 800 }
@@ -62,10 +70,17 @@ TestCase {
     function counts() {
         return [AppContainer.liuyaoCount, AppContainer.baziCount, AppContainer.qimenCount].join(",")
     }
-    // Imports the template (one record per sheet) through the import screen.
+    // Imports a workbook through the import screen and waits for its result messages.
+    function importAndWait(page, name) {
+        let finished = false
+        page.importFrom(fileUrl(name), () => finished = true)
+        tryVerify(() => finished, 10000, name + " never finished importing")
+        compare(DataExchange.importing, false)
+    }
+    // Imports the template (one record per sheet).
     function importTemplate(page) {
         page.saveTemplateTo(fileUrl("template.xlsx"))
-        page.importFrom(fileUrl("template.xlsx"))
+        importAndWait(page, "template.xlsx")
     }
 
     function initTestCase() {
@@ -151,13 +166,41 @@ TestCase {
         const before = counts()
         // A picture renamed to .xlsx is no workbook.
         DataExchange.saveResource(":/qt/qml/App/assets/images/wechat.png", documentsPath + "/picture.xlsx")
-        page.importFrom(fileUrl("picture.xlsx"))
+        importAndWait(page, "picture.xlsx")
         const texts = shownMessages()
         compare(texts.length, 1)
         verify(texts[0].startsWith("解析Excel源文件失败，请检查格式\n"), texts[0])
         verify(texts[0].length > "解析Excel源文件失败，请检查格式\n".length)
         wait(200)
         compare(counts(), before)
+    }
+
+    // A large workbook is read off the UI thread: the screen shows it is busy, keeps
+    // drawing and answering while the rows are read, and the result comes as usual.
+    function test_largeImportKeepsTheScreenResponsive() {
+        const rows = 8000
+        verify(workbooks.writeQimenRows(documentsPath + "/large.xlsx", rows))
+        const page = push("excelRow", "excelImportPage")
+        const before = AppContainer.qimenCount
+        let finished = false
+        ticker.ticks = 0
+        ticker.start()
+        page.importFrom(fileUrl("large.xlsx"), () => { finished = true; ticker.stop() })
+        // The call returned before the workbook was read.
+        verify(!finished)
+        compare(DataExchange.importing, true)
+        const busy = find("importBusy", page)
+        verify(busy && busy.running && busy.visible)
+        compare(find("importButton", page).enabled, false)
+        compare(shownMessages(), ["数据导入中，请稍候..."])
+        // The event loop keeps turning while the rows are read: the timer fires meanwhile.
+        tryVerify(() => finished, 20000, "the import never finished")
+        verify(ticker.ticks > 0, "no event was handled while the workbook was read")
+        compare(DataExchange.importing, false)
+        tryCompare(busy, "visible", false)
+        compare(find("importButton", page).enabled, true)
+        compare(shownMessages(), ["数据导入中，请稍候...", "奇门数据导入成功\n导入 " + rows + " 条"])
+        tryCompare(AppContainer, "qimenCount", before + rows, 10000)
     }
 
     function test_backupAndRestore() {

@@ -9,6 +9,38 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
+#include <xlsxwriter.h>
+
+// Workbooks the screens' tests need and QML cannot write.
+class TestWorkbooks : public QObject {
+    Q_OBJECT
+public:
+    // A QiMen sheet (hs3) of `rows` dated rows under a header: large enough that reading it
+    // takes a while.
+    Q_INVOKABLE bool writeQimenRows(const QString &path, int rows)
+    {
+        lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+        if (!book)
+            return false;
+        lxw_format *date = workbook_add_format(book);
+        format_set_num_format(date, "yyyy/m/d");
+        lxw_worksheet *sheet = workbook_add_worksheet(book, "hs3");
+        const char *header[] = {"序号", "日期", "时间", "问题", "备注", "标签"};
+        for (int c = 0; c < 6; ++c)
+            worksheet_write_string(sheet, 0, lxw_col_t(c), header[c], nullptr);
+        for (int r = 1; r <= rows; ++r) {
+            worksheet_write_number(sheet, lxw_row_t(r), 0, r, nullptr);
+            lxw_datetime cast = {2020 + r % 5, 1 + r % 12, 1 + r % 28, 0, 0, 0};
+            worksheet_write_datetime(sheet, lxw_row_t(r), 1, &cast, date);
+            worksheet_write_string(sheet, lxw_row_t(r), 2, "9:05", nullptr);
+            worksheet_write_string(sheet, lxw_row_t(r), 3, QStringLiteral("问题%1").arg(r).toUtf8().constData(), nullptr);
+            worksheet_write_string(sheet, lxw_row_t(r), 4, "备注", nullptr);
+            worksheet_write_string(sheet, lxw_row_t(r), 5, "工作，事业", nullptr);
+        }
+        return workbook_close(book) == LXW_NO_ERROR;
+    }
+};
+
 // Each test file runs in its own process with a fresh documents directory, so the store
 // the screens open is a real file that no other test sees.
 class Setup : public QObject {
@@ -40,10 +72,12 @@ public slots:
             QStringLiteral("expectedVersion"),
             QStringLiteral(TESSORY_VERSION "(" TESSORY_BUILD_NUMBER ")"));
         engine->rootContext()->setContextProperty(QStringLiteral("documentsPath"), m_documents.path());
+        engine->rootContext()->setContextProperty(QStringLiteral("workbooks"), &m_workbooks);
     }
 
 private:
     QTemporaryDir m_documents;
+    TestWorkbooks m_workbooks;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tessory, Setup)

@@ -97,6 +97,8 @@ private slots:
     void foreignStoreShowsFailure();
     void reopenedStoreRebuildsEverything();
     void colourMode();
+    void colourModeSurvivesRestart_data();
+    void colourModeSurvivesRestart();
     void containerColourMode();
 
 private:
@@ -573,6 +575,39 @@ void TestRecordLists::colourMode()
     QCOMPARE(countRows(file, "SELECT count(*) FROM Setting WHERE key = 'theme'"), 1);
     QCOMPARE(countRows(file, "SELECT intValue FROM Setting WHERE key = 'theme'"), 2);
     QCOMPARE(countRows(file, "SELECT count(*) FROM Setting"), 1);
+}
+
+void TestRecordLists::colourModeSurvivesRestart_data()
+{
+    QTest::addColumn<QList<int>>("chosen");
+    QTest::newRow("dark") << QList<int>{2};
+    QTest::newRow("light") << QList<int>{1};
+    QTest::newRow("dark, then back to the system's") << QList<int>{2, 0};
+    QTest::newRow("light, then dark") << QList<int>{1, 2};
+}
+
+void TestRecordLists::colourModeSurvivesRestart()
+{
+    QFETCH(QList<int>, chosen);
+    {
+        ThemeState theme(m_store.get());
+        for (int mode : chosen) {
+            QVERIFY(!run(theme.update(mode)));
+            QTRY_COMPARE(theme.mode(), mode);
+        }
+    }
+    // A restart: the app's state is built afresh on the same documents directory, with
+    // nothing carried over but the files.
+    cleanup();
+    m_baziCount.reset();
+    m_liuyaoCount.reset();
+    m_qimenCount.reset();
+    m_store.reset(); // closes the store file
+    RecordStoreHandle reopened;
+    reopened.setDocumentsDirectory(m_dir->path());
+    reopened.setPreferencesFile(m_dir->filePath(u"prefs.ini"_s));
+    ThemeState theme(&reopened);
+    QTRY_COMPARE(theme.mode(), chosen.last());
 }
 
 void TestRecordLists::containerColourMode()

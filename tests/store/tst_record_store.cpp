@@ -408,7 +408,7 @@ void TestRecordStore::roundTripKeepsEveryField()
     f.region = u"北京市 北京市 东城区"_s;
     f.longitude = 116.416357;
     f.summary = u"多行\n备注 \"引号\" \\ 反斜杠"_s;
-    f.tags = QStringList{u"a,b"_s, u"\"q\""_s, u""_s, u"中文"_s};
+    f.tags = QStringList{u"a,b"_s, u"\"q\""_s, u""_s, u"中文"_s, u"制\t表\\"_s};
     f.createdAt = at("2024-05-06T07:08:09.010");
     f.siZhu = u"戊辰 庚申 丙寅 壬辰"_s;
     f.objectId = u"abc123"_s;
@@ -419,6 +419,9 @@ void TestRecordStore::roundTripKeepsEveryField()
     QVERIFY(back);
     QCOMPARE(*back, original.copyWith(BaziPatch{.id = ids[0]}));
     QCOMPARE(rawExec(store->path(), u"SELECT date FROM Bazi"_s), u"1988-08-08 08:08:08|"_s);
+    // JSON escapes only where JSON requires them: the tag search finds the rest verbatim.
+    QCOMPARE(rawExec(store->path(), u"SELECT tags FROM Bazi"_s),
+             u"[\"a,b\",\"\\\"q\\\"\",\"\",\"中文\",\"制\\u0009表\\\\\"]|"_s);
     // microseconds since the epoch in the file
     QCOMPARE(rawExec(store->path(), u"SELECT createdAt FROM Bazi"_s),
              QString::number(original.createdAt().toMSecsSinceEpoch() * 1000) + u'|');

@@ -71,6 +71,7 @@ ParsedSheet<Bazi> parseBaziSheet(const xlsx::Workbook &book, const QDateTime &no
 {
     ParsedSheet<Bazi> sheet;
     PlaceLongitudes places;
+    const calendar::Moment undated = WallClock::fromInstant(now).moment();
     walkSheet(book, QStringLiteral("hs2"), 8, [&](const xlsx::Row &row) {
         const auto name = textOf(row.at(1));
         if (!name) {
@@ -90,7 +91,7 @@ ParsedSheet<Bazi> parseBaziSheet(const xlsx::Workbook &book, const QDateTime &no
         if (const auto tags = textOf(row.at(7)))
             f.tags = tagsOf(*tags);
         f.createdAt = now;
-        const calendar::Moment moment = f.date ? f.date->moment() : WallClock::fromInstant(now).moment();
+        const calendar::Moment moment = f.date ? f.date->moment() : undated;
         // Clock time, no true-solar correction: the list shows these pillars as entered.
         f.siZhu = calendar::fourPillars(moment).joined();
         sheet.rows.append(row.number);

@@ -53,10 +53,12 @@ std::function<QCoro::Task<void>(WriteTxn &)> putAllAction(WorkbookImport import)
 
 WorkbookImport importWorkbook(const xlsx::Workbook &book, const QDateTime &now)
 {
+    // In UTC once: a local-time stamp would cost a time-zone lookup in every row's write.
+    const QDateTime stamp = now.toUTC();
     WorkbookImport import;
-    import.liuyao = importSheet<Liuyao>(book, QStringLiteral("hs1"), [&] { return parseLiuyaoSheet(book, now); });
-    import.bazi = importSheet<Bazi>(book, QStringLiteral("hs2"), [&] { return parseBaziSheet(book, now); });
-    import.qimen = importSheet<Qimen>(book, QStringLiteral("hs3"), [&] { return parseQimenSheet(book, now); });
+    import.liuyao = importSheet<Liuyao>(book, QStringLiteral("hs1"), [&] { return parseLiuyaoSheet(book, stamp); });
+    import.bazi = importSheet<Bazi>(book, QStringLiteral("hs2"), [&] { return parseBaziSheet(book, stamp); });
+    import.qimen = importSheet<Qimen>(book, QStringLiteral("hs3"), [&] { return parseQimenSheet(book, stamp); });
     return import;
 }
 

@@ -1,7 +1,5 @@
 #include "sheet_cells.h"
 
-#include <QRegularExpression>
-
 namespace excelimport {
 
 namespace {
@@ -52,9 +50,13 @@ WallClock withTimeOf(const QDate &date, const xlsx::Cell &cell, int row)
         return wallClock(date, QTime(cell.time.hour(), cell.time.minute()), row);
     if (cell.kind != xlsx::Cell::Kind::Text)
         return wallClock(date, QTime(0, 0), row);
-    const QStringList parts = cell.text.split(u':');
-    const auto h = parts.size() >= 2 ? wholeNumber(parts[0]) : std::nullopt;
-    const auto m = parts.size() >= 2 ? wholeNumber(parts[1]) : std::nullopt;
+    // "H:M", or "H:M:…" with whatever follows the second colon ignored.
+    const QStringView text(cell.text);
+    const qsizetype colon = text.indexOf(u':');
+    const qsizetype second = colon < 0 ? -1 : text.indexOf(u':', colon + 1);
+    const auto h = colon >= 0 ? wholeNumber(text.first(colon)) : std::nullopt;
+    const auto m = colon >= 0 ? wholeNumber(text.sliced(colon + 1, (second < 0 ? text.size() : second) - colon - 1))
+                              : std::nullopt;
     if (!h || !m)
         throw SheetError(QStringLiteral("第%1行：时间“%2”应为“时:分”数字").arg(row).arg(cell.text));
     if (*h < 0 || *h > 23 || *m < 0 || *m > 59)
@@ -64,8 +66,15 @@ WallClock withTimeOf(const QDate &date, const xlsx::Cell &cell, int row)
 
 std::optional<QStringList> tagsOf(const QString &text)
 {
-    static const QRegularExpression separators(QStringLiteral("[，,]"));
-    QStringList tags = text.split(separators, Qt::SkipEmptyParts);
+    QStringList tags;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'，' && text[i] != u',')
+            continue;
+        if (i > from)
+            tags.append(text.sliced(from, i - from));
+        from = i + 1;
+    }
     return tags.isEmpty() ? std::nullopt : std::optional<QStringList>(std::move(tags));
 }
 

@@ -13,6 +13,21 @@ namespace {
 
 constexpr qsizetype kChunk = 64 * 1024;
 
+// Newlines in the bytes: memchr skips the long stretches without one (libxlsxwriter
+// writes a sheet on a single line), where a byte-by-byte count showed in profiles.
+qsizetype newlines(const char *from, const char *to)
+{
+    qsizetype n = 0;
+    while (from < to) {
+        const void *hit = std::memchr(from, '\n', size_t(to - from));
+        if (!hit)
+            break;
+        ++n;
+        from = static_cast<const char *>(hit) + 1;
+    }
+    return n;
+}
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -83,7 +98,7 @@ PullXml::~PullXml() = default;
 void PullXml::fail(const QString &why) const
 {
     const qsizetype upTo = std::min(m_pos, m_end);
-    const qsizetype line = m_linesBefore + std::count(m_buffer.cbegin(), m_buffer.cbegin() + upTo, '\n') + 1;
+    const qsizetype line = m_linesBefore + newlines(m_buffer.cbegin(), m_buffer.cbegin() + upTo) + 1;
     throw Error(QStringLiteral("%1 的XML格式错误（第%2行）：%3").arg(m_partName).arg(line).arg(why));
 }
 
@@ -93,7 +108,7 @@ bool PullXml::fill()
     if (m_eof)
         return false;
     if (m_pos > 0) {
-        m_linesBefore += std::count(m_buffer.cbegin(), m_buffer.cbegin() + m_pos, '\n');
+        m_linesBefore += newlines(m_buffer.cbegin(), m_buffer.cbegin() + m_pos);
         std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(m_end - m_pos));
         m_end -= m_pos;
         m_pos = 0;
@@ -282,9 +297,9 @@ PullXml::Token PullXml::readEndTag()
     if (m_openStarts.isEmpty())
         fail(QStringLiteral("多余的结束标签"));
     const qsizetype top = m_openStarts.last();
-    if (!sameBytes(QByteArrayView(m_openNames).sliced(top), qualified))
+    if (!sameBytes(QByteArrayView(m_openNames.data() + top, qsizetype(m_openNames.size()) - top), qualified))
         fail(QStringLiteral("结束标签与开始标签不匹配"));
-    m_openNames.truncate(top);
+    m_openNames.resize(size_t(top));
     m_openStarts.removeLast();
     m_name = localPart(qualified);
     m_pos += end + 1;
@@ -345,8 +360,8 @@ PullXml::Token PullXml::readStartTag()
     if (empty) {
         m_pendingEnd = true;
     } else {
-        m_openStarts.append(m_openNames.size());
-        m_openNames.append(qualified.data(), qualified.size());
+        m_openStarts.append(qsizetype(m_openNames.size()));
+        m_openNames.append(qualified.data(), size_t(qualified.size()));
     }
     m_name = localPart(qualified);
     m_pos += end + 1;

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace xlsx {
 
@@ -18,6 +19,17 @@ class ZipPartDevice;
 inline bool sameBytes(QByteArrayView a, QByteArrayView b)
 {
     return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
+
+// Appends in place: QByteArray::append(view) goes through the general insert, which shows
+// in a profile when called for every cell and tag.
+inline void appendBytes(QByteArray &to, QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    const qsizetype at = to.size();
+    to.resize(at + bytes.size());
+    std::memcpy(to.data() + at, bytes.data(), size_t(bytes.size()));
 }
 
 // A lean pull parser for the big parts (sheets, shared strings): it reads the UTF-8 bytes
@@ -80,7 +92,7 @@ private:
     QList<Attribute> m_attributes;
     QList<QByteArray> m_decodedAttributes;
     QByteArray m_decodedText;
-    QByteArray m_openNames;        // qualified names of the open elements, one after another
+    std::string m_openNames;       // qualified names of the open elements, one after another
     QList<qsizetype> m_openStarts; // where each begins in m_openNames
 };
 

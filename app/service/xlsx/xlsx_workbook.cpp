@@ -429,8 +429,8 @@ struct SheetCell {
         if (!t.isEmpty())
             std::memcpy(type.data(), t.data(), size_t(t.size()));
         style = s;
-        value.clear();
-        inlineText.clear();
+        value.resize(0); // resize, not clear: clear would free the buffer
+        inlineText.resize(0);
         hasValue = hasInline = false;
     }
 };
@@ -486,9 +486,9 @@ void Workbook::Impl::readSheet(const QString &path, const std::function<void(con
             break;
         if (token == PullXml::Token::Text) {
             if (in == In::Value)
-                cell.value.append(part.text());
+                appendBytes(cell.value, part.text());
             else if (in == In::InlineText && phoneticDepth == 0)
-                cell.inlineText.append(part.text());
+                appendBytes(cell.inlineText, part.text());
         } else if (token == PullXml::Token::StartElement) {
             const auto name = part.name();
             if (in == In::Value || in == In::Formula || in == In::InlineText) {
@@ -524,7 +524,7 @@ void Workbook::Impl::readSheet(const QString &path, const std::function<void(con
                 cell.reset(column, part.attribute("t"), styleIndex >= 0 && styleIndex <= INT_MAX ? int(styleIndex) : 0);
                 inlineDepth = phoneticDepth = 0;
             } else if (sameBytes(name, "v")) {
-                cell.value.clear();
+                cell.value.resize(0);
                 cell.hasValue = true;
                 in = In::Value;
             } else if (sameBytes(name, "is")) {
