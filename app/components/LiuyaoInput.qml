@@ -86,7 +86,8 @@ Flickable {
         datePicked = true
     }
 
-    // Enter casts from anywhere in the form (no field here takes Enter itself).
+    // Enter casts from anywhere in the form, except where a focused part claims it first:
+    // an open suggestion list picks with it, a focused line turns with it.
     Shortcut {
         sequences: ["Return", "Enter"]
         enabled: input.visible

@@ -32,6 +32,7 @@ Flickable {
     Component.onCompleted: {
         initialDate = currentDate.text
         initialRandomDate = hasRandom ? draft.randomDate.text : ""
+        grid.built = true
     }
 
     contentWidth: width
@@ -170,9 +171,12 @@ Flickable {
                         anchors.margins: 4
                         columns: 3
                         readonly property real cellSize: Math.floor(width / 3)
+                        // The palaces are built once the layouts have given the grid its
+                        // width, so that their texts are laid out once, at their final size.
+                        property bool built: false
 
                         Repeater {
-                            model: [4, 9, 2, 3, 5, 7, 8, 1, 6]
+                            model: grid.built ? [4, 9, 2, 3, 5, 7, 8, 1, 6] : []
                             QimenGridItem {
                                 required property int modelData
                                 objectName: "palace" + modelData
@@ -227,12 +231,17 @@ Flickable {
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 16
-            Button {
-                objectName: "backButton"
-                visible: !panel.hasRecord
-                text: "返回"
+            // Only a new chart goes back to its input; a raised button's shadow layer is
+            // costly enough to build only where it shows.
+            Loader {
+                active: !panel.hasRecord
+                visible: active
                 Layout.preferredWidth: 140
-                onClicked: panel.back()
+                sourceComponent: Button {
+                    objectName: "backButton"
+                    text: "返回"
+                    onClicked: panel.back()
+                }
             }
             PrimaryButton {
                 objectName: "saveButton"

@@ -3,7 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 
 // A text field that offers completions below it while it has focus; picking one sets the
-// text. `suggest` maps the typed text to the list shown.
+// text. `suggest` maps the typed text to the list shown. Down and Up move through an open
+// list and Enter picks the marked completion (the first when none is marked); while the
+// list is open Enter belongs to it, not to the window's shortcuts.
 TextField {
     id: field
 
@@ -14,6 +16,27 @@ TextField {
 
     rightPadding: suffixLabel.implicitWidth + 8
     selectByMouse: true
+
+    function pick(text) {
+        field.text = text
+        popup.close()
+    }
+
+    Keys.onShortcutOverride: event => {
+        event.accepted = popup.opened && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+    }
+    Keys.onPressed: event => {
+        if (!popup.opened)
+            return
+        if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+            const step = event.key === Qt.Key_Down ? 1 : -1
+            list.currentIndex = Math.max(0, Math.min(list.count - 1, list.currentIndex + step))
+            event.accepted = true
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            field.pick(field.suggestions[Math.max(0, list.currentIndex)])
+            event.accepted = true
+        }
+    }
 
     Label {
         id: suffixLabel
@@ -43,14 +66,16 @@ TextField {
             anchors.fill: parent
             clip: true
             model: field.suggestions
+            // Nothing is marked until Down or Up; a new list starts unmarked again.
+            currentIndex: -1
+            onModelChanged: currentIndex = -1
             delegate: ItemDelegate {
                 required property string modelData
+                required property int index
                 width: ListView.view.width
                 text: modelData
-                onClicked: {
-                    field.text = modelData
-                    popup.close()
-                }
+                highlighted: ListView.isCurrentItem
+                onClicked: field.pick(modelData)
             }
         }
     }

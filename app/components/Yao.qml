@@ -5,7 +5,8 @@ import App
 
 // One drawn line: three blocks 3 : 2 : 3, the middle one open for a yin line, then a
 // 20-wide slot with the moving mark. A tap reports the next kind in the cycle through
-// picked(); the owner decides what the line shows.
+// picked(); the owner decides what the line shows. A tappable line is reached by Tab (the
+// window's focus ring shows it) and Enter or Space act as a tap.
 Item {
     id: yao
 
@@ -21,6 +22,17 @@ Item {
     readonly property color darkColor: dark ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(0, 0, 0, 0.87)
     readonly property color lightColor: dark ? "transparent" : Qt.rgba(1, 1, 1, 0.7)
     readonly property bool tappable: !readOnly && !hideMark
+    // Mouse taps never take focus, so focus here always came from the keyboard.
+    readonly property bool visualFocus: activeFocus
+
+    activeFocusOnTab: tappable
+    Keys.onShortcutOverride: event => event.accepted = yao.tappable && Keyboard.activates(event)
+    Keys.onPressed: event => {
+        if (!yao.tappable || !Keyboard.activates(event))
+            return
+        event.accepted = true
+        yao.picked(LiuyaoCharts.nextLine(yao.yaoType))
+    }
 
     implicitWidth: yaoWidth + (hideMark ? 0 : 20)
     implicitHeight: yaoWidth / 6 + 10

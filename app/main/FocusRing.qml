@@ -7,6 +7,7 @@ import App
 // over dialogs and drawers; while shown it follows the control as the screen scrolls.
 Rectangle {
     id: ring
+    objectName: "focusRing"
 
     required property var window
     readonly property var target: window.activeFocusItem

@@ -101,3 +101,8 @@ size_t qHash(const WallClock &value, size_t seed)
     const calendar::Moment &m = value.moment();
     return qHashMulti(seed, m.year, m.month, m.day, m.hour, m.minute, m.second);
 }
+
+QString WallClock::refusalMessage()
+{
+    return QStringLiteral("日期无效，请选择 0001-01-01 至 2200-12-31 之间存在的日期");
+}

@@ -51,6 +51,9 @@ public:
     static WallClock fromInstant(const QDateTime &instant);
     // The current instant read in China Standard Time.
     static WallClock now();
+    // What a screen says when a moment handed to a record is refused (invalid or outside
+    // 0001–2200): the same words for every chart kind.
+    static QString refusalMessage();
 
     // A real date in 0001-01-01 00:00:00 .. 2200-12-31 23:59:59 (calendar::isValidMoment).
     bool isValid() const { return calendar::isValidMoment(m); }

@@ -60,16 +60,11 @@ QVariantMap BaziCreate::chart() const
 
 void BaziCreate::setName(const QString &name) { replace({.name = name}); }
 void BaziCreate::setGender(int gender) { replace({.gender = gender}); }
-QString BaziCreate::invalidDateMessage()
-{
-    return QStringLiteral("日期无效，请选择 0001-01-01 至 2200-12-31 之间存在的日期");
-}
-
 std::optional<WallClock> BaziCreate::acceptDate(const QVariant &date)
 {
     std::optional<WallClock> clock = recordvalue::fromVariant<WallClock>(date);
     if (!clock)
-        emit dateRefused(invalidDateMessage());
+        emit dateRefused(WallClock::refusalMessage());
     return clock;
 }
 

@@ -83,8 +83,6 @@ public:
     // Tests fix the clock (an instant); nullopt means the real one.
     void setClockForTesting(std::optional<QDateTime> now);
 
-    static QString invalidDateMessage();
-
 signals:
     void draftChanged();
     void dateRefused(const QString &message);

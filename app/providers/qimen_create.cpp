@@ -1,6 +1,5 @@
 #include "providers/qimen_create.h"
 
-#include "providers/bazi_create.h"
 #include "qimen_chart.h"
 #include "qimen_meaning.h"
 
@@ -86,7 +85,7 @@ std::optional<WallClock> QimenCreate::acceptDate(const QVariant &date)
 {
     std::optional<WallClock> clock = recordvalue::fromVariant<WallClock>(date);
     if (!clock)
-        emit dateRefused(BaziCreate::invalidDateMessage());
+        emit dateRefused(WallClock::refusalMessage());
     return clock;
 }
 

@@ -1,19 +1,21 @@
 // Fills a fresh store with 10,000 BaZi records, starts the application on it and measures
 // what a user feels: the first frame of the filled list, a frame while scrolling, and the
 // time from a search to the repainted list (the 100 ms typing pause included).
+#include "../first_frame.h"
 #include "main.h"
 #include "providers/app_container.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
+
+using bench::findItem;
+using bench::untilFrame;
+using bench::untilRepaint;
 
 namespace {
 
@@ -44,37 +46,6 @@ QVariantList makeRecords()
                            {"createdAt", QDateTime(QDate(2025, 1, 1), QTime(0, 0)).addSecs(i * 60)}};
     }
     return out;
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    return nullptr;
-}
-
-// Milliseconds until the window has swapped a frame after `change` ran and `ready` holds.
-double untilRepaint(QQuickWindow *window, const std::function<void()> &change, const std::function<bool()> &ready)
-{
-    QElapsedTimer timer;
-    bool swapped = false;
-    auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
-        if (ready())
-            swapped = true;
-    });
-    timer.start();
-    change();
-    while (!swapped && timer.elapsed() < 20000) {
-        window->requestUpdate();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    QObject::disconnect(connection);
-    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -115,20 +86,10 @@ int main(int argc, char *argv[])
     QObject *nav = navigation.value<QObject *>();
     QMetaObject::invokeMethod(nav, "select", Q_ARG(QVariant, 1));
     window->show();
-    double firstListFrame = -1;
-    bool done = false;
-    auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
+    const double firstListFrame = untilFrame(window, start, [&] {
         listView = findItem(window->contentItem(), QStringLiteral("recordList"));
-        if (!done && listView && listView->property("count").toInt() > 0) {
-            firstListFrame = start.nsecsElapsed() / 1e6;
-            done = true;
-        }
+        return listView && listView->property("count").toInt() > 0;
     });
-    while (!done && start.elapsed() < 30000) {
-        window->requestUpdate();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    QObject::disconnect(connection);
     std::printf("BENCH bazi_list.first_frame_ms %.1f ms\n", firstListFrame);
 
     // Scrolling: move the list by one screen at a time and time each repaint.

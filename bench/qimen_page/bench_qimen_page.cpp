@@ -1,68 +1,23 @@
 // Opens a stored QiMen chart from its list and measures, on the software renderer, the time
 // to the first frame that shows the whole grid, and the time from a date change to the
 // repainted chart.
+#include "../first_frame.h"
 #include "main.h"
 #include "providers/app_container.h"
 
 #include <QAbstractItemModel>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
+
+using bench::findItem;
+using bench::median;
+using bench::settle;
+using bench::untilRepaint;
 
 namespace {
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *hit = findItem(child, name))
-            return hit;
-    return nullptr;
-}
-
-// Milliseconds until the window has swapped a frame after `change` ran and `ready` holds.
-double untilRepaint(QQuickWindow *window, const std::function<void()> &change, const std::function<bool()> &ready)
-{
-    QElapsedTimer timer;
-    bool swapped = false;
-    auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
-        if (ready())
-            swapped = true;
-    });
-    timer.start();
-    change();
-    while (!swapped && timer.elapsed() < 20000) {
-        window->requestUpdate();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    QObject::disconnect(connection);
-    return timer.nsecsElapsed() / 1e6;
-}
-
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QString pillarsShown(QQuickWindow *window)
 {
@@ -106,7 +61,6 @@ int main(int argc, char *argv[])
     QQuickItem *listPage = findItem(window->contentItem(), QStringLiteral("qimenListPage"));
     const QVariant record = list->property("model").value<QAbstractItemModel *>()->data(
         list->property("model").value<QAbstractItemModel *>()->index(0, 0), Qt::UserRole /* the record role */);
-    QObject *router = nullptr;
     auto gridShown = [&] {
         QQuickItem *centre = findItem(window->contentItem(), QStringLiteral("dunJuText"));
         return centre && !centre->property("text").toString().isEmpty();
@@ -117,6 +71,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 11; ++i) {
         opens.push_back(untilRepaint(
             window, [&] { QMetaObject::invokeMethod(listPage, "openRecord", Q_ARG(QVariant, record)); }, gridShown));
+        if (i == 0)
+            BENCH_COUNT_DUMP("open_first");
         settle(400);
         QQuickItem *back = findItem(window->contentItem(), QStringLiteral("pageBack"));
         if (!back)
@@ -124,7 +80,7 @@ int main(int argc, char *argv[])
         QMetaObject::invokeMethod(back, "clicked");
         settle(400);
     }
-    Q_UNUSED(router);
+    BENCH_COUNT_DUMP("open");
     std::printf("BENCH qimen_page.open_first_ms %.1f ms\n", opens.front());
     std::printf("BENCH qimen_page.open_ms %.1f ms\n", median({opens.begin() + 1, opens.end()}));
 
@@ -139,6 +95,7 @@ int main(int argc, char *argv[])
             window, [&] { draft->setDate(QVariant::fromValue(WallClock(2024, 1, 1 + i % 20, (i * 2) % 24, 5))); },
             [&] { return pillarsShown(window) != before; }));
     }
+    BENCH_COUNT_DUMP("date_change");
     std::printf("BENCH qimen_page.date_change_repaint_ms %.2f ms\n", median(repaints));
     std::printf("BENCH qimen_page.date_change_repaint_worst_ms %.2f ms\n",
                 *std::max_element(repaints.begin(), repaints.end()));

@@ -135,7 +135,7 @@ private slots:
         QVERIFY(!draft.setDate(date));
         QVERIFY(!draft.setDateAndLunar(date, true));
         QCOMPARE(refused.count(), 2);
-        QCOMPARE(refused.first().first().toString(), BaziCreate::invalidDateMessage());
+        QCOMPARE(refused.first().first().toString(), WallClock::refusalMessage());
         QCOMPARE(changed.count(), 0);
         QCOMPARE(draft.date().value<WallClock>(), clock("2000-01-01 10:00:00"));
         QVERIFY(!draft.isLunar());

@@ -101,16 +101,16 @@ TestCase {
         leave()
         const guard = page.leaveGuard
         tryCompare(guard, "opened", true)
-        compare(findIn(guard, "confirmText").text, "放弃未保存的排盘？")
-        mouseClick(findIn(guard, "cancelButton"))
-        tryCompare(guard, "visible", false)
+        compare(findIn(guard.dialog, "confirmText").text, "放弃未保存的排盘？")
+        mouseClick(findIn(guard.dialog, "cancelButton"))
+        tryCompare(guard.dialog, "visible", false)
         compare(Router.stack.depth, 2)
         verify(app.visible)
         compare(page.showingChart, true)
 
         leave()
         tryCompare(guard, "opened", true)
-        mouseClick(findIn(guard, "okButton"))
+        mouseClick(findIn(guard.dialog, "okButton"))
         if (data.way === "close") {
             tryCompare(app, "visible", false)
         } else {
@@ -145,7 +145,7 @@ TestCase {
         currentPage().draft.setSummary("changed")
         keyClick(Qt.Key_Escape)
         tryCompare(currentPage().leaveGuard, "opened", true)
-        mouseClick(findIn(currentPage().leaveGuard, "okButton"))
+        mouseClick(findIn(currentPage().leaveGuard.dialog, "okButton"))
         settle(1)
     }
 

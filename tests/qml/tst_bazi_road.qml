@@ -462,7 +462,7 @@ TestCase {
         const guard = currentPage().leaveGuard
         mouseClick(find("pageBack", currentPage()))
         tryCompare(guard, "opened", true)
-        mouseClick(find("okButton", guard.footer))
+        mouseClick(find("okButton", guard.dialog.footer))
         tryCompare(Router.stack, "depth", 1)
         tryCompare(Router.stack, "busy", false)
     }

@@ -96,16 +96,16 @@ TestCase {
         leaveBy(data.way, page)
         const guard = page.leaveGuard
         tryCompare(guard, "opened", true)
-        compare(findIn(guard, "confirmText").text, "放弃未保存的排盘？")
-        mouseClick(findIn(guard, "cancelButton"))
-        tryCompare(guard, "visible", false)
+        compare(findIn(guard.dialog, "confirmText").text, "放弃未保存的排盘？")
+        mouseClick(findIn(guard.dialog, "cancelButton"))
+        tryCompare(guard.dialog, "visible", false)
         compare(Router.stack.depth, 2)
         verify(app.visible)
         compare(page.showResult, true)
 
         leaveBy(data.way, page)
         tryCompare(guard, "opened", true)
-        mouseClick(findIn(guard, "okButton"))
+        mouseClick(findIn(guard.dialog, "okButton"))
         if (data.way === "close")
             tryCompare(app, "visible", false)
         else
@@ -159,7 +159,7 @@ TestCase {
         typeText("!")
         keyClick(Qt.Key_Escape)
         tryCompare(stored.leaveGuard, "opened", true)
-        mouseClick(findIn(stored.leaveGuard, "okButton"))
+        mouseClick(findIn(stored.leaveGuard.dialog, "okButton"))
         settle(1)
         // Dropped, not saved: the stored question is unchanged.
         compare(AppContainer[kinds[data.kind].count], 1)

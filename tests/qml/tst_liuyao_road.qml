@@ -111,7 +111,7 @@ TestCase {
         mouseClick(find("pageBack", page))
         if (discard) {
             tryCompare(page.leaveGuard, "opened", true)
-            mouseClick(findIn(page.leaveGuard, "okButton"))
+            mouseClick(findIn(page.leaveGuard.dialog, "okButton"))
         }
         tryCompare(Router.stack, "depth", 1)
         tryCompare(Router.stack, "busy", false)

@@ -64,7 +64,7 @@ TestCase {
         // Back on the list, the new store takes the chart.
         keyClick(Qt.Key_Escape)
         tryCompare(page.leaveGuard, "opened", true)
-        mouseClick(Finder.find(page.leaveGuard.footer, null, "okButton", page.leaveGuard.footer))
+        mouseClick(Finder.find(page.leaveGuard.dialog.footer, null, "okButton", page.leaveGuard.dialog.footer))
         settle(1)
         mouseClick(find("newStoreButton", listPage()))
         tryCompare(listPage().list, "status", RecordList.Data)
