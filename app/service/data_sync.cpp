@@ -301,7 +301,7 @@ QCoro::Task<void> DataSync::download(PbClient *client, QString collection,
     // last page come back unused.
     std::deque<QCoro::Task<PbResponse>> asked;
     int lastAsked = 0;
-    while (lastAsked <= m_pagesAhead)
+    while (lastAsked <= kPagesAhead)
         asked.push_back(client->listPage(collection, ++lastAsked, perPage));
     for (int page = 1;; ++page) {
         QCoro::Task<PbResponse> current = std::move(asked.front());

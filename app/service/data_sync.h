@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QObject>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -44,8 +43,6 @@ public:
     void setHolders(SyncDataType type, RecordListBase *list, RecordCount *count);
     // Tests use small pages to cross page boundaries with few records.
     void setPageSize(int size) { m_pageSize = size; }
-    // How many pages are asked for beyond the one being read.
-    void setPagesAhead(int pages) { m_pagesAhead = std::max(0, pages); }
 
     // No type: all three kinds. Never fails towards the caller; every outcome is logged.
     QCoro::Task<void> syncData(std::optional<SyncDataType> type = std::nullopt);
@@ -84,5 +81,4 @@ private:
     QList<SyncDataType> m_subscribed;
     bool m_listening = false;
     int m_pageSize = kPageSize;
-    int m_pagesAhead = kPagesAhead;
 };

@@ -47,7 +47,8 @@ std::optional<WallClock> wallClockFromUtf8(const char *utf8, int bytes)
 
 void encodeTextListInto(QByteArray &out, const QStringList &list)
 {
-    static QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    // One per call: an encoder keeps state, and stores may write on more than one thread.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     qsizetype room = 2;
     for (const QString &item : list)
         room += 3 * item.size() + 3;
@@ -201,26 +202,9 @@ void SqlStatement::bind(int index, const WallClock &value)
         bindNull(index);
         return;
     }
-    // "YYYY-MM-DD HH:MM:SS": a valid moment's year has at most four digits.
     QByteArray &bytes = bytesOf(index);
-    bytes.resize(19);
-    char *p = bytes.data();
-    const auto put = [&p](int value, int width) {
-        for (int i = width - 1; i >= 0; --i, value /= 10)
-            p[i] = char('0' + value % 10);
-        p += width;
-    };
-    put(value.year(), 4);
-    *p++ = '-';
-    put(value.month(), 2);
-    *p++ = '-';
-    put(value.day(), 2);
-    *p++ = ' ';
-    put(value.hour(), 2);
-    *p++ = ':';
-    put(value.minute(), 2);
-    *p++ = ':';
-    put(value.second(), 2);
+    bytes.resize(40);
+    bytes.resize(value.moment().writeText(bytes.data()) - bytes.constData());
     bindBytesOf(index);
 }
 

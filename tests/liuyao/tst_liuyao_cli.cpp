@@ -1,28 +1,13 @@
 // The "liuyao" operation through the real tessory-calc binary.
+#include "../calc_ask.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
-QList<QJsonObject> ask(const QList<QByteArray> &requests)
-{
-    QProcess calc;
-    calc.start(QStringLiteral(TESSORY_CALC_PATH), QStringList());
-    if (!calc.waitForStarted())
-        return {};
-    for (const QByteArray &line : requests)
-        calc.write(line + '\n');
-    calc.closeWriteChannel();
-    calc.waitForFinished(30000);
-    QList<QJsonObject> out;
-    for (const QByteArray &line : calc.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty())
-            out << QJsonDocument::fromJson(line).object();
-    return out;
-}
+using calctest::ask;
 
 QStringList column(const QJsonObject &answer, const char *key)
 {

@@ -60,6 +60,9 @@ struct Moment {
     friend bool operator==(const Moment &, const Moment &) = default;
     Date date() const { return {year, month, day}; }
     QString toString() const; // "YYYY-MM-DD HH:MM:SS"
+    // toString()'s text as bytes for a moment with no negative part (at most 40 of them);
+    // the end. For writers that keep their own buffer.
+    char *writeText(char *out) const;
 };
 
 // True for an existing calendar date inside 0001-01-01..2200-12-31 (1582-10-05..14 do not

@@ -40,28 +40,42 @@ bool parseDateFields(QStringView text, Date &out)
 namespace {
 
 // Zero-padded decimal digits of a non-negative value, at least `width` of them; the end.
-char16_t *putDigits(char16_t *out, int value, int width)
+template<typename Char>
+Char *putDigits(Char *out, int value, int width)
 {
-    char16_t digits[12];
+    Char digits[12];
     int n = 0;
     do {
-        digits[n++] = char16_t(u'0' + value % 10);
+        digits[n++] = Char('0' + value % 10);
         value /= 10;
     } while (value > 0);
     while (n < width)
-        digits[n++] = u'0';
+        digits[n++] = Char('0');
     while (n > 0)
         *out++ = digits[--n];
     return out;
 }
 
-char16_t *putDate(char16_t *out, const Date &d)
+template<typename Char>
+Char *putDate(Char *out, const Date &d)
 {
     out = putDigits(out, d.year, 4);
-    *out++ = u'-';
+    *out++ = Char('-');
     out = putDigits(out, d.month, 2);
-    *out++ = u'-';
+    *out++ = Char('-');
     return putDigits(out, d.day, 2);
+}
+
+template<typename Char>
+Char *putMoment(Char *out, const Moment &m)
+{
+    out = putDate(out, m.date());
+    *out++ = Char(' ');
+    out = putDigits(out, m.hour, 2);
+    *out++ = Char(':');
+    out = putDigits(out, m.minute, 2);
+    *out++ = Char(':');
+    return putDigits(out, m.second, 2);
 }
 
 QString fromBuffer(const char16_t *begin, const char16_t *end)
@@ -92,14 +106,12 @@ QString Moment::toString() const
             .arg(minute, 2, 10, QLatin1Char('0'))
             .arg(second, 2, 10, QLatin1Char('0'));
     char16_t buffer[80];
-    char16_t *p = putDate(buffer, date());
-    *p++ = u' ';
-    p = putDigits(p, hour, 2);
-    *p++ = u':';
-    p = putDigits(p, minute, 2);
-    *p++ = u':';
-    p = putDigits(p, second, 2);
-    return fromBuffer(buffer, p);
+    return fromBuffer(buffer, putMoment(buffer, *this));
+}
+
+char *Moment::writeText(char *out) const
+{
+    return putMoment(out, *this);
 }
 
 int daysInMonth(int year, int month)
