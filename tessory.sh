@@ -13,7 +13,7 @@ PACKAGES=(
     qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-layouts
     qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-dialogs
     qml6-module-qtquick-shapes qml6-module-qtcore qml6-module-qttest
-    libgl-dev libvulkan-dev libxkbcommon-dev
+    libgl-dev libvulkan-dev libxkbcommon-dev libfontconfig-dev
     libsqlite3-dev liberfa-dev libnova-dev qcoro-qt6-dev
     libzip-dev libxlsxwriter-dev python3-openpyxl libqrencode-dev
     qtkeychain-qt6-dev gnome-keyring dbus-daemon

@@ -2,6 +2,7 @@
 
 #include "main/analytics.h"
 #include "main/focus_release.h"
+#include "main/font_warmup.h"
 #include "providers/app_container.h"
 #include "service/data_sync.h"
 
@@ -10,11 +11,15 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QQmlAbstractUrlInterceptor>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QTranslator>
+
+#include <utility>
 
 namespace tessory {
 
@@ -60,29 +65,54 @@ void loadIconFont()
 
 } // namespace
 
-void prepareApplication()
+void startWarmUp()
+{
+    startFontWarmUp();
+}
+
+// The style decides which control files the QML imports load, so it precedes any loading.
+void selectStyleAndLocale()
 {
     static bool done = false;
-    if (done)
+    if (std::exchange(done, true))
         return;
-    done = true;
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // The only locale of the system: Chinese, language only.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+}
+
+void prepareApplication()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    selectStyleAndLocale();
     loadQtTranslations();
+    finishFontWarmUp();
     setFontFallbacks();
     loadIconFont();
 }
 
 QQuickWindow *appMain(QQmlApplicationEngine &engine)
 {
+    const QUrl rootUrl(QStringLiteral("qrc:/qt/qml/App/main/MyApp.qml"));
+    selectStyleAndLocale();
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The root's modules and files are compiled on the engine's loader thread while this
+    // thread finishes the set-up (translations, fonts, the state container); load() below
+    // then waits only for what is still in flight.
+    QQmlComponent compiling(&engine, rootUrl, QQmlComponent::Asynchronous);
     prepareApplication();
     AnalyticsConfig config = analyticsConfig();
     AppContainer *container = appContainer();
     // Handed to QML through the AppContainer singleton.
 
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/App/main/MyApp.qml")));
+    engine.load(rootUrl);
+    // The engine's first load installs a file selector that probes each QML file's folder
+    // for "+platform" variants, several resource lookups per file. The app has no variants,
+    // so the screens loaded from here on skip the probes.
+    for (QQmlAbstractUrlInterceptor *interceptor : engine.urlInterceptors())
+        engine.removeUrlInterceptor(interceptor);
     const auto roots = engine.rootObjects();
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!window)

@@ -22,6 +22,11 @@ inline constexpr int kFirstSyncDelayMs = 3000;
 // the root failed to load. Call once per process, after the QGuiApplication exists.
 TESSORY_APP_EXPORT QQuickWindow *appMain(QQmlApplicationEngine &engine);
 
+// Starts reading the system's font configuration on a thread of its own. Call it first in
+// main(), before the QGuiApplication exists; appMain() waits for it where fonts are first
+// needed.
+TESSORY_APP_EXPORT void startWarmUp();
+
 // Process-wide set-up that must precede the first engine: style, locale, the Chinese
 // translations of Qt's own texts and the font fallback list.
 TESSORY_APP_EXPORT void prepareApplication();

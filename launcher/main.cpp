@@ -27,6 +27,7 @@ void placeMainWindow(QQuickWindow *window)
 
 int main(int argc, char *argv[])
 {
+    tessory::startWarmUp();
     QGuiApplication::setApplicationName(QStringLiteral("Tessory"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tessory"));
     QGuiApplication app(argc, argv);

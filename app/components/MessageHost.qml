@@ -43,31 +43,36 @@ Item {
                    : Theme.messageText(host.Material.theme === Material.Dark)
         }
 
-        BusyIndicator {
-            objectName: "messageBusy"
-            visible: bubble.busy
-            running: bubble.busy && bubble.active
+        // The ring and the close button are built only for the messages that carry them.
+        Loader {
+            active: bubble.busy
             anchors.left: parent.left
             anchors.leftMargin: 18
             anchors.verticalCenter: parent.verticalCenter
-            width: 28
-            height: 28
-            Material.accent: label.color
+            sourceComponent: BusyIndicator {
+                objectName: "messageBusy"
+                running: bubble.active
+                width: 28
+                height: 28
+                Material.accent: label.color
+            }
         }
 
-        ToolButton {
-            objectName: "messageClose"
-            visible: bubble.closable
+        Loader {
+            active: bubble.closable
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             anchors.rightMargin: 4
-            text: Icons.glyph("close")
-            font.family: Icons.family
-            font.pixelSize: 20
-            Material.foreground: label.color
-            onClicked: {
-                lifetime.stop()
-                Messages.closed()
+            sourceComponent: ToolButton {
+                objectName: "messageClose"
+                text: Icons.glyph("close")
+                font.family: Icons.family
+                font.pixelSize: 20
+                Material.foreground: label.color
+                onClicked: {
+                    lifetime.stop()
+                    Messages.closed()
+                }
             }
         }
     }

@@ -84,30 +84,36 @@ Item {
         anchors.fill: parent
         anchors.topMargin: topBar.height
 
-        BusyIndicator {
-            objectName: "loading"
+        // The progress ring, the failure and the no-match views are built only while they
+        // show: most starts show the cards or the empty view, and nothing else.
+        Loader {
             anchors.centerIn: parent
-            running: visible
-            visible: page.list.status === RecordList.Loading
+            active: page.list.status === RecordList.Loading
+            sourceComponent: BusyIndicator {
+                objectName: "loading"
+                running: true
+            }
         }
 
-        ColumnLayout {
-            objectName: "failureView"
+        Loader {
             anchors.centerIn: parent
             width: parent.width - 48
-            spacing: 16
-            visible: page.list.status === RecordList.Failure
+            active: page.list.status === RecordList.Failure
+            sourceComponent: ColumnLayout {
+                objectName: "failureView"
+                spacing: 16
 
-            Label {
-                objectName: "errorText"
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: "Error: " + page.list.errorText
-            }
-            StoreRecovery {
-                Layout.fillWidth: true
-                listStatus: page.list.status
+                Label {
+                    objectName: "errorText"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Error: " + page.list.errorText
+                }
+                StoreRecovery {
+                    Layout.fillWidth: true
+                    listStatus: page.list.status
+                }
             }
         }
 
@@ -120,37 +126,11 @@ Item {
             onTap: page.create()
         }
 
-        ColumnLayout {
-            objectName: "noMatchView"
+        Loader {
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 420)
-            spacing: 8
-            visible: bodyRoot.noMatch
-
-            Label {
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                text: "没有匹配的记录"
-                font.pixelSize: Qt.application.font.pixelSize + 2
-            }
-            Label {
-                objectName: "noMatchText"
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: Theme.hint(bodyRoot.dark)
-                text: bodyRoot.searchText !== ""
-                      ? "没有与“" + bodyRoot.searchText + "”匹配的记录"
-                      : "当前的过滤条件下没有记录"
-            }
-            Button {
-                objectName: "noMatchAction"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 8
-                flat: true
-                text: bodyRoot.searchText !== "" ? "清除搜索" : "重置过滤条件"
-                onClicked: bodyRoot.searchText !== "" ? bodyRoot.clearSearch() : bodyRoot.resetFilter()
-            }
+            active: bodyRoot.noMatch
+            sourceComponent: noMatchView
         }
 
         ListView {
@@ -170,13 +150,15 @@ Item {
             header: Item {
                 width: listView.width
                 height: page.refreshing ? 48 : 0
-                BusyIndicator {
-                    objectName: "refreshIndicator"
+                Loader {
                     anchors.centerIn: parent
-                    running: page.refreshing
-                    visible: page.refreshing
-                    height: 40
-                    width: 40
+                    active: page.refreshing
+                    sourceComponent: BusyIndicator {
+                        objectName: "refreshIndicator"
+                        running: true
+                        height: 40
+                        width: 40
+                    }
                 }
             }
 
@@ -216,6 +198,39 @@ Item {
             font.pixelSize: 26
             onClicked: page.create()
             Hint { text: "新建 (Ctrl+N)"; besideLeft: true }
+        }
+    }
+
+    Component {
+        id: noMatchView
+        ColumnLayout {
+            objectName: "noMatchView"
+            spacing: 8
+
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "没有匹配的记录"
+                font.pixelSize: Qt.application.font.pixelSize + 2
+            }
+            Label {
+                objectName: "noMatchText"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Theme.hint(bodyRoot.dark)
+                text: bodyRoot.searchText !== ""
+                      ? "没有与“" + bodyRoot.searchText + "”匹配的记录"
+                      : "当前的过滤条件下没有记录"
+            }
+            Button {
+                objectName: "noMatchAction"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 8
+                flat: true
+                text: bodyRoot.searchText !== "" ? "清除搜索" : "重置过滤条件"
+                onClicked: bodyRoot.searchText !== "" ? bodyRoot.clearSearch() : bodyRoot.resetFilter()
+            }
         }
     }
 }

@@ -21,6 +21,7 @@ Item {
     // reads visualFocus.
     activeFocusOnTab: true
     readonly property bool visualFocus: activeFocus
+    readonly property bool hovered: hover.hovered
     Keys.onSpacePressed: activated()
     Keys.onReturnPressed: activated()
     Keys.onEnterPressed: activated()
@@ -63,12 +64,9 @@ Item {
         onTapped: item.activated()
     }
     // Beside the compact rail, not above the entry, so it never hides the entry above.
-    ToolTip {
-        parent: item
-        visible: !item.extended && hover.hovered
+    Hint {
         text: item.label
-        delay: 600
-        x: item.width
-        y: (item.height - height) / 2
+        shown: !item.extended
+        besideRight: true
     }
 }

@@ -74,14 +74,20 @@ Page {
         id: drawerLoader
     }
 
-    // A separate file, so its types and modules load with the tab, not with the app.
+    // Built when the tab is first shown; its types compile with the app's, off the main
+    // thread, since the first screen shows one of these at once.
     Loader {
         id: body
         anchors.fill: parent
+        active: page.built
+        // Inside the body `page` names the body's own property, so the page goes by this one.
+        readonly property Page listPage: page
+        sourceComponent: RecordListBody {
+            page: body.listPage
+            searchHint: body.listPage.searchHint
+            emptyTitle: body.listPage.emptyTitle
+            emptySubtitle: body.listPage.emptySubtitle
+            card: body.listPage.cardDelegate
+        }
     }
-    onBuiltChanged: if (built && !body.item)
-        body.setSource(Qt.resolvedUrl("../components/RecordListBody.qml"), {
-            page: page, searchHint: page.searchHint, emptyTitle: page.emptyTitle,
-            emptySubtitle: page.emptySubtitle, card: page.cardDelegate
-        })
 }

@@ -61,9 +61,64 @@ Item {
         }
     }
 
+    Component {
+        id: hintedButton
+        ToolButton {
+            property alias hint: buttonHint
+            x: 200
+            y: 100
+            width: 48
+            height: 48
+            text: "+"
+            // The offscreen platform turns hover effects off by default; desktops have them.
+            hoverEnabled: true
+            Hint { id: buttonHint; text: "新建 (Ctrl+N)" }
+        }
+    }
+
     TestCase {
         name: "SharedViews"
         when: windowShown
+
+        // The tooltip is built on the first hover, shows its text after the delay below the
+        // button (left or right of it when asked), and hides when the pointer leaves.
+        function test_hintBuiltOnHover_data() {
+            return [
+                { tag: "below", besideLeft: false, besideRight: false },
+                { tag: "left", besideLeft: true, besideRight: false },
+                { tag: "right", besideLeft: false, besideRight: true }
+            ]
+        }
+        function test_hintBuiltOnHover(data) {
+            const button = createTemporaryObject(hintedButton, host)
+            button.hint.besideLeft = data.besideLeft
+            button.hint.besideRight = data.besideRight
+            mouseMove(host, 10, 10)
+            compare(button.hint.tip, null)
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => button.hovered, 3000, "hovered")
+            tryVerify(() => button.hint.tip !== null, 3000, "built")
+            tryVerify(() => button.hint.tip.opened, 3000, "opened")
+            const tip = button.hint.tip
+            compare(tip.text, "新建 (Ctrl+N)")
+            const origin = tip.contentItem.mapToItem(button, 0, 0)
+            if (data.besideLeft)
+                verify(origin.x < 0, "left of the button")
+            else if (data.besideRight)
+                verify(origin.x >= button.width, "right of the button")
+            else
+                verify(origin.y >= button.height, "below the button")
+            mouseMove(host, 10, 10)
+            tryVerify(() => !tip.visible, 3000)
+        }
+
+        function test_hintKeptAwayWhenNotShown() {
+            const button = createTemporaryObject(hintedButton, host)
+            button.hint.shown = false
+            mouseMove(button, button.width / 2, button.height / 2)
+            wait(900)
+            compare(button.hint.tip, null)
+        }
 
         function test_clearButtonOnlyWithText() {
             const field = createTemporaryObject(fieldComponent, host)

@@ -1,0 +1,49 @@
+#include "font_warmup.h"
+
+#include <QtGlobal>
+
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+#include <fontconfig/fontconfig.h>
+#include <thread>
+#endif
+
+namespace tessory {
+
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+
+namespace {
+
+std::thread &warmUpThread()
+{
+    static std::thread thread;
+    return thread;
+}
+
+} // namespace
+
+void startFontWarmUp()
+{
+    std::thread &thread = warmUpThread();
+    if (thread.joinable())
+        return;
+    // FcInit installs the process's current configuration; Qt's font database asks for that
+    // same configuration, and fontconfig hands the first one made to every caller, so a
+    // concurrent call from Qt costs time at worst, never a second, different set of fonts.
+    thread = std::thread([] { FcInit(); });
+}
+
+void finishFontWarmUp()
+{
+    std::thread &thread = warmUpThread();
+    if (thread.joinable())
+        thread.join();
+}
+
+#else
+
+void startFontWarmUp() {}
+void finishFontWarmUp() {}
+
+#endif
+
+} // namespace tessory
