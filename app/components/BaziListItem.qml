@@ -12,7 +12,17 @@ QuorCard {
     property var siZhu
     property var tags
     property var date
-    property bool isLunar: false
+    property bool isLunar: model.isLunar === true
+
+    // A row of the record list: the row's values come through `model`; a tap opens the
+    // record through the list view's openRecord().
+    required property var model
+    width: ListView.view ? ListView.view.width : 0
+    name: model.name
+    siZhu: model.siZhu
+    tags: model.tags
+    date: model.date
+    onTap: ListView.view.openRecord(model.record)
 
     tappable: true
 

@@ -15,6 +15,18 @@ QuorCard {
     property var question
     property var tags
 
+    // A row of the record list: the row's values come through `model`; a tap opens the
+    // record through the list view's openRecord().
+    required property var model
+    width: ListView.view ? ListView.view.width : 0
+    date: model.date
+    ganZhiDate: model.ganZhiDate
+    zhuaGua: model.zhuaGua
+    bianGua: model.bianGua
+    question: model.question
+    tags: model.tags
+    onTap: ListView.view.openRecord(model.record)
+
     readonly property bool hasDate: date !== undefined && date !== null
     readonly property string dayText: LiuyaoCharts.dayText(hasDate ? date : undefined, ganZhiDate)
 

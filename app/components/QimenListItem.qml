@@ -14,6 +14,16 @@ QuorCard {
     property var date
     property var randomDate
 
+    // A row of the record list: the row's values come through `model`; a tap opens the
+    // record through the list view's openRecord().
+    required property var model
+    width: ListView.view ? ListView.view.width : 0
+    question: model.question
+    tags: model.tags
+    date: model.date
+    randomDate: model.randomDate
+    onTap: ListView.view.openRecord(model.record)
+
     tappable: true
 
     function present(value) {

@@ -18,8 +18,17 @@ Item {
     property string searchHint
     property string emptyTitle
     property string emptySubtitle
-    // One card; it gets the row's `model` and emits its own tap.
-    property Component card
+    // The file of one card; it gets the row's `model` and calls the view's openRecord().
+    property url cardSource
+    // The card's type loads with the first row: an empty list never needs it.
+    property Component card: null
+    readonly property bool needsCard: page.list.count > 0
+    onNeedsCardChanged: loadCard()
+    Component.onCompleted: loadCard()
+    function loadCard() {
+        if (needsCard && !card)
+            card = Qt.createComponent(cardSource)
+    }
 
     readonly property alias listView: listView
     readonly property alias searchField: searchField
@@ -163,6 +172,10 @@ Item {
             }
 
             delegate: bodyRoot.card
+
+            function openRecord(record) {
+                bodyRoot.page.openRecord(record)
+            }
         }
 
         RoundButton {

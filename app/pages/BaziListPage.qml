@@ -12,18 +12,7 @@ RecordListPage {
     searchHint: "输入命主姓名、标签、四柱，支持模糊匹配"
     emptyTitle: "暂无八字数据"
     emptySubtitle: "高效管理八字数据，点击添加"
-    cardDelegate: Component {
-        BaziListItem {
-            required property var model
-            width: ListView.view ? ListView.view.width : 0
-            name: model.name
-            siZhu: model.siZhu
-            tags: model.tags
-            date: model.date
-            isLunar: model.isLunar
-            onTap: page.openRecord(model.record)
-        }
-    }
+    cardSource: Qt.resolvedUrl("../components/BaziListItem.qml")
 
     // The chart screen is loaded when first opened, not with the tab.
     readonly property url baziPageUrl: Qt.resolvedUrl("BaziPage.qml")

@@ -17,8 +17,9 @@ Page {
     required property string searchHint
     required property string emptyTitle
     required property string emptySubtitle
-    // The card of one record; its root gets the row's roles through `model`.
-    required property Component cardDelegate
+    // The file of one record's card; its root gets the row's roles through `model`. Loaded
+    // by URL with the first row, so an empty list never compiles it.
+    required property url cardSource
     // The search text outlives tab switches.
     readonly property TextController searchController: TextController {}
     // The list and its count are watched from the start, so both load with the app; the
@@ -87,7 +88,7 @@ Page {
             searchHint: body.listPage.searchHint
             emptyTitle: body.listPage.emptyTitle
             emptySubtitle: body.listPage.emptySubtitle
-            card: body.listPage.cardDelegate
+            cardSource: body.listPage.cardSource
         }
     }
 }
