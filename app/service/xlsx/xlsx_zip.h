@@ -1,15 +1,13 @@
 #pragma once
 
 #include "xlsx_error.h"
+#include "xlsx_zip_directory.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
 #include <memory>
-
-struct zip;
-struct zip_file;
 
 namespace xlsx {
 
@@ -30,16 +28,18 @@ protected:
 
 private:
     friend class ZipArchive;
-    ZipPartDevice(ZipArchive *archive, zip_file *file, QString name);
+    struct Stream;
+    ZipPartDevice(ZipArchive *archive, std::unique_ptr<Stream> stream, QString name);
+    qint64 fail(const QString &reason);
     ZipArchive *m_archive;
-    zip_file *m_file;
+    std::unique_ptr<Stream> m_stream;
     QString m_name;
     qint64 m_read = 0;
     bool m_overBudget = false;
     QString m_failure;
 };
 
-// A read-only zip archive held in memory, through libzip.
+// A read-only zip archive held in memory, unpacked with zlib.
 class ZipArchive {
 public:
     ZipArchive(QByteArray bytes, const Limits &limits);
@@ -57,9 +57,9 @@ public:
 
 private:
     friend class ZipPartDevice;
-    QByteArray m_bytes; // libzip reads from this buffer; it must outlive the archive
+    QByteArray m_bytes; // the parts are unpacked straight from this buffer
     Limits m_limits;
-    zip *m_zip = nullptr;
+    ZipDirectory m_directory;
     qint64 m_totalRead = 0;
 };
 
