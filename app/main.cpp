@@ -103,6 +103,9 @@ QQuickWindow *appMain(QQmlApplicationEngine &engine)
     // then waits only for what is still in flight.
     QQmlComponent compiling(&engine, rootUrl, QQmlComponent::Asynchronous);
     prepareApplication();
+    // While the loader thread compiles, this one would only wait: it sets up the text faces
+    // the first screen lays out instead, so creating that screen finds them ready.
+    warmTextEngines();
     AnalyticsConfig config = analyticsConfig();
     AppContainer *container = appContainer();
     // Handed to QML through the AppContainer singleton.

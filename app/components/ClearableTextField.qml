@@ -74,16 +74,20 @@ Item {
                     clearable.changed(text)
                 }
             }
-            ToolButton {
-                id: clearButton
-                objectName: "clearButton"
-                visible: clearable.clearVisible
-                text: Icons.glyph("close")
-                font.family: Icons.family
-                font.pixelSize: 20
-                onClicked: clearable.clearText()
+            // Built while there is text to clear, so an empty field (every list's search at
+            // start) carries no button.
+            Loader {
+                active: clearable.clearVisible
+                visible: active
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
+                sourceComponent: ToolButton {
+                    objectName: "clearButton"
+                    text: Icons.glyph("close")
+                    font.family: Icons.family
+                    font.pixelSize: 20
+                    onClicked: clearable.clearText()
+                }
             }
         }
     }

@@ -1,5 +1,8 @@
 #include "font_warmup.h"
 
+#include <QFont>
+#include <QGuiApplication>
+#include <QTextLayout>
 #include <QtGlobal>
 
 #if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
@@ -8,6 +11,18 @@
 #endif
 
 namespace tessory {
+
+void warmTextEngines()
+{
+    QFont font = QGuiApplication::font();
+    for (int pixelSize : {14, 12, 16}) {
+        font.setPixelSize(pixelSize);
+        QTextLayout layout(QStringLiteral("暂无记录，点击添加 Tessory 2024"), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+    }
+}
 
 #if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
 

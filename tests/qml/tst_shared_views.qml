@@ -122,14 +122,13 @@ Item {
 
         function test_clearButtonOnlyWithText() {
             const field = createTemporaryObject(fieldComponent, host)
-            const clear = findChild(field, "clearButton")
-            verify(!clear.visible)
+            compare(findChild(field, "clearButton"), null)
             field.field.forceActiveFocus()
             keyClick(Qt.Key_A)
             keyClick(Qt.Key_B)
             compare(field.controller.text, "ab")
             compare(field.events, ["changed:a", "changed:ab"])
-            verify(clear.visible)
+            verify(findChild(field, "clearButton").visible)
         }
 
         function test_clearCallsOnClearBeforeEmptying() {
@@ -141,7 +140,8 @@ Item {
             compare(field.events, ["clear:甲子"])
             compare(field.controller.text, "")
             compare(field.field.text, "")
-            verify(!clear.visible)
+            tryCompare(field, "clearVisible", false)
+            tryVerify(() => findChild(field, "clearButton") === null)
         }
 
         function test_fieldBuiltWithTextShowsClear() {
