@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 
 // The tooltip of a button: below it, so it never hides what lies above (the app bar's
 // buttons have nothing above them); `besideLeft` puts it left of the button instead (the
@@ -22,18 +21,10 @@ Item {
     // The tooltip once built (for tests); null before the first hover.
     readonly property alias tip: tipLoader.item
 
-    onWantedChanged: if (wanted) tipLoader.active = true
+    // A file of its own, so that not even the tooltip's type loads before the first hover.
+    onWantedChanged: if (wanted && !tipLoader.item) tipLoader.setSource(Qt.resolvedUrl("HintTip.qml"), { hint: hint })
 
     Loader {
         id: tipLoader
-        active: false
-        sourceComponent: ToolTip {
-            parent: hint.target
-            text: hint.text
-            visible: hint.wanted
-            delay: 600
-            x: hint.besideLeft ? -width - 8 : hint.besideRight ? hint.target.width : (hint.target.width - width) / 2
-            y: hint.besideLeft || hint.besideRight ? (hint.target.height - height) / 2 : hint.target.height + 4
-        }
     }
 }

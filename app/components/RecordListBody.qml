@@ -104,26 +104,13 @@ Item {
             }
         }
 
+        // The failure and no-match views are files of their own: their controls' types load
+        // only when a list first needs them.
         Loader {
             anchors.centerIn: parent
             width: parent.width - 48
             active: page.list.status === RecordList.Failure
-            sourceComponent: ColumnLayout {
-                objectName: "failureView"
-                spacing: 16
-
-                Label {
-                    objectName: "errorText"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: "Error: " + page.list.errorText
-                }
-                StoreRecovery {
-                    Layout.fillWidth: true
-                    listStatus: page.list.status
-                }
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("ListFailureView.qml"), { list: bodyRoot.page.list })
         }
 
         ListEmpty {
@@ -139,7 +126,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 420)
             active: bodyRoot.noMatch
-            sourceComponent: noMatchView
+            Component.onCompleted: setSource(Qt.resolvedUrl("ListNoMatchView.qml"), { body: bodyRoot })
         }
 
         ListView {
@@ -211,39 +198,6 @@ Item {
             font.pixelSize: 26
             onClicked: page.create()
             Hint { text: "新建 (Ctrl+N)"; besideLeft: true }
-        }
-    }
-
-    Component {
-        id: noMatchView
-        ColumnLayout {
-            objectName: "noMatchView"
-            spacing: 8
-
-            Label {
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                text: "没有匹配的记录"
-                font.pixelSize: Qt.application.font.pixelSize + 2
-            }
-            Label {
-                objectName: "noMatchText"
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: Theme.hint(bodyRoot.dark)
-                text: bodyRoot.searchText !== ""
-                      ? "没有与“" + bodyRoot.searchText + "”匹配的记录"
-                      : "当前的过滤条件下没有记录"
-            }
-            Button {
-                objectName: "noMatchAction"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 8
-                flat: true
-                text: bodyRoot.searchText !== "" ? "清除搜索" : "重置过滤条件"
-                onClicked: bodyRoot.searchText !== "" ? bodyRoot.clearSearch() : bodyRoot.resetFilter()
-            }
         }
     }
 }

@@ -115,67 +115,12 @@ Item {
         }
     }
 
+    // The drawer and the bottom bar are files of their own, so that their controls' types
+    // load only in the layouts that show them, never with a desktop's first frame.
     Loader {
         id: drawerLoader
         active: navigation.layoutMode === "drawer"
-        sourceComponent: Drawer {
-            id: drawer
-            objectName: "drawer"
-            parent: navigation
-            width: Math.min(300, navigation.width * 0.8)
-            height: navigation.height
-            interactive: navigation.layoutMode === "drawer"
-            focus: true
-            Overlay.modal: Rectangle { color: Theme.dim(navigation.Material.theme === Material.Dark) }
-
-            // The entries are built the first time the drawer opens.
-            Loader {
-                anchors.fill: parent
-                active: drawer.visible || drawer.position > 0
-                sourceComponent: drawerContent
-            }
-        }
-    }
-
-    Component {
-        id: drawerContent
-        Column {
-            spacing: 4
-
-            Item {
-                width: 300
-                height: 56 + 32
-                Image {
-                    source: "qrc:/qt/qml/App/assets/app-icon.png"
-                    x: 16
-                    y: 16
-                    width: 56
-                    height: 56
-                    sourceSize.width: 112
-                    sourceSize.height: 112
-                    mipmap: true
-                    asynchronous: true
-                }
-            }
-
-            Repeater {
-                model: navigation.destinations
-                delegate: NavigationItem {
-                    required property var modelData
-                    required property int index
-                    width: drawerLoader.item ? drawerLoader.item.width : 0
-                    label: modelData.label
-                    iconKind: modelData.icon
-                    selected: navigation.selectedIndex === index
-                    extended: true
-                    onActivated: {
-                        // Close first, then switch, so the change shows behind the closing drawer.
-                        drawerLoader.item.close()
-                        navigation.select(index)
-                    }
-                }
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("NavigationDrawer.qml"), { navigation: navigation })
     }
 
     // The four screens; only the selected one shows, the others stay built.
@@ -220,18 +165,6 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        sourceComponent: TabBar {
-            currentIndex: navigation.selectedIndex
-
-            Repeater {
-                model: navigation.destinations
-                delegate: TabButton {
-                    required property var modelData
-                    required property int index
-                    text: modelData.label
-                    onClicked: navigation.select(index)
-                }
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("NavigationBottomBar.qml"), { navigation: navigation })
     }
 }
