@@ -4,8 +4,9 @@ import QtQuick.Controls.Material
 
 // A text field that offers completions below it while it has focus; picking one sets the
 // text. `suggest` maps the typed text to the list shown. Down and Up move through an open
-// list and Enter picks the marked completion (the first when none is marked); while the
-// list is open Enter belongs to it, not to the window's shortcuts.
+// list and Enter picks the marked completion (the first when none is marked); Esc closes the
+// list. While the list is open Enter and Esc belong to it, not to the window's shortcuts
+// (Esc would otherwise leave the screen).
 TextField {
     id: field
 
@@ -23,7 +24,8 @@ TextField {
     }
 
     Keys.onShortcutOverride: event => {
-        event.accepted = popup.opened && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+        event.accepted = popup.opened
+                && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Escape)
     }
     Keys.onPressed: event => {
         if (!popup.opened)
@@ -34,6 +36,9 @@ TextField {
             event.accepted = true
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
             field.pick(field.suggestions[Math.max(0, list.currentIndex)])
+            event.accepted = true
+        } else if (event.key === Qt.Key_Escape) {
+            popup.close()
             event.accepted = true
         }
     }

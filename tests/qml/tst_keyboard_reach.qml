@@ -177,4 +177,25 @@ TestCase {
         keyClick(Qt.Key_Return)
         tryCompare(page, "showResult", true)
     }
+
+    // Esc with a completion list open closes the list and keeps the screen and the text;
+    // only the next Esc goes back (here through the question about the typed input).
+    function test_4_escClosesSuggestionsFirst() {
+        const page = openLiuyao()
+        const input = page.input
+        mouseClick(find("segment_干支", input))
+        tryVerify(() => find("dayField", input) !== null)
+        const day = find("dayField", input)
+        day.forceActiveFocus()
+        day.text = "甲"
+        tryVerify(() => day.popup.opened)
+        const depth = Router.stack.depth
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !day.popup.visible)
+        compare(Router.stack.depth, depth)
+        compare(day.text, "甲")
+        verify(day.activeFocus)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => Router.stack.depth < depth || (page.leaveGuard !== null && page.leaveGuard.opened))
+    }
 }
