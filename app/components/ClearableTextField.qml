@@ -2,7 +2,6 @@ import QtQuick
 import App
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 
 // A one-line search field: search icon in front, a floating label, a hint, and a clear
 // button behind the text while the caller's `controller` holds text.
@@ -28,32 +27,43 @@ Item {
     implicitWidth: 280
     implicitHeight: layout.implicitHeight
 
-    ColumnLayout {
+    // Placed by anchors rather than layouts: this field is on the first screen, and the
+    // layouts module would load with it.
+    Column {
         id: layout
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
+        y: Math.round((parent.height - height) / 2)
         spacing: 0
 
         Label {
+            x: 32
+            width: Math.min(implicitWidth, layout.width - 32)
             text: clearable.labelText
             visible: text.length > 0
             font.pixelSize: Qt.application.font.pixelSize - 2
             color: input.activeFocus ? clearable.Material.accentColor : Theme.hint(clearable.Material.theme === Material.Dark)
-            Layout.leftMargin: 32
         }
 
-        RowLayout {
-            spacing: 4
-            Layout.fillWidth: true
+        // The search icon, the field, and the clear button while there is text; 4 apart,
+        // each centred on the row's height at a whole pixel, as a layout would place them.
+        Item {
+            width: layout.width
+            height: Math.max(searchIcon.implicitHeight, input.implicitHeight, clearLoader.visible ? 36 : 0)
 
             MaterialIcon {
+                id: searchIcon
                 name: "search"
                 opacity: 0.7
+                y: Math.round((parent.height - height) / 2)
             }
             TextField {
                 id: input
-                Layout.fillWidth: true
+                anchors.left: searchIcon.right
+                anchors.leftMargin: 4
+                anchors.right: clearLoader.visible ? clearLoader.left : parent.right
+                anchors.rightMargin: clearLoader.visible ? 4 : 0
+                y: Math.round((parent.height - height) / 2)
                 text: clearable.controller.text
                 placeholderText: clearable.hintText
                 inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
@@ -77,10 +87,13 @@ Item {
             // Built while there is text to clear, so an empty field (every list's search at
             // start) carries no button.
             Loader {
+                id: clearLoader
                 active: clearable.clearVisible
                 visible: active
-                Layout.preferredWidth: 36
-                Layout.preferredHeight: 36
+                anchors.right: parent.right
+                y: Math.round((parent.height - height) / 2)
+                width: 36
+                height: 36
                 sourceComponent: ToolButton {
                     objectName: "clearButton"
                     text: Icons.glyph("close")

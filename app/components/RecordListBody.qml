@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import App
 
 // The views of a record list screen, shared by the three kinds: the search field with the
@@ -64,14 +63,20 @@ Item {
         Material.elevation: 0
         implicitHeight: 72
 
-        RowLayout {
+        // The search field fills the bar up to the filter button (by anchors: the layouts
+        // module would otherwise load with the first screen).
+        Item {
             anchors.fill: parent
             anchors.leftMargin: 12
             anchors.rightMargin: 4
             ClearableTextField {
                 id: searchField
                 objectName: "searchField"
-                Layout.fillWidth: true
+                anchors.left: parent.left
+                anchors.right: filterButton.left
+                anchors.rightMargin: 5
+                // Whole pixels, as a layout would place it: a half-pixel offset blurs the text.
+                y: Math.round((parent.height - height) / 2)
                 controller: page.searchController
                 labelText: "搜索(共 " + page.total + " 条记录)"
                 hintText: bodyRoot.searchHint
@@ -79,7 +84,10 @@ Item {
                 onClear: page.list.invalidate()
             }
             ToolButton {
+                id: filterButton
                 objectName: "filterButton"
+                anchors.right: parent.right
+                y: Math.round((parent.height - height) / 2)
                 text: Icons.glyph("filter_list")
                 font.family: Icons.family
                 font.pixelSize: 24
