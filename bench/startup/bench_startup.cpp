@@ -48,7 +48,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QString dir = QCoreApplication::applicationDirPath();
     QTemporaryDir home;
-    const int runs = 7;
+    // Single starts on a small virtual machine vary by a tenth and more; fifteen alternating
+    // pairs give medians that a few slow starts do not move.
+    const int runs = 15;
     std::vector<double> tessory, minimal;
     // One unmeasured start of each warms the disk cache for both alike.
     firstFrameMs(dir + "/Tessory", home.path());
