@@ -1,6 +1,8 @@
 #include "font_warmup.h"
 
 #include <QFont>
+#include <QFontInfo>
+#include <QList>
 #include <QGuiApplication>
 #include <QTextLayout>
 #include <QtGlobal>
@@ -15,7 +17,15 @@ namespace tessory {
 void warmTextEngines()
 {
     QFont font = QGuiApplication::font();
-    for (int pixelSize : {14, 12, 16}) {
+    // The window's text is 14 px; secondary and title texts are the application font's
+    // size minus and plus two, as the screens set them.
+    const int base = QFontInfo(font).pixelSize();
+    QList<int> sizes{14};
+    for (int size : {base, base - 2, base + 2}) {
+        if (size > 0 && !sizes.contains(size))
+            sizes.append(size);
+    }
+    for (int pixelSize : sizes) {
         font.setPixelSize(pixelSize);
         QTextLayout layout(QStringLiteral("暂无记录，点击添加 Tessory 2024"), font);
         layout.beginLayout();
