@@ -12,7 +12,7 @@ QuorCard {
     property var siZhu
     property var tags
     property var date
-    property bool isLunar: model.isLunar === true
+    property bool isLunar
 
     // A row of the record list: the row's values come through `model`; a tap opens the
     // record through the list view's openRecord().
@@ -22,6 +22,7 @@ QuorCard {
     siZhu: model.siZhu
     tags: model.tags
     date: model.date
+    isLunar: model.isLunar === true
     onTap: ListView.view.openRecord(model.record)
 
     tappable: true

@@ -2,8 +2,8 @@
 
 #include <QFont>
 #include <QFontInfo>
-#include <QList>
 #include <QGuiApplication>
+#include <QList>
 #include <QTextLayout>
 #include <QtGlobal>
 
@@ -38,10 +38,21 @@ void warmTextEngines()
 
 namespace {
 
+// Joined at the latest when the process ends: a thread still joinable when its std::thread
+// is destroyed would abort the process.
+struct WarmUpThread {
+    std::thread thread;
+    ~WarmUpThread()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
 std::thread &warmUpThread()
 {
-    static std::thread thread;
-    return thread;
+    static WarmUpThread warmUp;
+    return warmUp.thread;
 }
 
 } // namespace

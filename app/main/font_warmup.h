@@ -12,9 +12,10 @@ void startFontWarmUp();
 void finishFontWarmUp();
 
 // Lays out a line of Chinese and Latin text in the application font at the sizes of the
-// first screen (the window's 14 px, and the application font's size, minus and plus two), so that the font faces, their Chinese
-// fallback and the shaper are set up before the screen is built. Call it on the GUI thread,
-// after the application font is set: faces are cached per thread.
+// first screen (the window's 14 px, and the application font's size minus and plus two),
+// so that the font faces, their Chinese fallback and the shaper are set up before the
+// screen is built. Call it on the GUI thread, after the application font is set: faces
+// are cached per thread.
 void warmTextEngines();
 
 } // namespace tessory

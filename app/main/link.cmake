@@ -1,5 +1,5 @@
 # The start-up font warm-up talks to fontconfig directly (Linux only).
-if(UNIX AND NOT APPLE AND NOT ANDROID)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT ANDROID)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
     target_link_libraries(App PRIVATE PkgConfig::FONTCONFIG)

@@ -43,6 +43,15 @@ QByteArray page(int count, const QString &prefix = QStringLiteral("r"))
     return "{\"items\":[" + items.join(',') + "],\"page\":1,\"perPage\":1000}";
 }
 
+// A record that has its backend copy already, last changed there at the start of 2024.
+Qimen syncedRecord()
+{
+    QimenFields kept = qimenSample(QStringLiteral("已同步")).fields();
+    kept.objectId = QStringLiteral("keep00000000001");
+    kept.updatedAt = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    return Qimen(kept);
+}
+
 // The local state a failed run must leave alone: every record, field by field.
 QList<Qimen> snapshot(SyncRig &rig)
 {
@@ -92,10 +101,7 @@ private slots:
         PbClient client(server.url(), nullptr);
         client.saveAuth({liveToken(), QJsonDocument::fromJson(kUser).object()});
         SyncRig rig(&client);
-        QimenFields kept = qimenSample(QStringLiteral("已同步")).fields();
-        kept.objectId = QStringLiteral("keep00000000001");
-        kept.updatedAt = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
-        rig.put(Qimen(kept));
+        rig.put(syncedRecord());
         rig.put(qimenSample(QStringLiteral("未上传")));
         const QList<Qimen> before = snapshot(rig);
 
@@ -155,10 +161,7 @@ private slots:
         client.saveAuth({liveToken(), QJsonDocument::fromJson(kUser).object()});
         SyncRig rig(&client);
         rig.sync->setPageSize(kPerPage);
-        QimenFields kept = qimenSample(QStringLiteral("已同步")).fields();
-        kept.objectId = QStringLiteral("keep00000000001");
-        kept.updatedAt = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
-        rig.put(Qimen(kept));
+        rig.put(syncedRecord());
         const QList<Qimen> before = snapshot(rig);
 
         LogCapture::clear();
