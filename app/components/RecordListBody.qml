@@ -73,7 +73,7 @@ Item {
                 id: searchField
                 objectName: "searchField"
                 anchors.left: parent.left
-                anchors.right: filterButton.left
+                anchors.right: refreshButton.left
                 anchors.rightMargin: 5
                 // Whole pixels, as a layout would place it: a half-pixel offset blurs the text.
                 y: Math.round((parent.height - height) / 2)
@@ -82,6 +82,19 @@ Item {
                 hintText: bodyRoot.searchHint
                 onChanged: text => page.list.search(text.trim())
                 onClear: page.list.invalidate()
+            }
+            // What pull-to-refresh does, for the keyboard and a mouse without drag.
+            ToolButton {
+                id: refreshButton
+                objectName: "refreshButton"
+                anchors.right: filterButton.left
+                y: Math.round((parent.height - height) / 2)
+                text: Icons.glyph("refresh")
+                font.family: Icons.family
+                font.pixelSize: 24
+                Accessible.name: "刷新"
+                onClicked: if (!page.refreshing) page.refresh()
+                Hint { text: "刷新 (F5)" }
             }
             ToolButton {
                 id: filterButton

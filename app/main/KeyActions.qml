@@ -3,8 +3,8 @@ import QtQuick.Controls
 import App
 
 // The window's keyboard shortcuts. Screens offer what they support through plain functions
-// and flags: a tab page `create()` and `focusSearch()`, a pushed page `canSave` and
-// `saveNow()`. A modal dialog or drawer on top blocks these; it closes itself on Esc.
+// and flags: a tab page `create()`, `focusSearch()` and `refresh()` (with `refreshing`), a
+// pushed page `canSave` and `saveNow()`. A modal dialog or drawer on top blocks these; it closes itself on Esc.
 Item {
     id: keys
 
@@ -34,6 +34,14 @@ Item {
             const page = keys.tabPage()
             if (keys.onTabs() && page && page.focusSearch)
                 page.focusSearch()
+        }
+    }
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        onActivated: {
+            const page = keys.tabPage()
+            if (keys.onTabs() && page && page.refresh && !page.refreshing)
+                page.refresh()
         }
     }
     Shortcut {

@@ -5,7 +5,6 @@
 #include "providers/bazi_create.h"
 #include "service/auth.h"
 #include "service/auth_keeper.h"
-#include "providers/sync_state.h"
 #include "service/cloud_writes.h"
 #include "service/data_sync.h"
 #include "service/pb_client.h"
@@ -48,6 +47,7 @@ AppContainer::AppContainer()
         list->setCloudWriter(m_cloudWrites);
     m_syncState = new SyncState(this);
     m_dataSync = new DataSync([this] { return pbClient(); }, m_recordStore, m_syncState, m_cloudWrites, this);
+    connect(m_dataSync, &DataSync::pendingCountChanged, m_syncState, &SyncState::setPendingCount);
     m_dataSync->setHolders(SyncDataType::liuyao, m_liuyaoList, m_liuyaoCount);
     m_dataSync->setHolders(SyncDataType::bazi, m_baziList, m_baziCount);
     m_dataSync->setHolders(SyncDataType::qimen, m_qimenList, m_qimenCount);

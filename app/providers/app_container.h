@@ -6,6 +6,7 @@
 #include "providers/record_count.h"
 #include "providers/record_list.h"
 #include "providers/record_store_handle.h"
+#include "providers/sync_state.h"
 #include "providers/theme_state.h"
 #include "service/auth.h"
 
@@ -20,7 +21,6 @@ class AuthKeeper;
 class CloudWrites;
 class DataSync;
 class PbClient;
-class SyncState;
 
 // The one state container of the process. Every state holder lives here and is
 // published to QML through this object, so that screens and background work (the
@@ -50,6 +50,8 @@ class AppContainer : public QObject {
     Q_PROPERTY(QimenCreate *qimenCreate READ qimenCreate CONSTANT)
     // The sign-in state and the account operations.
     Q_PROPERTY(Auth *auth READ auth CONSTANT)
+    // The sync's state: how many writes wait to reach the backend.
+    Q_PROPERTY(SyncState *syncState READ syncState CONSTANT)
 
 public:
     static AppContainer *create(QQmlEngine *, QJSEngine *);

@@ -15,3 +15,11 @@ void SyncState::set(SyncDataType type, bool syncing)
     m_syncing = std::move(next);
     emit changed();
 }
+
+void SyncState::setPendingCount(int count)
+{
+    if (count == m_pendingCount)
+        return;
+    m_pendingCount = count;
+    emit pendingCountChanged();
+}

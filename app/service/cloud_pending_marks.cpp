@@ -10,6 +10,11 @@ QList<CloudPending> ofKind(RecordStore &store, const QString &kind)
                                         {SortKey{QStringLiteral("id"), false}}, {}});
 }
 
+qint64 countAll(RecordStore &store)
+{
+    return store.count<CloudPending>();
+}
+
 QSet<qint64> changedRecords(const QList<CloudPending> &marks)
 {
     QSet<qint64> ids;
@@ -40,13 +45,14 @@ void markDelete(WriteTxn &txn, const QString &kind, const QString &objectId, con
     txn.put(CloudPending{kAutoId, kind, std::nullopt, objectId, userId});
 }
 
-void clearChange(RecordStore &store, WriteTxn &txn, const QString &kind, qint64 recordId)
+bool clearChange(RecordStore &store, WriteTxn &txn, const QString &kind, qint64 recordId)
 {
     const QList<qint64> ids = store.findIds<CloudPending>(
         {Condition::equals(QStringLiteral("kind"), kind) && Condition::equals(QStringLiteral("recordId"), recordId),
          {}, {}});
     for (qint64 id : ids)
         txn.remove<CloudPending>(id);
+    return !ids.isEmpty();
 }
 
 } // namespace pendingmarks

@@ -8,6 +8,8 @@ namespace pendingmarks {
 
 // All marks of one backend collection, oldest first.
 QList<CloudPending> ofKind(RecordStore &store, const QString &kind);
+// The number of marks over all collections.
+qint64 countAll(RecordStore &store);
 // Local record ids with a pending change, and backend ids with a pending delete.
 QSet<qint64> changedRecords(const QList<CloudPending> &marks);
 QSet<QString> deletedCopies(const QList<CloudPending> &marks);
@@ -16,7 +18,7 @@ QSet<QString> deletedCopies(const QList<CloudPending> &marks);
 void markChange(WriteTxn &txn, const QString &kind, qint64 recordId, const QString &objectId,
                 const QString &userId);
 void markDelete(WriteTxn &txn, const QString &kind, const QString &objectId, const QString &userId);
-// Removes the change mark of a record, if any.
-void clearChange(RecordStore &store, WriteTxn &txn, const QString &kind, qint64 recordId);
+// Removes the change mark of a record, if any; whether there was one.
+bool clearChange(RecordStore &store, WriteTxn &txn, const QString &kind, qint64 recordId);
 
 } // namespace pendingmarks

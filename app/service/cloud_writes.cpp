@@ -107,6 +107,7 @@ QCoro::Task<PushOutcome> CloudWrites::pushOnce(Record record)
     outcome.objectId = newId;
 
     bool stillThere = false;
+    bool unmarked = false;
     std::shared_ptr<RecordStore> store = m_store->get();
     co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
         // The current row, not the pushed copy: a local edit made meanwhile stays.
@@ -114,11 +115,13 @@ QCoro::Task<PushOutcome> CloudWrites::pushOnce(Record record)
         if (current) {
             stillThere = true;
             txn.put(withCloudIdentity(*current, newId, updated));
-            pendingmarks::clearChange(*store, txn, collection, record.id());
+            unmarked = pendingmarks::clearChange(*store, txn, collection, record.id());
         }
         co_return;
     });
     outcome.stored = stillThere;
+    if (self && unmarked)
+        emit pendingMarksChanged();
     if (self && !stillThere && outcome.created) {
         const PbResponse removed = co_await client->deleteRecord(collection, newId);
         if (!removed.ok())
@@ -198,6 +201,7 @@ QCoro::Task<CreatedCopies> CloudWrites::createMissing(QList<qint64> ids)
         }
 
         QStringList unneeded;
+        bool unmarked = false;
         co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
             for (const MadeCopy &copy : std::as_const(made)) {
                 // The current row, not the sent copy: a local edit made meanwhile stays.
@@ -207,11 +211,13 @@ QCoro::Task<CreatedCopies> CloudWrites::createMissing(QList<qint64> ids)
                     continue;
                 }
                 txn.put(withCloudIdentity(*current, copy.objectId, copy.updated));
-                pendingmarks::clearChange(*store, txn, collection, copy.recordId);
+                unmarked = pendingmarks::clearChange(*store, txn, collection, copy.recordId) || unmarked;
                 result.objectIds.append(copy.objectId);
             }
             co_return;
         });
+        if (self && unmarked)
+            emit pendingMarksChanged();
         for (const QString &objectId : std::as_const(unneeded)) {
             if (!self)
                 co_return result;
@@ -229,6 +235,7 @@ QCoro::Task<void> CloudWrites::markChangePending(Record record)
     PbClient *const client = m_clientOf();
     const QString collection = collectionOf<Record>();
     const QString userId = client->userId();
+    QPointer<CloudWrites> self(this);
     std::shared_ptr<RecordStore> store = m_store->get();
     co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
         const auto current = store->findByIds<Record>({record.id()}).value(0);
@@ -236,6 +243,8 @@ QCoro::Task<void> CloudWrites::markChangePending(Record record)
             pendingmarks::markChange(txn, collection, record.id(), *current->fields().objectId, userId);
         co_return;
     });
+    if (self)
+        emit pendingMarksChanged();
 }
 
 template<typename Record>
@@ -243,20 +252,26 @@ QCoro::Task<void> CloudWrites::markDeletePending(QString objectId)
 {
     const QString collection = collectionOf<Record>();
     const QString userId = m_clientOf()->userId();
+    QPointer<CloudWrites> self(this);
     std::shared_ptr<RecordStore> store = m_store->get();
     co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
         pendingmarks::markDelete(txn, collection, objectId, userId);
         co_return;
     });
+    if (self)
+        emit pendingMarksChanged();
 }
 
 QCoro::Task<void> CloudWrites::removeMark(qint64 id)
 {
+    QPointer<CloudWrites> self(this);
     std::shared_ptr<RecordStore> store = m_store->get();
     co_await store->write([id](WriteTxn &txn) -> QCoro::Task<void> {
         txn.remove<CloudPending>(id);
         co_return;
     });
+    if (self)
+        emit pendingMarksChanged();
 }
 
 template<typename Record>

@@ -88,6 +88,10 @@ public:
     template<typename Record>
     QCoro::Task<void> retryPending();
 
+signals:
+    // A pending mark was added or removed (after its transaction committed).
+    void pendingMarksChanged();
+
 private:
     template<typename Record>
     RecordListBase *listOf() const;

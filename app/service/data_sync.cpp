@@ -146,6 +146,18 @@ DataSync::DataSync(std::function<PbClient *()> client, RecordStoreHandle *store,
                    CloudWrites *writes, QObject *parent)
     : QObject(parent), m_clientOf(std::move(client)), m_store(store), m_state(state), m_writes(writes)
 {
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        if (!wantsRetry()) {
+            scheduleRetry();
+            return;
+        }
+        m_retryMs = std::min(m_retryMs * 2, kLastRetryMs);
+        sendPending();
+        scheduleRetry();
+    });
+    connect(m_writes, &CloudWrites::pendingMarksChanged, this, &DataSync::recountPending);
+    connect(m_store, &RecordStoreHandle::invalidated, this, &DataSync::recountPending);
 }
 
 void DataSync::setHolders(SyncDataType type, RecordListBase *list, RecordCount *count)
@@ -155,10 +167,83 @@ void DataSync::setHolders(SyncDataType type, RecordListBase *list, RecordCount *
 
 void DataSync::followSignIns(PbClient *client)
 {
+    m_followed = client;
     connect(client, &PbClient::authChanged, this, [this](const QJsonObject &model) {
         if (!model.isEmpty())
             syncData();
+        recountPending();
     });
+    connect(client, &PbClient::restored, this, &DataSync::recountPending);
+    connect(client->realtime(), &PbRealtime::reconnected, this, [this] {
+        if (!wantsRetry())
+            return;
+        // The server is back: try at once, and from the first pause again should it fail.
+        m_retry.stop();
+        m_retryMs = m_firstRetryMs;
+        sendPending();
+        scheduleRetry();
+    });
+    recountPending();
+}
+
+void DataSync::setFirstRetryMs(int ms)
+{
+    m_firstRetryMs = std::max(1, ms);
+    m_retryMs = m_firstRetryMs;
+}
+
+bool DataSync::wantsRetry() const
+{
+    return m_pendingCount > 0 && m_followed && m_followed->isSignedIn();
+}
+
+void DataSync::recountPending()
+{
+    if (!m_followed)
+        return;
+    int count = 0;
+    try {
+        count = int(pendingmarks::countAll(*m_store->get()));
+    } catch (const std::exception &) {
+        // A store that cannot be opened has nothing to send; the lists show why.
+    }
+    if (count != m_pendingCount) {
+        m_pendingCount = count;
+        emit pendingCountChanged(count);
+    }
+    scheduleRetry();
+}
+
+void DataSync::scheduleRetry()
+{
+    if (!wantsRetry()) {
+        m_retry.stop();
+        m_retryMs = m_firstRetryMs;
+        return;
+    }
+    if (!m_retry.isActive())
+        m_retry.start(m_retryMs);
+}
+
+void DataSync::sendPending()
+{
+    try {
+        std::shared_ptr<RecordStore> store = m_store->get();
+        for (SyncDataType each : kAllSyncDataTypes)
+            if (!pendingmarks::ofKind(*store, syncDataTypeName(each)).isEmpty())
+                syncData(each); // skipped while a run of the kind is going on
+    } catch (const std::exception &) {
+        qCWarning(lcCloud).noquote() << QStringLiteral("待同步的修改无法读取: ") + describeError(std::current_exception());
+    }
+}
+
+void DataSync::reload(SyncDataType type)
+{
+    const Holders holders = m_holders.value(type);
+    if (holders.list)
+        holders.list->invalidate();
+    if (holders.count)
+        holders.count->invalidate();
 }
 
 void DataSync::subscribeDataChange(SyncDataType type)
@@ -191,8 +276,13 @@ void DataSync::syncKind(int type, const QJSValue &done)
 {
     [](DataSync *self, int type, QJSValue done) -> QCoro::Task<void> {
         QPointer<DataSync> guard(self);
-        if (type >= 0 && type < int(kAllSyncDataTypes.size()))
-            co_await self->syncData(kAllSyncDataTypes[size_t(type)]);
+        if (type >= 0 && type < int(kAllSyncDataTypes.size())) {
+            const SyncDataType kind = kAllSyncDataTypes[size_t(type)];
+            // Signed out there is nothing to sync, but the list is read again all the same.
+            if (!self->m_clientOf()->isSignedIn())
+                self->reload(kind);
+            co_await self->syncData(kind);
+        }
         // Always after the caller's own step has finished, even for a run that is skipped.
         QTimer::singleShot(0, [done]() mutable {
             if (done.isCallable())
@@ -384,9 +474,5 @@ QCoro::Task<void> DataSync::reconcileKind()
     });
     if (!self)
         co_return;
-    const Holders holders = m_holders.value(SyncKindOf<Record>::type);
-    if (holders.list)
-        holders.list->invalidate();
-    if (holders.count)
-        holders.count->invalidate();
+    reload(SyncKindOf<Record>::type);
 }

@@ -7,6 +7,8 @@
 #include <QJSValue>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -35,6 +37,10 @@ class DataSync : public QObject {
 public:
     static constexpr int kPageSize = 1000;
     static constexpr int kPagesAhead = 2;
+    // The pauses before pending writes are sent again: the first, doubled after each try
+    // up to the last, which then repeats.
+    static constexpr int kFirstRetryMs = 5000;
+    static constexpr int kLastRetryMs = 5 * 60 * 1000;
 
     DataSync(std::function<PbClient *()> client, RecordStoreHandle *store, SyncState *state, CloudWrites *writes,
              QObject *parent = nullptr);
@@ -53,11 +59,25 @@ public:
     void subscribeDataChange(SyncDataType type);
 
     // Starts a full sync on every sign-in of this client (an auth change with a user).
+    // From then on, while signed in with writes pending, those kinds are synced again
+    // (their pending writes go first) when the realtime stream is back after the server
+    // was out of reach, and after growing pauses until nothing is pending.
     void followSignIns(PbClient *client);
+
+    // The writes still to be sent (CloudPending marks of every kind), counted again when
+    // the write-through adds or clears a mark, on each auth change and when the store is
+    // re-opened; 0 until a client is followed.
+    int pendingCount() const { return m_pendingCount; }
+    // Tests shorten the first pause of the back-off, and see whether a try is planned.
+    void setFirstRetryMs(int ms);
+    bool retryPlanned() const { return m_retry.isActive(); }
 
     // QML: pull-to-refresh of a list (0 liuyao, 1 bazi, 2 qimen); `done` is called, always
     // later than this call returns, when the run has ended.
     Q_INVOKABLE void syncKind(int type, const QJSValue &done);
+
+signals:
+    void pendingCountChanged(int count);
 
 private:
     QCoro::Task<void> reconcile(SyncDataType type);
@@ -67,6 +87,14 @@ private:
     QCoro::Task<void> download(PbClient *client, QString collection, std::function<void(const QJsonObject &)> take);
     QCoro::Task<void> checkAccount(PbClient *client);
     void endRun(std::optional<SyncDataType> type);
+    // The kind's list and count read the store again.
+    void reload(SyncDataType type);
+    void recountPending();
+    // Runs or stops the back-off timer as the count and the sign-in say.
+    void scheduleRetry();
+    // Starts a sync of every kind that has a pending write.
+    void sendPending();
+    bool wantsRetry() const;
 
     struct Holders {
         RecordListBase *list = nullptr;
@@ -81,4 +109,9 @@ private:
     QList<SyncDataType> m_subscribed;
     bool m_listening = false;
     int m_pageSize = kPageSize;
+    QPointer<PbClient> m_followed;
+    int m_pendingCount = 0;
+    QTimer m_retry;
+    int m_firstRetryMs = kFirstRetryMs;
+    int m_retryMs = kFirstRetryMs;
 };

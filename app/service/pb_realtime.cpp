@@ -61,6 +61,12 @@ void PbRealtime::streamEnded()
     if (reply != m_reply)
         return;
     m_reply.clear();
+    // An ordinary end (the server's idle close, or this side's own abort) follows a stream
+    // that had its client id; anything else means the server was not there.
+    const QNetworkReply::NetworkError error = reply->error();
+    if (m_clientId.isEmpty()
+        || (error != QNetworkReply::NoError && error != QNetworkReply::OperationCanceledError))
+        m_lost = true;
     m_clientId.clear();
     const int delay = kRetryDelaysMs[size_t(qMin<qsizetype>(m_failures, kRetryDelaysMs.size() - 1))];
     ++m_failures;
@@ -115,8 +121,10 @@ void PbRealtime::dispatch(const QString &event, const QByteArray &data)
     const QJsonObject object = QJsonDocument::fromJson(data).object();
     if (event == QLatin1String("PB_CONNECT")) {
         m_clientId = object.value(QLatin1String("clientId")).toString();
-        if (m_topics.isEmpty())
+        if (m_topics.isEmpty()) {
             m_failures = 0;
+            announceBack();
+        }
         if (!m_clientId.isEmpty() && !m_topics.isEmpty())
             postTopics();
         return;
@@ -124,6 +132,15 @@ void PbRealtime::dispatch(const QString &event, const QByteArray &data)
     // The event name is the topic exactly as it was posted.
     if (m_topics.contains(event))
         emit message(event, object);
+}
+
+void PbRealtime::announceBack()
+{
+    if (!m_lost)
+        return;
+    m_lost = false;
+    qCInfo(lcCloud).noquote() << "realtime stream is back";
+    emit reconnected();
 }
 
 QCoro::Task<void> PbRealtime::postTopics()
@@ -138,6 +155,8 @@ QCoro::Task<void> PbRealtime::postTopics()
     if (answer.ok()) {
         m_failures = 0;
         emit subscribed();
+        if (self)
+            announceBack();
         co_return;
     }
     qCWarning(lcCloud).noquote() << "realtime subscribe error:" << answer.describe();

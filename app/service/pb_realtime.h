@@ -34,12 +34,16 @@ signals:
     void message(const QString &topic, const QJsonObject &data);
     // The topics were accepted for a new or renewed stream.
     void subscribed();
+    // A stream is up again after the server could not be reached (an opening that got no
+    // client id, or a stream cut by a network error): what failed meanwhile may go now.
+    void reconnected();
 
 private:
     void open();
     void readStream();
     void streamEnded();
     void dispatch(const QString &event, const QByteArray &data);
+    void announceBack();
     QCoro::Task<void> postTopics();
 
     PbClient *m_client;
@@ -50,5 +54,7 @@ private:
     QString m_clientId;
     QStringList m_topics;
     int m_failures = 0;
+    // The server was out of reach since the last good stream.
+    bool m_lost = false;
     QTimer m_retry;
 };

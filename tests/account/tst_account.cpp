@@ -4,6 +4,7 @@
 #include "cloud_test_support.h"
 #include "main.h"
 #include "providers/app_container.h"
+#include "service/data_sync.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -28,6 +29,8 @@ public:
     Q_INVOKABLE QString output() const { return m_server->output(); }
     // Takes the server away, so the screens meet a backend that does not answer.
     Q_INVOKABLE void stop() const { m_server->stop(); }
+    // Brings it back on the same port with the same data.
+    Q_INVOKABLE bool restart() const { return m_server->restart(); }
     // Makes an account the way another client would: no verification mail goes out.
     Q_INVOKABLE bool createUser(const QString &name, const QString &email, const QString &password) const
     {
@@ -83,6 +86,8 @@ public slots:
         m_server.start();
         appContainer()->setDocumentsDirectory(m_documents.path());
         appContainer()->setBackendUrl(m_server.url());
+        // Writes left pending are tried again soon, not after the app's five seconds.
+        appContainer()->dataSync()->setFirstRetryMs(200);
         tessory::prepareApplication();
     }
 

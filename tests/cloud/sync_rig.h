@@ -41,6 +41,7 @@ struct SyncRig {
         writes = std::make_unique<CloudWrites>([client] { return client; }, &store, &baziList, &liuyaoList,
                                                &qimenList);
         sync = std::make_unique<DataSync>([client] { return client; }, &store, &state, writes.get());
+        QObject::connect(sync.get(), &DataSync::pendingCountChanged, &state, &SyncState::setPendingCount);
         sync->setHolders(SyncDataType::qimen, &qimenList, qimenCount.get());
         sync->setHolders(SyncDataType::bazi, &baziList, baziCount.get());
         sync->setHolders(SyncDataType::liuyao, &liuyaoList, liuyaoCount.get());

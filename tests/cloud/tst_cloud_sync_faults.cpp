@@ -1,8 +1,11 @@
 // Sync runs that meet a bad server: answers PocketBase never gives (from a scripted
 // loopback server), one that never answers, and a real PocketBase stopped part-way.
 // Every time the local store is left intact, the flags are reset, and the next run on a
-// working server completes.
+// working server completes. A change saved while the server is away is counted and goes
+// out by itself once the server is back, but never while signed out.
+#include "model/cloud_pending.h"
 #include "scripted_http_server.h"
+#include "service/pb_realtime.h"
 #include "sync_rig.h"
 
 #include <QJsonDocument>
@@ -59,6 +62,57 @@ QList<Qimen> snapshot(SyncRig &rig)
 }
 
 } // namespace
+
+// A server with one user signed in, and a record of theirs with its backend copy that is
+// then saved again while the server is stopped: its change is marked pending.
+struct AwayServer {
+    PbTestServer pb;
+    std::unique_ptr<Device> device;
+    std::unique_ptr<SyncRig> rig;
+    qint64 id = 0;
+    QString objectId;
+
+    // `firstRetryMs`: the back-off's first pause; `realtime`: the sync listens to the stream.
+    QString setUp(const QString &user, int firstRetryMs, bool realtime)
+    {
+        if (!pb.start())
+            return pb.error();
+        device = std::make_unique<Device>(pb.url(), QStringLiteral("tessory-away-") + user);
+        if (const QString failed = signUpAndLogin(*device, user); !failed.isEmpty())
+            return failed;
+        rig = std::make_unique<SyncRig>(device->client.get());
+        rig->sync->setFirstRetryMs(firstRetryMs);
+        rig->sync->followSignIns(device->client.get());
+        if (realtime) {
+            QSignalSpy subscribed(device->client->realtime(), &PbRealtime::subscribed);
+            rig->sync->subscribeDataChange(SyncDataType::qimen);
+            if (!subscribed.wait(15000))
+                return QStringLiteral("no realtime subscription");
+        }
+        id = rig->put(qimenSample(QStringLiteral("离线修改")));
+        await(rig->writes->push(*rig->find<Qimen>(id)));
+        objectId = rig->find<Qimen>(id)->objectId().value_or(QString());
+        if (objectId.isEmpty())
+            return QStringLiteral("no backend copy");
+        if (rig->state.pendingCount() != 0)
+            return QStringLiteral("pending before the server stopped");
+
+        pb.stop();
+        QimenFields changed = rig->find<Qimen>(id)->fields();
+        changed.summary = QStringLiteral("服务器停止时写下");
+        rig->put(Qimen(changed));
+        await(rig->writes->push(*rig->find<Qimen>(id)));
+        return {};
+    }
+
+    QString backendSummary()
+    {
+        for (const QJsonObject &item : backendItems(device->client.get(), QStringLiteral("qimen")))
+            if (item.value(QLatin1String("id")).toString() == objectId)
+                return item.value(QLatin1String("summary")).toString();
+        return QStringLiteral("(missing)");
+    }
+};
 
 class TestCloudSyncFaults : public QObject {
     Q_OBJECT
@@ -306,6 +360,47 @@ private slots:
             remote.insert(item.value(QLatin1String("id")).toString());
         for (const Qimen &q : after)
             QVERIFY(q.objectId() && remote.contains(*q.objectId()));
+    }
+
+    // Either way alone brings the change out: the other one waits far longer than the test.
+    void pendingChangeGoesOutWhenTheServerIsBack_data()
+    {
+        QTest::addColumn<int>("firstRetryMs");
+        QTest::addColumn<bool>("realtime");
+        QTest::newRow("back-off timer") << 200 << false;
+        QTest::newRow("realtime stream back") << 60 * 60 * 1000 << true;
+    }
+    void pendingChangeGoesOutWhenTheServerIsBack()
+    {
+        QFETCH(int, firstRetryMs);
+        QFETCH(bool, realtime);
+        AwayServer away;
+        const QString failed = away.setUp(realtime ? QStringLiteral("streamer") : QStringLiteral("waiter"),
+                                          firstRetryMs, realtime);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(away.rig->db().count<CloudPending>(), 1);
+        QCOMPARE(away.rig->state.pendingCount(), 1);
+        QVERIFY(away.rig->sync->retryPlanned());
+
+        QVERIFY2(away.pb.restart(), qPrintable(away.pb.error()));
+        QTRY_COMPARE_WITH_TIMEOUT(away.rig->state.pendingCount(), 0, 60000);
+        QCOMPARE(away.rig->db().count<CloudPending>(), 0);
+        QCOMPARE(away.backendSummary(), QStringLiteral("服务器停止时写下"));
+        QTRY_VERIFY(away.rig->idle());
+        QVERIFY(!away.rig->sync->retryPlanned());
+    }
+
+    void noRetryWhileSignedOut()
+    {
+        AwayServer away;
+        const QString failed = away.setUp(QStringLiteral("leaver"), 200, false);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QCOMPARE(away.rig->state.pendingCount(), 1);
+        QVERIFY(away.rig->sync->retryPlanned());
+        away.device->client->clearAuth();
+        QVERIFY(!away.rig->sync->retryPlanned());
+        // The mark stays for the account's next sign-in.
+        QCOMPARE(away.rig->state.pendingCount(), 1);
     }
 };
 
