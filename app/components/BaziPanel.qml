@@ -258,7 +258,7 @@ Flickable {
                 objectName: "saveButton"
                 text: "保存"
                 Layout.preferredWidth: 140
-                onClicked: panel.save(tags.tags)
+                onClicked: panel.save(tags.enteredTags)
             }
         }
         Item { Layout.preferredHeight: 8 }

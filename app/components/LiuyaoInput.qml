@@ -12,6 +12,9 @@ Flickable {
 
     // Where the form starts from.
     property var lines: ["shaoyin", "shaoyin", "shaoyin", "shaoyin", "shaoyin", "shaoyin"]
+    // Which lines were cast (by a tap, a digit or a toss); the others are drawn as not yet
+    // cast and the chart reads them as 少阴.
+    property var cast: [false, false, false, false, false, false]
     property var selectedDate: ChineseCalendar.now() // a wallClock
     property bool ganzhiMode: false
     property string monthText: ""
@@ -27,9 +30,9 @@ Flickable {
     // Anything entered since the form opened: a line, a moment, a ganzhi text.
     property bool datePicked: false
     readonly property bool edited: datePicked || monthText !== "" || dayText !== ""
-                                   || lines.some(l => l !== "shaoyin")
+                                   || lines.some(l => l !== "shaoyin") || cast.some(c => c)
 
-    signal finished(var lines, bool ganzhiMode, var date, var month, var day)
+    signal finished(var lines, bool ganzhiMode, var date, var month, var day, var cast)
     signal selectDate(var current)
 
     contentWidth: width
@@ -42,10 +45,28 @@ Flickable {
         const copy = lines.slice()
         copy[index] = kind
         lines = copy
+        markCast(index, index)
+    }
+
+    // Lines first…last (indexes, top first) count as cast.
+    function markCast(first, last) {
+        const copy = cast.slice()
+        for (let i = first; i <= last; ++i)
+            copy[i] = true
+        cast = copy
     }
 
     function resetLines() {
         lines = ["shaoyin", "shaoyin", "shaoyin", "shaoyin", "shaoyin", "shaoyin"]
+        cast = [false, false, false, false, false, false]
+    }
+
+    // The digits typed so far cast the lines from the bottom up; lines above them keep
+    // what they had.
+    function applyDigits(text) {
+        lines = LiuyaoCharts.applyDigits(lines, text)
+        if (text.length > 0)
+            markCast(6 - text.length, 5)
     }
 
     function tapLine(index, kind) {
@@ -72,9 +93,9 @@ Flickable {
         if (ganzhiMode && !validate())
             return
         if (ganzhiMode)
-            finished(lines, true, undefined, monthText, dayText)
+            finished(lines, true, undefined, monthText, dayText, cast)
         else
-            finished(lines, false, selectedDate, undefined, undefined)
+            finished(lines, false, selectedDate, undefined, undefined, cast)
     }
 
     // A picked date-time from the page's picker.
@@ -220,7 +241,7 @@ Flickable {
                             inputMethodHints: Qt.ImhDigitsOnly
                             maximumLength: 6
                             validator: RegularExpressionValidator { regularExpression: /[0-3]{0,6}/ }
-                            onTextEdited: input.lines = LiuyaoCharts.applyDigits(input.lines, text)
+                            onTextEdited: input.applyDigits(text)
                         }
                     }
                 }
@@ -238,6 +259,7 @@ Flickable {
                         Yao {
                             objectName: "line" + lineRow.index
                             yaoType: input.lines[lineRow.index]
+                            unset: !input.cast[lineRow.index]
                             yaoWidth: 120
                             readOnly: input.castingMode !== "manual"
                             onPicked: next => input.tapLine(lineRow.index, next)

@@ -10,6 +10,12 @@ Flickable {
     id: panel
 
     property var lines: []
+    // Which lines were cast; the others were read as 少阴, and the chart says which.
+    property var cast: [true, true, true, true, true, true]
+    readonly property var uncastLabels: {
+        const labels = LiuyaoCharts.labels()
+        return labels.filter((label, i) => cast !== undefined && cast !== null && cast[i] === false)
+    }
     property var date: undefined
     property string monthText: ""
     property string dayText: ""
@@ -42,7 +48,7 @@ Flickable {
             question: question.text,
             zhuaGua: chart.main.name,
             bianGua: chart.changed !== null ? chart.changed.name : null,
-            tags: tags.tags.slice(),
+            tags: tags.enteredTags,
             summary: summary.text
         })
     }
@@ -97,6 +103,15 @@ Flickable {
                     }
                 }
                 Item { Layout.preferredHeight: 8 }
+                Label {
+                    objectName: "uncastNote"
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 8
+                    visible: panel.uncastLabels.length > 0
+                    text: "未定的爻按少阴计：" + panel.uncastLabels.join("、")
+                    color: Theme.hint(panel.Material.theme === Material.Dark)
+                    wrapMode: Text.Wrap
+                }
                 GridLayout {
                     id: table
                     objectName: "lineTable"

@@ -49,7 +49,7 @@ Flickable {
     function trySave() {
         if (!validate())
             return false
-        save(tags.tags)
+        save(tags.enteredTags)
         return true
     }
 

@@ -11,6 +11,16 @@ Item {
 
     // The tags being edited, in order of entry; duplicates allowed.
     property var tags: []
+    // What a save stores: the chips, then whatever is still typed, split as typing would
+    // split it. A user who types "甲, 乙" and saves means both; a piece that is blank or
+    // already a tag adds nothing.
+    readonly property var enteredTags: {
+        const all = tags.slice()
+        for (const piece of piecesOf(input.text))
+            if (all.indexOf(piece) < 0)
+                all.push(piece)
+        return all
+    }
     readonly property alias input: input
 
     implicitHeight: Math.max(48, flow.height + 12)
@@ -28,6 +38,17 @@ Item {
             take(piece)
             return
         }
+    }
+
+    // The tags in a text by the rule above, applied to every piece again: "a, b" splits at
+    // the space into "a," and "b", and "a," at its comma; " b c" (a leading space) stays
+    // one tag "b c", as Enter would make it.
+    function piecesOf(text) {
+        for (const separator of [" ", ","])
+            if (text.indexOf(separator) > 0)
+                return text.split(separator).reduce((all, piece) => all.concat(piecesOf(piece)), [])
+        const piece = text.trim()
+        return piece === "" ? [] : [piece]
     }
 
     function take(piece) {

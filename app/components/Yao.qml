@@ -6,11 +6,14 @@ import App
 // One drawn line: three blocks 3 : 2 : 3, the middle one open for a yin line, then a
 // 20-wide slot with the moving mark. A tap reports the next kind in the cycle through
 // picked(); the owner decides what the line shows. A tappable line is reached by Tab (the
-// window's focus ring shows it) and Enter or Space act as a tap.
+// window's focus ring shows it) and Enter or Space act as a tap. A line not cast yet is
+// drawn as an outline with "未定" in it, so it never passes for a yin line.
 Item {
     id: yao
 
     property string yaoType: "shaoyin"
+    // Not cast yet: the owner reads it as yaoType, the user sees that nothing was cast.
+    property bool unset: false
     property bool readOnly: false
     property bool hideMark: false
     property real yaoWidth: 120
@@ -39,6 +42,7 @@ Item {
 
     Row {
         y: 5
+        visible: !yao.unset
         Rectangle { width: yao.yaoWidth * 3 / 8; height: yao.yaoWidth / 6; color: yao.darkColor }
         Rectangle {
             objectName: "middleBlock"
@@ -49,6 +53,24 @@ Item {
         Rectangle { width: yao.yaoWidth * 3 / 8; height: yao.yaoWidth / 6; color: yao.darkColor }
     }
 
+    Rectangle {
+        objectName: "unsetMark"
+        visible: yao.unset
+        y: 5
+        width: yao.yaoWidth
+        height: yao.yaoWidth / 6
+        radius: 2
+        color: "transparent"
+        border.width: 1
+        border.color: Theme.hint(yao.dark)
+        Label {
+            anchors.centerIn: parent
+            text: "未定"
+            font.pixelSize: Math.max(10, Math.min(14, parent.height - 4))
+            color: Theme.hint(yao.dark)
+        }
+    }
+
     Label {
         objectName: "moveMark"
         visible: !yao.hideMark
@@ -57,7 +79,7 @@ Item {
         height: yao.implicitHeight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        text: yao.yaoType === "laoyin" ? "✕" : yao.yaoType === "laoyang" ? "○" : ""
+        text: yao.unset ? "" : yao.yaoType === "laoyin" ? "✕" : yao.yaoType === "laoyang" ? "○" : ""
     }
 
     MouseArea {

@@ -28,7 +28,7 @@ Page {
         const same = leaveGuard.same
         if (record === null)
             return showingChart || personName !== "" || d.date !== undefined
-        const tags = panelLoader.item ? panelLoader.item.tagField.tags : d.tags
+        const tags = panelLoader.item ? panelLoader.item.tagField.enteredTags : d.tags
         return !same(d.name, record.name) || d.gender !== record.gender || !same(d.date, record.date)
             || d.isLunar !== record.isLunar || d.isSolar !== record.isSolar || !same(d.region, record.region)
             || !same(d.longitude, record.longitude) || !same(d.summary || "", record.summary || "")
@@ -37,7 +37,7 @@ Page {
 
     function saveNow() {
         if (panelLoader.item)
-            save(panelLoader.item.tagField.tags)
+            save(panelLoader.item.tagField.enteredTags)
     }
 
     function selectDateTime() {

@@ -15,6 +15,9 @@ Page {
     property bool showResult: record !== null
     property var lines: record !== null ? record.yaoList
                                         : ["shaoyin", "shaoyin", "shaoyin", "shaoyin", "shaoyin", "shaoyin"]
+    // Which lines the user cast; a stored record's lines all count as cast.
+    property var cast: record !== null ? [true, true, true, true, true, true]
+                                       : [false, false, false, false, false, false]
     readonly property bool recordIsGanzhi: record !== null && record.ganZhiDate !== undefined
                                            && record.ganZhiDate !== null && record.ganZhiDate !== ""
     property bool ganzhiMode: recordIsGanzhi
@@ -40,7 +43,7 @@ Page {
             return false
         return !same(panel.questionField.text, record.question || "")
             || !same(panel.summaryField.text, record.summary || "")
-            || !same(panel.tagField.tags, record.tags || [])
+            || !same(panel.tagField.enteredTags, record.tags || [])
     }
 
     function saveNow() {
@@ -48,8 +51,9 @@ Page {
             panel.trySave()
     }
 
-    function finish(newLines, ganzhi, dateTime, month, day) {
+    function finish(newLines, ganzhi, dateTime, month, day, newCast) {
         lines = newLines
+        cast = newCast !== undefined ? newCast : [true, true, true, true, true, true]
         ganzhiMode = ganzhi
         date = ganzhi ? undefined : dateTime
         monthText = ganzhi ? month : ""
@@ -111,11 +115,12 @@ Page {
         sourceComponent: LiuyaoInput {
             objectName: "liuyaoInput"
             lines: page.lines.slice()
+            cast: page.cast.slice()
             selectedDate: page.date !== undefined ? page.date : ChineseCalendar.now()
             ganzhiMode: page.ganzhiMode
             monthText: page.monthText
             dayText: page.dayText
-            onFinished: (l, g, d, m, dd) => page.finish(l, g, d, m, dd)
+            onFinished: (l, g, d, m, dd, c) => page.finish(l, g, d, m, dd, c)
             onSelectDate: current => dateTimePicker.openAt(current, false)
         }
     }
@@ -129,6 +134,7 @@ Page {
         sourceComponent: LiuyaoPanel {
             objectName: "liuyaoPanel"
             lines: page.lines
+            cast: page.cast
             date: page.ganzhiMode ? undefined : page.date
             monthText: page.monthText
             dayText: page.dayText

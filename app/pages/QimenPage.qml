@@ -29,7 +29,7 @@ Page {
         const same = leaveGuard.same
         if (qimen === null)
             return showResult || d.date !== undefined || d.randomDate !== undefined
-        const tags = panel ? panel.tagField.tags : d.tags
+        const tags = panel ? panel.tagField.enteredTags : d.tags
         return !same(d.date, qimen.date) || !same(d.randomDate, qimen.randomDate)
             || !same(d.question || "", qimen.question || "") || !same(d.summary || "", qimen.summary || "")
             || !same(tags, qimen.tags || [])

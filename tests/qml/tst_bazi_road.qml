@@ -220,7 +220,8 @@ TestCase {
         verify(closeIcon)
         mouseClick(closeIcon)
         compare(tags.tags, ["jia", "bing ding", "wu"])
-        keyClicks("notsaved")
+        // Text not yet ended by a separator is a tag too when the chart is saved.
+        keyClicks("ji")
 
         mouseClick(reveal(panel, find("saveButton", panel)))
         tryCompare(Router.stack, "depth", 1)
@@ -232,7 +233,7 @@ TestCase {
         const record = list.model.data(list.model.index(0, 0), 256) // the record role
         compare(record.name, "LiMing")
         compare(record.siZhu, "癸卯 乙丑 己卯 己巳")
-        compare(record.tags, ["jia", "bing ding", "wu"])
+        compare(record.tags, ["jia", "bing ding", "wu", "ji"])
         compare(record.longitude, 120)
         tryVerify(() => find("nameText", listPage()) !== null)
         compare(find("nameText", listPage()).text, "LiMing")

@@ -363,4 +363,79 @@ TestCase {
         tryCompare(Router.stack, "depth", 1)
         tryCompare(AppContainer, "liuyaoCount", 1)
     }
+
+    // Lines not cast yet are drawn unlike any cast line; "开始起卦" before all six are cast
+    // still casts, reads them as 少阴 and says so on the chart; "返回" keeps them uncast.
+    // `cast` lists the lines (index 0 at the top) the row casts; the digits and the taps
+    // cast 少阴 lines, which must still look cast.
+    function test_7_partlyCast_data() {
+        return [
+            { tag: "coins", mode: "coins", cast: [5, 4], note: "未定的爻按少阴计：六爻、五爻、四爻、三爻" },
+            { tag: "digits", mode: "digits", digits: "22", cast: [5, 4], note: "未定的爻按少阴计：六爻、五爻、四爻、三爻" },
+            { tag: "taps", mode: "taps", cast: [2], note: "未定的爻按少阴计：六爻、五爻、三爻、二爻、初爻" },
+            { tag: "six digits", mode: "digits", digits: "222222", cast: [0, 1, 2, 3, 4, 5], note: "" }
+        ]
+    }
+
+    function test_7_partlyCast(data) {
+        const page = openNew()
+        const input = page.input
+        const line = i => waitFind("line" + i, input)
+        // An uncast line shows its outline instead of the blocks a yin line is drawn with.
+        const showsUncast = i => {
+            const uncast = find("unsetMark", line(i)) !== null
+            compare(find("middleBlock", line(i)) === null, uncast, "line " + i + ": blocks or outline, not both")
+            return uncast
+        }
+        for (let i = 0; i < 6; ++i)
+            verify(showsUncast(i), "line " + i + " uncast at first")
+
+        if (data.mode === "coins") {
+            mouseClick(reveal(input, find("segment_随机", input)))
+            tryVerify(() => input.coinInput !== null)
+            input.coinInput.tosser.seed = 7
+            const toss = waitFind("tossButton", input)
+            for (let t = 0; t < data.cast.length; ++t) {
+                mouseClick(reveal(input, toss))
+                compare(toss.text, "停止")
+                mouseClick(toss)
+            }
+            compare(toss.text, "点击开始第3次摇卦")
+        } else if (data.mode === "digits") {
+            typeInto(input.digitsField, data.digits)
+        } else {
+            // Four taps go round to 少阴 again, now cast.
+            for (let t = 0; t < 4; ++t)
+                mouseClick(reveal(input, line(2)), 10, line(2).height / 2)
+            compare(input.lines[2], "shaoyin")
+        }
+
+        for (let i = 0; i < 6; ++i) {
+            const cast = data.cast.indexOf(i) >= 0
+            compare(showsUncast(i), !cast, "line " + i)
+        }
+        const lines = input.lines.slice()
+
+        mouseClick(reveal(input, find("startButton", input)))
+        tryVerify(() => page.panel !== null)
+        const panel = page.panel
+        compare(page.lines, lines)
+        for (let i = 0; i < 6; ++i)
+            if (data.cast.indexOf(i) < 0)
+                compare(page.lines[i], "shaoyin")
+        verify(find("mainTitle", panel).text !== "")
+        const note = find("uncastNote", panel)
+        if (data.note === "")
+            compare(note, null)
+        else
+            compare(note.text, data.note)
+
+        mouseClick(reveal(panel, find("backButton", panel)))
+        tryCompare(page, "showResult", false)
+        tryVerify(() => page.input !== null && page.input.opacity === 1)
+        for (let i = 0; i < 6; ++i)
+            compare(find("unsetMark", waitFind("line" + i, page.input)) !== null, data.cast.indexOf(i) < 0, "back: line " + i)
+        compare(page.input.lines, lines)
+        closePage(true)
+    }
 }

@@ -13,7 +13,7 @@ MyApp {
         Qt.callLater(() => {
             page.input.setDate(ChineseCalendar.makeDateTime(2024, 2, 10, 9, 30))
             page.input.digitsField.text = "012321"
-            page.input.lines = LiuyaoCharts.applyDigits(page.input.lines, "012321")
+            page.input.applyDigits("012321")
         })
     }
 }
