@@ -218,6 +218,7 @@ private:
     void reveal(QQuickItem *item);
     bool click(const QString &objectName, QObject *from = nullptr);
     void clickItem(QQuickItem *item);
+    void typeInto(const QString &objectName, const QString &text);
     void selectTab(int index);
     bool showsPage(const QString &objectName);
 
@@ -418,6 +419,17 @@ bool AppRunTest::click(const QString &objectName, QObject *from)
     return true;
 }
 
+void AppRunTest::typeInto(const QString &objectName, const QString &text)
+{
+    QQuickItem *field = nullptr;
+    if (!waitFor([&] { return (field = find(objectName)) != nullptr; },
+                 QStringLiteral("no visible \"%1\" to type into").arg(objectName)))
+        return;
+    clickItem(field);
+    for (const QChar c : text)
+        QTest::keyClick(m_window, c.toLatin1());
+}
+
 void AppRunTest::selectTab(int index)
 {
     QMetaObject::invokeMethod(navigation(), "select", Q_ARG(QVariant, index));
@@ -610,6 +622,7 @@ void AppRunTest::liuyaoScreens()
     settle();
     openEveryPopup(currentPage());
     clickOpensPopup(QStringLiteral("pageBack"));
+    typeInto(QStringLiteral("questionField"), QStringLiteral("run"));
     click(QStringLiteral("saveAction"));
     waitFor([&] { return depth() == 1; }, QStringLiteral("saving did not close the chart"));
     settle();
@@ -630,11 +643,7 @@ void AppRunTest::baziScreens()
     click(QStringLiteral("solarSwitch"));
     clickOpensPopup(QStringLiteral("regionButton"));
     click(QStringLiteral("solarSwitch"));
-    if (QQuickItem *name = find(QStringLiteral("nameField"))) {
-        clickItem(name);
-        for (const char key : {'R', 'u', 'n'})
-            QTest::keyClick(m_window, key);
-    }
+    typeInto(QStringLiteral("nameField"), QStringLiteral("Run"));
     click(QStringLiteral("startButton"));
     waitFor([&] { return find(QStringLiteral("baziPanel")) != nullptr; }, QStringLiteral("no BaZi chart"));
     settle();
@@ -659,7 +668,10 @@ void AppRunTest::qimenScreens()
     // The picker is built on its first use.
     clickOpensPopup(QStringLiteral("dateButton"));
     clickOpensPopup(QStringLiteral("timeButton"));
+    // A random moment, so the chart shows its fields too.
     click(QStringLiteral("dice"));
+    waitFor([&] { QQuickItem *text = find(QStringLiteral("randomText")); return text && !text->property("text").toString().isEmpty(); },
+            QStringLiteral("the die set no random moment"));
     click(QStringLiteral("startButton"));
     waitFor([&] { return find(QStringLiteral("qimenPanel")) != nullptr; }, QStringLiteral("no QiMen chart"));
     settle();
@@ -667,6 +679,7 @@ void AppRunTest::qimenScreens()
     for (const char *field : {"dateText", "timeText", "randomDateText", "randomTimeText"})
         clickOpensPopup(QString::fromLatin1(field));
     clickOpensPopup(QStringLiteral("pageBack"));
+    typeInto(QStringLiteral("questionField"), QStringLiteral("run"));
     click(QStringLiteral("saveAction"));
     waitFor([&] { return depth() == 1; }, QStringLiteral("saving did not close the chart"));
     settle();
@@ -729,7 +742,7 @@ void AppRunTest::everyOtherPopup()
     for (const QPointer<QObject> &popup : openables(m_window)) {
         if (popup && !m_visited.contains(popup) && !isShown(popup))
             openAndClose(popup);
-    }
+    }    qInfo("%lld popups and dialogs opened and closed in all", qint64(m_visited.size()));
 }
 
 int main(int argc, char *argv[])

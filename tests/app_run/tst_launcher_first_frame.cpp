@@ -37,9 +37,9 @@ private slots:
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         const QString err = QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(finished, qPrintable(QStringLiteral("no first frame within 60 s; stderr:\n") + err));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(process.exitCode() == 0, qPrintable(QStringLiteral("exit code %1; stderr:\n%2")
-                                                         .arg(process.exitCode()).arg(err)));
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 qPrintable(QStringLiteral("the start crashed or failed (exit code %1); stderr:\n%2")
+                                .arg(process.exitCode()).arg(err)));
         QVERIFY2(out.contains(QStringLiteral("first-frame")), qPrintable(out));
 
         QVERIFY2(err.trimmed().isEmpty(), qPrintable(QStringLiteral("standard error of the start:\n") + err));
