@@ -37,6 +37,7 @@ Item {
             topInset: 0
             bottomInset: 0
             implicitHeight: 32
+            implicitWidth: implicitContentWidth + leftPadding + rightPadding
             leftPadding: 8
             rightPadding: 8
             Material.foreground: Theme.accent(status.body.dark)
