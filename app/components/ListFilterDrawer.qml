@@ -20,6 +20,26 @@ Drawer {
     // The sort changed last leads; the other breaks ties.
     property bool dateSortLeads: false
 
+    readonly property bool dark: Material.theme === Material.Dark
+
+    // The rank of a sort choice: "主排序" filled with the accent, "次排序" outlined.
+    component SortRank: Label {
+        property bool leads: false
+        text: leads ? "主排序" : "次排序"
+        font.pixelSize: Qt.application.font.pixelSize - 2
+        color: leads ? Theme.onAccent(drawer.dark) : Theme.hint(drawer.dark)
+        leftPadding: 8
+        rightPadding: 8
+        topPadding: 2
+        bottomPadding: 2
+        background: Rectangle {
+            radius: height / 2
+            color: parent.leads ? Theme.accent(drawer.dark) : "transparent"
+            border.width: parent.leads ? 0 : 1
+            border.color: Theme.hint(drawer.dark)
+        }
+    }
+
     edge: Qt.RightEdge
     focus: true
     Overlay.modal: Rectangle { color: Theme.dim(drawer.Material.theme === Material.Dark) }
@@ -119,14 +139,31 @@ Drawer {
         Item { Layout.preferredHeight: 40 - 12 }
         Label { text: "排序条件"; font.pixelSize: 18; font.weight: Font.Medium }
 
-        Label { text: "按日期:" }
+        // Both choices always show a direction, so which of them orders the list first has
+        // to be said: the one the user touched last, as the list holder sorts.
+        Label {
+            objectName: "sortRule"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            color: Theme.hint(drawer.dark)
+            text: "最后点选的一项为主排序，另一项只在其相同时排序"
+        }
+        RowLayout {
+            spacing: 8
+            Label { text: "按日期:" }
+            SortRank { objectName: "dateSortRank"; leads: drawer.dateSortLeads }
+        }
         SegmentedChoice {
             objectName: "sortByDate"
             options: [{ text: "倒序", value: true, icon: "arrow_downward" }, { text: "顺序", value: false, icon: "arrow_upward" }]
             value: drawer.sortByDateDesc
             onActivated: value => { drawer.sortByDateDesc = value; drawer.dateSortLeads = true }
         }
-        Label { text: "按创建日期:" }
+        RowLayout {
+            spacing: 8
+            Label { text: "按创建日期:" }
+            SortRank { objectName: "createdSortRank"; leads: !drawer.dateSortLeads }
+        }
         SegmentedChoice {
             objectName: "sortByCreatedAt"
             options: [{ text: "倒序", value: true, icon: "arrow_downward" }, { text: "顺序", value: false, icon: "arrow_upward" }]

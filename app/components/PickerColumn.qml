@@ -47,6 +47,26 @@ Tumbler {
         Qt.callLater(settle)
     }
     Component.onCompleted: sync()
+
+    // The wheel's view glides to a new current entry over up to a second: right for a
+    // turn, wrong when the picker opens, where it ran through up to two thousand years
+    // before it showed the value. Shown, the wheel stands on its entry at once.
+    function showSelected() {
+        sync()
+        const kids = contentItem ? contentItem.children : []
+        let view = null
+        for (let i = 0; i < kids.length; ++i)
+            if (kids[i].highlightMoveDuration !== undefined)
+                view = kids[i]
+        if (!view || currentIndex < 0)
+            return
+        const duration = view.highlightMoveDuration
+        view.highlightMoveDuration = 0
+        positionViewAtIndex(currentIndex, Tumbler.Center)
+        view.highlightMoveDuration = duration
+    }
+    onVisibleChanged: if (visible) showSelected()
+    onHeightChanged: if (visible) showSelected()
     // Only a turn of the wheel reports a choice, not the wheel following `selected`.
     onCurrentIndexChanged: if (!syncing && !modelChanging && currentIndex !== selected && currentIndex >= 0 && currentIndex < itemCount) chosen(currentIndex)
 

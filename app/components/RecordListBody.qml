@@ -30,6 +30,21 @@ Item {
     }
 
     readonly property alias listView: listView
+    readonly property alias filterButton: filterButton
+    // The kind's filter options in force, read again whenever they are replaced.
+    property var options: AppContainer.fliterOptions.option(page.filterKind)
+    // A range is set, so the list may leave records out.
+    readonly property bool filterNarrows: options.dateRange !== undefined || options.createdAtRange !== undefined
+    // Anything other than how a kind starts: no range, newest created first.
+    readonly property bool filterActive: filterNarrows || !options.sortByDateDesc || !options.sortByCreatedAtDesc
+                                         || options.dateSortLeads
+    Connections {
+        target: AppContainer.fliterOptions
+        function onOptionChanged(type) {
+            if (type === bodyRoot.page.filterKind)
+                bodyRoot.options = AppContainer.fliterOptions.option(type)
+        }
+    }
     readonly property alias searchField: searchField
     readonly property bool dark: Material.theme === Material.Dark
     readonly property string searchText: page.searchController.text.trim()
@@ -105,14 +120,36 @@ Item {
                 font.family: Icons.family
                 font.pixelSize: 24
                 onClicked: page.openFilter()
-                Hint { text: "过滤与排序" }
+                Hint { text: bodyRoot.filterActive ? "过滤与排序（已更改）" : "过滤与排序" }
+                // Options other than the defaults are in force.
+                Rectangle {
+                    objectName: "filterActiveDot"
+                    visible: bodyRoot.filterActive
+                    x: parent.width - width - 8
+                    y: 8
+                    width: 10
+                    height: 10
+                    radius: 5
+                    color: Theme.accent(bodyRoot.dark)
+                    border.width: 2
+                    border.color: page.Material.backgroundColor
+                }
             }
         }
     }
 
+    // Built when a list is first filtered; a file of its own, like the no-match view.
+    Loader {
+        id: filterStatus
+        y: topBar.height
+        width: parent.width
+        active: bodyRoot.filterActive
+        Component.onCompleted: setSource(Qt.resolvedUrl("ListFilterStatus.qml"), { body: bodyRoot })
+    }
+
     Item {
         anchors.fill: parent
-        anchors.topMargin: topBar.height
+        anchors.topMargin: topBar.height + (filterStatus.item ? filterStatus.height : 0)
 
         // The progress ring, the failure and the no-match views are built only while they
         // show: most starts show the cards or the empty view, and nothing else.

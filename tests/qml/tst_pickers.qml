@@ -55,6 +55,23 @@ Item {
             return texts
         }
 
+        // The text of the entry in the middle of the wheel, where the selection shows.
+        function centredText(wheel) {
+            const stack = [wheel.contentItem]
+            const middle = wheel.contentItem.mapToItem(null, 0, wheel.contentItem.height / 2).y
+            while (stack.length) {
+                const item = stack.pop()
+                if (item.index !== undefined && item.text !== undefined && item.visible && item.parent) {
+                    const top = item.mapToItem(null, 0, 0).y
+                    if (top <= middle && middle < top + item.height)
+                        return item.text
+                }
+                for (let i = 0; i < item.children.length; ++i) stack.push(item.children[i])
+                if (item.contentItem && item.contentItem !== item) stack.push(item.contentItem)
+            }
+            return ""
+        }
+
         function openPicker(dateTime, lunar) {
             const picker = createTemporaryObject(pickerComponent, host)
             picker.openAt(dateTime, lunar)
@@ -84,6 +101,141 @@ Item {
             compare(picker.results.length, 1)
             compare(dayText(picker.results[0][0]), "2024-03-10")
             compare(dayText(picker.results[0][1]), "2024-03-20")
+        }
+
+        function openRange(range, from, to) {
+            const picker = createTemporaryObject(rangeComponent, host)
+            if (from)
+                picker.from = from
+            if (to)
+                picker.to = to
+            picker.openWith(range)
+            tryCompare(picker, "opened", true)
+            return picker
+        }
+        function shownMonth(picker) { return findChild(picker.contentItem, "shownMonth").text }
+
+        // Months and years by the buttons, the wheel over the days and the page keys.
+        function test_rangePaging_data() {
+            const button = name => picker => mouseClick(findChild(picker.contentItem, name))
+            const grid = picker => findChild(picker.contentItem, "monthGrid")
+            const wheel = (delta, modifiers) => picker => {
+                const g = grid(picker)
+                mouseWheel(g, g.width / 2, g.height / 2, 0, delta, Qt.NoButton, modifiers || Qt.NoModifier)
+            }
+            const key = (k, modifiers) => picker => keyClick(k, modifiers || Qt.NoModifier)
+            return [
+                { tag: "next month button", act: button("nextMonth"), shown: "2024年4月" },
+                { tag: "previous month button", act: button("previousMonth"), shown: "2024年2月" },
+                { tag: "next year button", act: button("nextYear"), shown: "2025年3月" },
+                { tag: "previous year button", act: button("previousYear"), shown: "2023年3月" },
+                { tag: "wheel down", act: wheel(-120), shown: "2024年4月" },
+                { tag: "wheel up", act: wheel(120), shown: "2024年2月" },
+                { tag: "two half notches", act: p => { wheel(-60)(p); wheel(-60)(p) }, shown: "2024年4月" },
+                { tag: "three notches up", act: wheel(360), shown: "2023年12月" },
+                { tag: "shift wheel down", act: wheel(-120, Qt.ShiftModifier), shown: "2025年3月" },
+                { tag: "page down", act: key(Qt.Key_PageDown), shown: "2024年4月" },
+                { tag: "page up", act: key(Qt.Key_PageUp), shown: "2024年2月" },
+                { tag: "shift page down", act: key(Qt.Key_PageDown, Qt.ShiftModifier), shown: "2025年3月" },
+                { tag: "shift page up", act: key(Qt.Key_PageUp, Qt.ShiftModifier), shown: "2023年3月" },
+                { tag: "page up from the days", act: p => { grid(p).forceActiveFocus(Qt.TabFocusReason); keyClick(Qt.Key_PageUp) },
+                  shown: "2024年2月" }
+            ]
+        }
+        function test_rangePaging(data) {
+            const picker = openRange([ChineseCalendar.makeDateTime(2024, 3, 5, 0, 0), ChineseCalendar.makeDateTime(2024, 3, 9, 0, 0)])
+            compare(shownMonth(picker), "2024年3月")
+            data.act(picker)
+            compare(shownMonth(picker), data.shown)
+            // Paging shows other days, it picks none.
+            compare(findChild(picker.contentItem, "rangeText").text, "2024-03-05 - 2024-03-09")
+        }
+
+        // Paging stops at the months of the allowed range, and the buttons say so.
+        function test_rangePagingStopsAtTheBounds() {
+            const picker = openRange(null, ChineseCalendar.makeDateTime(2024, 5, 1, 0, 0),
+                                     ChineseCalendar.makeDateTime(2025, 2, 10, 0, 0))
+            compare(shownMonth(picker), "2025年2月")
+            verify(!findChild(picker.contentItem, "nextMonth").enabled)
+            verify(!findChild(picker.contentItem, "nextYear").enabled)
+            keyClick(Qt.Key_PageDown)
+            compare(shownMonth(picker), "2025年2月")
+            keyClick(Qt.Key_PageUp, Qt.ShiftModifier)
+            compare(shownMonth(picker), "2024年5月")
+            verify(!findChild(picker.contentItem, "previousMonth").enabled)
+            verify(!findChild(picker.contentItem, "previousYear").enabled)
+            const grid = findChild(picker.contentItem, "monthGrid")
+            mouseWheel(grid, grid.width / 2, grid.height / 2, 0, 120)
+            compare(shownMonth(picker), "2024年5月")
+            mouseClick(findChild(picker.contentItem, "nextYear"))
+            compare(shownMonth(picker), "2025年2月")
+        }
+
+        // A range by keys alone: Tab reaches the days, the arrows walk them (across months),
+        // Enter and Space pick, and the focused day is marked.
+        function test_rangeByKeyboard() {
+            const picker = openRange([ChineseCalendar.makeDateTime(2024, 3, 5, 0, 0), ChineseCalendar.makeDateTime(2024, 3, 9, 0, 0)])
+            const grid = findChild(picker.contentItem, "monthGrid")
+            for (let i = 0; i < 8 && !grid.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(grid.activeFocus, "Tab reaches the days")
+            verify(grid.visualFocus)
+            compare(dayText(picker.cursor), "2024-03-05")
+            verify(findChild(grid, "day-2024-3-5").atCursor)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            compare(findChild(picker.contentItem, "rangeText").text, "2024-03-12 - —")
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Space)
+            compare(findChild(picker.contentItem, "rangeText").text, "2024-03-12 - 2024-03-14")
+            // Walking off the month shows the next one; a page keeps the day of the month.
+            for (let i = 0; i < 3; ++i)
+                keyClick(Qt.Key_Down)
+            compare(dayText(picker.cursor), "2024-04-04")
+            compare(shownMonth(picker), "2024年4月")
+            keyClick(Qt.Key_PageUp, Qt.ShiftModifier)
+            compare(dayText(picker.cursor), "2023-04-04")
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            compare(dayText(picker.cursor), "2023-03-31")
+            compare(shownMonth(picker), "2023年3月")
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            compare(findChild(picker.footer, "confirmButton").activeFocus, true)
+            keyClick(Qt.Key_Space)
+            compare(picker.results.length, 1)
+            compare(dayText(picker.results[0][0]), "2023-03-31")
+            compare(dayText(picker.results[0][1]), "2023-03-31")
+        }
+
+        // Opened, every wheel shows the value it opens on, standing still: no glide from
+        // the first entry through the years.
+        function test_wheelsOpenOnTheValue_data() {
+            return [{ tag: "gregorian", lunar: false, texts: ["2024年", "1月", "16日", "10时", "05分"] },
+                    { tag: "lunar", lunar: true, texts: ["2023年", "腊月", "初六", "10时", "05分"] }]
+        }
+        function test_wheelsOpenOnTheValue(data) {
+            const picker = createTemporaryObject(pickerComponent, host)
+            picker.openAt(ChineseCalendar.makeDateTime(2024, 1, 16, 10, 5), data.lunar)
+            tryCompare(picker, "opened", true)
+            const names = ["yearColumn", "monthColumn", "dayColumn", "hourColumn", "minuteColumn"]
+            for (let i = 0; i < names.length; ++i) {
+                const wheel = column(picker, names[i])
+                verify(!wheel.moving, names[i] + " stands still")
+                compare(centredText(wheel), data.texts[i], names[i])
+            }
+            // Opened again on another value, from where it stood.
+            picker.close()
+            tryCompare(picker, "visible", false)
+            picker.openAt(ChineseCalendar.makeDateTime(1900, 12, 31, 23, 59), false)
+            tryCompare(picker, "opened", true)
+            compare(centredText(column(picker, "yearColumn")), "1900年")
+            compare(centredText(column(picker, "dayColumn")), "31日")
+            verify(!column(picker, "yearColumn").moving)
         }
 
         // At the last moment every wheel offers nothing beyond it, so what is shown is what
