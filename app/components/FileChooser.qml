@@ -131,7 +131,9 @@ AppDialog {
     FolderModel {
         id: folderModel
         nameFilters: chooser.filters.length > 0 ? chooser.filters[Math.min(chooser.filterIndex, chooser.filters.length - 1)].patterns : []
-        onListed: list.currentIndex = count > 0 ? 0 : -1
+        // In save mode no row is current until the list takes the keys: a highlighted
+        // row under a typed name would look like the file being chosen.
+        onListed: list.currentIndex = count > 0 && (!chooser.saveMode || list.activeFocus) ? 0 : -1
     }
 
     // The question before a file is replaced.
@@ -141,6 +143,8 @@ AppDialog {
         property string path
         // Held in a property it has no visual parent of its own to find the overlay from.
         parent: chooser.parent
+        // A long file name would otherwise widen the question past the chooser.
+        width: Math.min(chooser.width - 32, 420)
         title: "替换文件"
         onConfirmed: chooser.finish(path)
         onClosed: if (chooser.opened) nameField.forceActiveFocus(Qt.TabFocusReason)
@@ -263,6 +267,7 @@ AppDialog {
                     }
                 }
 
+                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
                 onCurrentIndexChanged: {
                     // Moving onto a file in save mode proposes its name, as a click does.
                     const entry = folderModel.entry(currentIndex)
@@ -335,8 +340,7 @@ AppDialog {
             Layout.fillWidth: true
 
             Label {
-                text: "文件名"
-                visible: chooser.saveMode
+                text: chooser.saveMode ? "文件名" : "文件类型"
             }
             TextField {
                 id: nameField
@@ -348,17 +352,16 @@ AppDialog {
                 onTextEdited: chooser.problem = ""
                 onAccepted: chooser.accept()
             }
-            Item {
-                visible: !chooser.saveMode
-                Layout.fillWidth: true
-            }
             ComboBox {
+                Layout.alignment: Qt.AlignRight
+                Layout.fillWidth: !chooser.saveMode
+                Layout.maximumWidth: implicitWidth
                 objectName: "chooserFilter"
                 visible: chooser.filters.length > 1
                 model: chooser.filters.map(f => f.label)
                 currentIndex: chooser.filterIndex
                 Accessible.name: "文件类型"
-                Layout.preferredWidth: Math.min(implicitWidth, 200)
+                implicitContentWidthPolicy: ComboBox.WidestText
                 onActivated: index => chooser.filterIndex = index
             }
         }
