@@ -11,7 +11,7 @@ PACKAGES=(
     qt6-translations-l10n
     qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtqml-models
     qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-layouts
-    qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-dialogs
+    qml6-module-qtquick-controls qml6-module-qtquick-templates
     qml6-module-qtquick-shapes qml6-module-qtcore qml6-module-qttest
     libgl-dev libvulkan-dev libxkbcommon-dev libfontconfig-dev
     libsqlite3-dev liberfa-dev libnova-dev qcoro-qt6-dev

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import App
 
@@ -22,10 +21,9 @@ Page {
     property int clearing: 0
 
     function _downloadTemplateFile() {
-        templateDialog.selectedFile = DataExchange.suggestedFile("template.xlsx")
-        templateDialog.open()
+        templateDialog.openAt(DataExchange.suggestedFile("template.xlsx"))
     }
-    function _importExcel() { workbookDialog.open() }
+    function _importExcel() { workbookDialog.openAt("") }
     function askClear(index) {
         clearing = index
         clearDialog.title = "清空" + kinds[index].label + "数据"
@@ -124,19 +122,18 @@ Page {
         text: "确定要清空数据吗？"
         onConfirmed: page.clearKind(page.clearing)
     }
-    FileDialog {
+    FileChooser {
         id: templateDialog
         title: "保存模板文件"
-        fileMode: FileDialog.SaveFile
+        saveMode: true
         defaultSuffix: "xlsx"
-        nameFilters: ["Excel 文件 (*.xlsx)"]
-        onAccepted: page.saveTemplateTo(selectedFile)
+        filters: [{ label: "Excel 文件 (*.xlsx)", patterns: ["*.xlsx"] }]
+        onChosen: file => page.saveTemplateTo(file)
     }
-    FileDialog {
+    FileChooser {
         id: workbookDialog
         title: "选择Excel源文件"
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Excel 文件 (*.xlsx)"]
-        onAccepted: page.importFrom(selectedFile)
+        filters: [{ label: "Excel 文件 (*.xlsx)", patterns: ["*.xlsx"] }, { label: "所有文件", patterns: [] }]
+        onChosen: file => page.importFrom(file)
     }
 }

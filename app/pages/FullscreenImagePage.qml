@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import App
 
@@ -16,8 +15,7 @@ Page {
     readonly property string fileName: image.substring(image.lastIndexOf("/") + 1)
 
     function _saveImage() {
-        saveDialog.selectedFile = DataExchange.suggestedFile(fileName)
-        saveDialog.open()
+        saveDialog.openAt(DataExchange.suggestedFile(fileName))
     }
     function saveTo(url) {
         const failure = DataExchange.saveResource(":/qt/qml/App/" + image, url)
@@ -52,12 +50,12 @@ Page {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: saveDialog
         title: "保存二维码"
-        fileMode: FileDialog.SaveFile
+        saveMode: true
         defaultSuffix: "png"
-        nameFilters: ["图片 (*.png)"]
-        onAccepted: page.saveTo(selectedFile)
+        filters: [{ label: "图片 (*.png)", patterns: ["*.png"] }]
+        onChosen: file => page.saveTo(file)
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import App
 
@@ -23,10 +22,9 @@ Page {
     function _checkUpdate() { Qt.openUrlExternally(AboutLinks.productHome) }
 
     function _exportDBFile() {
-        backupDialog.selectedFile = DataExchange.suggestedFile(DataExchange.backupFileName())
-        backupDialog.open()
+        backupDialog.openAt(DataExchange.suggestedFile(DataExchange.backupFileName()))
     }
-    function _importDBFile() { restoreDialog.open() }
+    function _importDBFile() { restoreDialog.openAt("") }
 
     // The steps after a dialog, apart so that tests can run them on a chosen path.
     function exportTo(url) {
@@ -140,17 +138,18 @@ Page {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: backupDialog
         title: "备份数据"
-        fileMode: FileDialog.SaveFile
-        nameFilters: ["数据库文件 (*.vesk)"]
-        onAccepted: page.exportTo(selectedFile)
+        saveMode: true
+        defaultSuffix: "vesk"
+        filters: [{ label: "数据库文件 (*.vesk)", patterns: ["*.vesk"] }]
+        onChosen: file => page.exportTo(file)
     }
-    FileDialog {
+    // Any file: a backup renamed by hand is still listed, and refused with a reason.
+    FileChooser {
         id: restoreDialog
         title: "选择备份文件"
-        fileMode: FileDialog.OpenFile
-        onAccepted: page.importFrom(selectedFile)
+        onChosen: file => page.importFrom(file)
     }
 }

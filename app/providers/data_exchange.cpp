@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -148,10 +149,45 @@ QString DataExchange::saveResource(const QString &resource, const QUrl &target)
     return {};
 }
 
-QUrl DataExchange::suggestedFile(const QString &name)
+namespace {
+
+QString downloadFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QUrl::fromLocalFile(QDir(folder).filePath(name));
+    const QString download = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return !download.isEmpty() && QFileInfo(download).isDir() ? download : QDir::homePath();
+}
+
+} // namespace
+
+QString DataExchange::liveStorePath() const
+{
+    RecordStoreHandle *handle = m_container->recordStore();
+    return QDir::cleanPath(QDir(handle->documentsDirectory()).filePath(handle->currentDBName() + kExtension));
+}
+
+QUrl DataExchange::suggestedFile(const QString &name) const
+{
+    QString path = QDir::cleanPath(QDir(startFolder()).filePath(name));
+    // The backup offered over the store it copies would only be refused.
+    if (path == liveStorePath())
+        path = QDir::cleanPath(QDir(downloadFolder()).filePath(name));
+    if (path == liveStorePath())
+        path = QDir::cleanPath(QDir::home().filePath(name));
+    return QUrl::fromLocalFile(path);
+}
+
+QString DataExchange::startFolder() const
+{
+    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
+        return m_lastFolder;
+    return downloadFolder();
+}
+
+void DataExchange::rememberFolder(const QString &folder)
+{
+    const QString path = folder.startsWith(u"file:") ? QUrl(folder).toLocalFile() : folder;
+    if (!path.isEmpty())
+        m_lastFolder = QDir::cleanPath(path);
 }
 
 QString DataExchange::backupFileName() const

@@ -37,8 +37,14 @@ public:
     // Writes the resource `resource` (a qrc path) to `target`; "" or the failure.
     Q_INVOKABLE QString saveResource(const QString &resource, const QUrl &target);
 
-    // Where a save dialog proposes to put a file called `name`: the user's documents folder.
-    Q_INVOKABLE static QUrl suggestedFile(const QString &name);
+    // Where a save dialog proposes to put a file called `name`: in `startFolder()`, or in
+    // the download folder (then home) when that would be the store file in use.
+    Q_INVOKABLE QUrl suggestedFile(const QString &name) const;
+    // The folder a file chooser opens on: the last folder a file was chosen in during this
+    // run while it still exists, else the user's download folder, else home.
+    Q_INVOKABLE QString startFolder() const;
+    // Remembers the folder of a chosen file (a local path or file URL) for `startFolder`.
+    Q_INVOKABLE void rememberFolder(const QString &folder);
 
     // "<current store name>.vesk", the name a backup is offered under.
     Q_INVOKABLE QString backupFileName() const;
@@ -54,7 +60,10 @@ signals:
 private:
     void finishImport(int id, const QVariantMap &result);
 
+    QString liveStorePath() const;
+
     AppContainer *m_container;
+    QString m_lastFolder;
     int m_lastImport = 0;
     QHash<int, QJSValue> m_importDone; // the callbacks of the imports under way
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <cstdio>
@@ -113,27 +114,64 @@ void quickCheckStoreFile(const QString &path)
         throw StoreError(QStringLiteral("数据库文件已损坏：%1").arg(problems.mid(0, 3).join(QStringLiteral("；"))));
 }
 
+namespace {
+
+// The checks name the file they read, which during a restore is the copy beside the
+// store ("<ms>.vesk.importing"); the user knows only the file chosen. A message that
+// still carries SQLite's or the system's English after that gets a Chinese one instead.
+QString aboutChosen(const QString &message, const QString &checking, const QString &chosenPath, const QString &otherwise)
+{
+    const QString shown = QStringLiteral("“%1”").arg(QFileInfo(chosenPath).fileName());
+    QString text = message;
+    text.replace(QStringLiteral(" %1 ").arg(checking), shown);
+    text.replace(checking, shown);
+    static const QRegularExpression english(QStringLiteral("[A-Za-z]{2,}[ ,.:;][ ]?[A-Za-z]{2,}"));
+    const QString withoutName = QString(text).remove(shown);
+    return withoutName.contains(english) ? otherwise : text;
+}
+
+} // namespace
+
 QString importStoreFile(const QString &chosenPath, const QString &documentsDir, qint64 nowMs)
 {
     const QString name = QString::number(nowMs);
     const QString finalPath = QDir(documentsDir).filePath(name + QStringLiteral(".vesk"));
     const QString checking = finalPath + QStringLiteral(".importing");
+    const QString shown = QStringLiteral("文件“%1”").arg(QFileInfo(chosenPath).fileName());
     if (QFileInfo::exists(finalPath))
-        throw StoreError(QStringLiteral("文件 %1 已存在，请稍后再试").arg(finalPath));
+        throw StoreError(QStringLiteral("同名的数据库文件已存在，请稍后再试"));
+    if (!QFileInfo(chosenPath).isFile())
+        throw StoreError(QStringLiteral("%1不存在或不是文件").arg(shown));
     QFile::remove(checking);
-    if (!QFile::copy(chosenPath, checking))
-        throw StoreError(QStringLiteral("无法复制文件 %1").arg(chosenPath));
+    if (!QFile::copy(chosenPath, checking)) {
+        QFile::remove(checking);
+        throw StoreError(QStringLiteral("无法读取%1").arg(shown));
+    }
     auto discard = [&] {
         QFile::remove(checking);
         QFile::remove(checking + QStringLiteral("-journal"));
     };
+    // The copy is what will be used, so the copy is what is checked: the header (not
+    // SQLite, another program's, a newer schema), every page, then the store's own
+    // open (tables, conversion from older schema versions).
     try {
-        // The copy is what will be used, so the copy is what is checked: the header (not
-        // SQLite, another program's, a newer schema), every page, then the store's own
-        // open (tables, conversion from older schema versions).
         RecordStore::checkFileHeader(checking);
+    } catch (const StoreError &e) {
+        discard();
+        throw StoreError(aboutChosen(e.message(), checking, chosenPath, QStringLiteral("无法读取%1").arg(shown)));
+    }
+    try {
         quickCheckStoreFile(checking);
+    } catch (const StoreError &) {
+        discard();
+        throw StoreError(QStringLiteral("%1已损坏，无法导入").arg(shown));
+    }
+    try {
         RecordStore::open(checking).reset();
+    } catch (const StoreError &e) {
+        discard();
+        throw StoreError(aboutChosen(e.message(), checking, chosenPath,
+                                     QStringLiteral("%1无法作为本应用的数据库打开，可能已损坏").arg(shown)));
     } catch (...) {
         discard();
         throw;

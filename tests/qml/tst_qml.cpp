@@ -1,6 +1,7 @@
 #include "main.h"
 #include "providers/app_container.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QQmlContext>
@@ -41,6 +42,30 @@ public:
     }
 };
 
+// Files the chooser's tests make and compare; QML cannot write or hash a file.
+class TestFiles : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE static bool makeFolder(const QString &path) { return QDir().mkpath(path); }
+    Q_INVOKABLE static bool removeFolder(const QString &path) { return QDir(path).removeRecursively(); }
+    Q_INVOKABLE static bool write(const QString &path, const QString &text)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+    }
+    // The SHA-256 of the file in hex, "" when it cannot be read.
+    Q_INVOKABLE static QString hash(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QCryptographicHash sha(QCryptographicHash::Sha256);
+        sha.addData(&file);
+        return QString::fromLatin1(sha.result().toHex());
+    }
+    Q_INVOKABLE static QString homePath() { return QDir::homePath(); }
+};
+
 // Each test file runs in its own process with a fresh documents directory, so the store
 // the screens open is a real file that no other test sees.
 class Setup : public QObject {
@@ -73,11 +98,13 @@ public slots:
             QStringLiteral(TESSORY_VERSION "(" TESSORY_BUILD_NUMBER ")"));
         engine->rootContext()->setContextProperty(QStringLiteral("documentsPath"), m_documents.path());
         engine->rootContext()->setContextProperty(QStringLiteral("workbooks"), &m_workbooks);
+        engine->rootContext()->setContextProperty(QStringLiteral("files"), &m_files);
     }
 
 private:
     QTemporaryDir m_documents;
     TestWorkbooks m_workbooks;
+    TestFiles m_files;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tessory, Setup)

@@ -166,6 +166,7 @@ private slots:
         QTest::newRow("missing table") << "no-table" << "缺少数据表";
         QTest::newRow("truncated backup") << "truncated" << "损坏";
         QTest::newRow("flipped page bytes") << "flipped" << "损坏";
+        QTest::newRow("gone before the restore") << "missing" << "不存在";
     }
 
     void badFilesAreRefusedWithNothingChanged()
@@ -187,6 +188,8 @@ private slots:
         } else if (kind == "empty") {
             QFile f(chosen);
             QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == "missing") {
+            // chosen, then moved away before it was read
         } else if (kind == "foreign") {
             execSql(chosen, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'x')");
         } else {
@@ -213,6 +216,12 @@ private slots:
 
         const QString error = errorOf([&] { importStoreFile(chosen, m_docs, 1'734'000'000'000); });
         QVERIFY2(error.contains(message), qPrintable(error));
+        // The refusal names the file the user chose, never the copy being checked, and
+        // says the rest in Chinese (no SQLite or system English).
+        QVERIFY2(error.contains(QStringLiteral("“%1.vesk”").arg(kind)), qPrintable(error));
+        QVERIFY2(!error.contains(m_docs) && !error.contains(".importing"), qPrintable(error));
+        QVERIFY2(!QString(error).remove(kind + ".vesk").contains(QRegularExpression("[A-Za-z]{2,}[ ,.:;]+[A-Za-z]{2,}")),
+                 qPrintable(error));
         QCOMPARE(fileHash(m_store), storeHash);
         QCOMPARE(fileHash(chosen), chosenHash);
         QCOMPARE(docsListing(), listing);

@@ -16,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -49,8 +50,20 @@ int main(int argc, char *argv[])
     tessory::prepareApplication();
     container->updateTheme(parser.isSet("dark") ? 2 : 1);
 
+    // A folder of a few made-up entries for the file chooser's scenes, the same on every
+    // machine.
+    const QString sceneFolder = QDir(documents.path()).filePath(QStringLiteral("文件"));
+    for (const char *folder : {"2024 备份", "工作记录"})
+        QDir().mkpath(QDir(sceneFolder).filePath(QString::fromUtf8(folder)));
+    for (const char *file : {"template.xlsx", "六爻记录 2025.xlsx", "default.vesk", "手机备份 2025-03-01.vesk", "wechat.png", "说明.txt"}) {
+        QFile f(QDir(sceneFolder).filePath(QString::fromUtf8(file)));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("x");
+    }
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.rootContext()->setContextProperty(QStringLiteral("sceneFolder"), sceneFolder);
     const QString scene = args.at(0);
     QQuickWindow *window = nullptr;
     if (scene == QLatin1String("app")) {

@@ -1,0 +1,17 @@
+import QtQuick
+import App
+
+// The file chooser in open mode (the workbook import's: folders and *.xlsx), over a folder
+// of a few entries.
+MyApp {
+    Component {
+        id: pageComponent
+        ExcelImportPage {}
+    }
+    Component.onCompleted: Qt.callLater(setUp)
+    function setUp() {
+        navigation().select(3)
+        DataExchange.rememberFolder(sceneFolder)
+        Router.push(pageComponent)._importExcel()
+    }
+}
