@@ -24,11 +24,13 @@ Rectangle {
     function follow() {
         if (!shown || !parent)
             return
-        const p = target.mapToItem(parent, 0, 0)
-        x = p.x - 3
-        y = p.y - 3
-        width = target.width + 6
-        height = target.height + 6
+        // The bounds as shown: the back arrow is a turned button, whose own corner lies
+        // elsewhere on screen.
+        const r = target.mapToItem(parent, 0, 0, target.width, target.height)
+        x = r.x - 3
+        y = r.y - 3
+        width = r.width + 6
+        height = r.height + 6
     }
     onTargetChanged: follow()
     onShownChanged: follow()
