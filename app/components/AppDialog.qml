@@ -34,6 +34,10 @@ Dialog {
         if (!back || !back.visible || !back.enabled || (Router.stack && Router.stack.busy))
             return
         back.forceActiveFocus(openerReason)
+        // The popup may have handed it back already, as a popup's focus: the ring then
+        // would not show where it showed before.
+        if (back.activeFocus && back.focusReason !== undefined)
+            back.focusReason = openerReason
     }
 
     property Shortcut backKey: Shortcut {

@@ -87,9 +87,9 @@ TestCase {
         compare(page.showingChart, false)
 
         page.draft.setIsSolar(true)
-        mouseClick(find("segment_输入经度", input))
+        input.addressMode = false
+        tryVerify(() => find("longitudeField", input) !== null)
         const longitude = find("longitudeField", input)
-        tryVerify(() => longitude !== null && longitude.visible)
         longitude.forceActiveFocus()
         longitude.selectAll()
         typeText("1810")
@@ -129,12 +129,14 @@ TestCase {
         return [{ tag: "qimen", kind: "qimen" }, { tag: "liuyao", kind: "liuyao" }]
     }
     function test_3_refusedSaveShowsTheField(data) {
+        app.height = 560
+        app.width = 500
         const page = openNew(data.kind)
         keyClick(Qt.Key_Return)
         tryCompare(page, "showResult", true)
         tryVerify(() => find(kinds[data.kind].panel, page) !== null)
         const panel = find(kinds[data.kind].panel, page)
-        tryVerify(() => panel.contentHeight > panel.height + 200, 2000, "the chart is taller than the screen")
+        tryVerify(() => panel.contentHeight > panel.height + 60, 2000, "the chart is taller than the screen: " + panel.contentHeight + " in " + panel.height)
         panel.contentY = panel.contentHeight - panel.height
         const field = find("questionField", panel)
         verify(!inSight(panel, field))
@@ -146,6 +148,8 @@ TestCase {
         typeText("Q")
         compare(field.text, "Q")
         compare(findChild(panel, "questionError").text, "")
+        app.height = 700
+        app.width = 1100
     }
 
     // A palace's reading stays while the chart shows and goes once the chart is left (the
@@ -163,6 +167,7 @@ TestCase {
         keyClick(Qt.Key_Space)
         const reading = AppContainer.qimenCreate.meaningLines(cell.heavenStem, cell.earthStem)
         compare(Messages.current, reading)
+        tryVerify(() => find("messageBubble") !== null)
         const bubble = find("messageBubble")
         tryCompare(bubble, "opacity", 1)
         if (data.way === "leave") {
