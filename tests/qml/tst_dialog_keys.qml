@@ -41,18 +41,18 @@ TestCase {
     }
     function listPage(tab) { return app.navigation().pages.children[tab] }
 
-    // The window's ring shows and frames the item as it is drawn (turned or not): around
-    // its bounds, centred on them, a few pixels out.
+    // The window's ring shows and frames the item as it is drawn (turned or not): each side
+    // a few pixels out from the item's, or on the window's edge where the item meets it.
     function verifyRingAround(item) {
         const ring = find("focusRing")
         verify(ring !== null, "focus ring shows")
         const r = item.mapToItem(ring.parent, 0, 0, item.width, item.height)
-        tryVerify(() => ring.x <= r.x && ring.y <= r.y && ring.x + ring.width >= r.x + r.width
-                  && ring.y + ring.height >= r.y + r.height, 1000,
+        const gaps = () => [r.x - ring.x, r.y - ring.y, ring.x + ring.width - r.x - r.width,
+                            ring.y + ring.height - r.y - r.height]
+        tryVerify(() => gaps().every(g => g >= 0 && g <= 4), 1000,
                   "ring " + [ring.x, ring.y, ring.width, ring.height] + " around " + [r.x, r.y, r.width, r.height])
-        verify(Math.abs(ring.x + ring.width / 2 - (r.x + r.width / 2)) < 1)
-        verify(Math.abs(ring.y + ring.height / 2 - (r.y + r.height / 2)) < 1)
-        verify(ring.width <= r.width + 8 && ring.height <= r.height + 8)
+        verify(ring.x >= 0 && ring.y >= 0 && ring.x + ring.width <= ring.parent.width
+               && ring.y + ring.height <= ring.parent.height, "the ring stays in the window")
     }
 
     function initTestCase() {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import App
 import "BaziFixtures.js" as Fixtures
 
@@ -17,7 +18,8 @@ MyApp {
         d.setName(record.name)
         d.setDate(record.date)
         d.start()
-        const page = Router.push(pageComponent, { record: d.draft, showingChart: true })
+        // At once, without the slide: the ring is shot where the page comes to rest.
+        const page = Router.stack.push(pageComponent, { record: d.draft, showingChart: true }, StackView.Immediate)
         Qt.callLater(() => focusSave(page))
     }
     function focusSave(page) {
