@@ -53,22 +53,35 @@ Flickable {
         return /^-?(\d+\.?\d*|\.\d+)$/.test(text)
     }
 
-    function validate() {
+    // What is wrong with each entry, or "".
+    function nameProblem() {
         // A name of spaces only is no name.
-        nameError = (nameField.text.trim().length === 0) ? "命主不能为空" : ""
-        longitudeError = ""
-        addressError = ""
-        if (draft.isSolar && !addressMode) {
-            const text = longitudeField.text
-            if (text.length === 0)
-                longitudeError = "经度不能为空"
-            else if (!readsAsNumber(text))
-                longitudeError = "经度必须为数字"
-            else if (Number(text) < -180 || Number(text) > 180)
-                longitudeError = "经度必须在-180~180之间"
-        }
-        if (draft.isSolar && addressMode && draft.region === undefined)
-            addressError = "请选择出生地址"
+        return nameField.text.trim().length === 0 ? "命主不能为空" : ""
+    }
+    function longitudeProblem() {
+        if (!draft.isSolar || addressMode)
+            return ""
+        const text = longitudeField.text
+        if (text.length === 0)
+            return "经度不能为空"
+        if (!readsAsNumber(text))
+            return "经度必须为数字"
+        if (Number(text) < -180 || Number(text) > 180)
+            return "经度必须在-180~180之间"
+        return ""
+    }
+
+    function validate() {
+        nameError = nameProblem()
+        longitudeError = longitudeProblem()
+        addressError = draft.isSolar && addressMode && draft.region === undefined ? "请选择出生地址" : ""
+        // The first refused entry shows, focused.
+        if (nameError !== "")
+            Keyboard.focusInView(input, nameField)
+        else if (longitudeError !== "")
+            Keyboard.focusInView(input, longitudeField)
+        else if (addressError !== "")
+            Keyboard.focusInView(input, regionButton)
         return nameError === "" && longitudeError === "" && addressError === ""
     }
 
@@ -143,7 +156,12 @@ Flickable {
                     placeholderTextColor: Theme.hint(input.Material.theme === Material.Dark)
                     text: input.draft.name !== undefined ? input.draft.name : ""
                     selectByMouse: true
-                    onTextEdited: input.draft.setName(text)
+                    onTextEdited: {
+                        input.draft.setName(text)
+                        // A shown error goes as soon as the entry is right.
+                        if (input.nameError !== "")
+                            input.nameError = input.nameProblem()
+                    }
                 }
                 ErrorText { objectName: "nameError"; text: input.nameError }
 
@@ -183,6 +201,7 @@ Flickable {
                         FormRow {
                             label: "出生地址"
                             Button {
+                                id: regionButton
                                 objectName: "regionButton"
                                 flat: true
                                 text: input.draft.region === undefined ? "点击选择"
@@ -218,6 +237,8 @@ Flickable {
                                     text = filtered
                                 if (input.readsAsNumber(filtered))
                                     input.draft.setLongitude(Number(filtered))
+                                if (input.longitudeError !== "")
+                                    input.longitudeError = input.longitudeProblem()
                             }
                         }
                         ErrorText { objectName: "longitudeError"; text: input.longitudeError }

@@ -24,6 +24,7 @@ QuorCard {
     date: model.date
     isLunar: model.isLunar === true
     onTap: ListView.view.openRecord(model.record)
+    focusShown: ListView.isCurrentItem && ListView.view.keyFocus
 
     tappable: true
 

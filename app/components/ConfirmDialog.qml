@@ -4,7 +4,9 @@ import QtQuick.Controls.Material
 import App
 
 // A question with "取消" and "确定"; "确定" emits confirmed() and closes the dialog.
-// Enter confirms, Esc and Alt+Left cancel.
+// The question mostly guards something that cannot be undone, so it opens with "取消"
+// focused: Enter right away keeps everything, Tab then Enter confirms. Enter presses the
+// focused button; Esc and Alt+Left cancel.
 AppDialog {
     id: confirm
 
@@ -21,22 +23,20 @@ AppDialog {
     }
 
     footer: DialogButtonBox {
-        Button { objectName: "cancelButton"; text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button {
-            id: okButton
+        DialogButton {
+            id: cancelButton
+            objectName: "cancelButton"
+            text: "取消"
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        DialogButton {
             objectName: "okButton"
             text: "确定"
-            flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
         onAccepted: { confirm.confirmed(); confirm.close() }
         onRejected: confirm.close()
     }
 
-    onOpened: okButton.forceActiveFocus(Qt.TabFocusReason)
-    property Shortcut enterKey: Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: confirm.opened
-        onActivated: { confirm.confirmed(); confirm.close() }
-    }
+    onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
 }

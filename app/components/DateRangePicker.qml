@@ -238,11 +238,10 @@ AppDialog {
     }
 
     footer: DialogButtonBox {
-        Button { text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button {
+        DialogButton { objectName: "cancelButton"; text: "取消"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        DialogButton {
             objectName: "confirmButton"
             text: "确定"
-            flat: true
             enabled: picker.start !== null
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }

@@ -258,15 +258,14 @@ AppDialog {
     }
 
     footer: DialogButtonBox {
-        Button {
+        DialogButton {
+            objectName: "cancelButton"
             text: "取消"
-            flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
-        Button {
+        DialogButton {
             objectName: "confirmButton"
             text: "确定"
-            flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
         onAccepted: picker.confirm()

@@ -5,6 +5,15 @@ import QtQuick
 // does: Enter, Return and Space. Such a target also claims Enter before the window's
 // shortcuts see it, so that a screen-wide "Enter starts" leaves a focused target alone.
 QtObject {
+    // Focuses an entry of a scrolling form, first scrolling the form so the entry shows: a
+    // refused entry is where the typing goes next, even when the form was scrolled away.
+    function focusInView(flickable, item) {
+        const top = item.mapToItem(flickable.contentItem, 0, 0).y
+        if (top < flickable.contentY || top + item.height > flickable.contentY + flickable.height)
+            flickable.contentY = Math.max(0, Math.min(top - 48, flickable.contentHeight - flickable.height))
+        item.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     function activates(event) {
         const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
         return plain && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)

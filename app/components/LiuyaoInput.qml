@@ -174,7 +174,12 @@ Flickable {
                                 suffix: "月"
                                 text: input.monthText
                                 suggest: t => LiuyaoCharts.monthSuggestions(t)
-                                onTextChanged: input.monthText = text
+                                onTextChanged: {
+                                    input.monthText = text
+                                    // A shown error goes as soon as the entry is right.
+                                    if (input.monthError !== "")
+                                        input.monthError = LiuyaoCharts.validateMonth(text)
+                                }
                             }
                             ErrorText { objectName: "monthError"; text: input.monthError }
                         }
@@ -189,7 +194,11 @@ Flickable {
                                 suffix: "日"
                                 text: input.dayText
                                 suggest: t => LiuyaoCharts.daySuggestions(t)
-                                onTextChanged: input.dayText = text
+                                onTextChanged: {
+                                    input.dayText = text
+                                    if (input.dayError !== "")
+                                        input.dayError = LiuyaoCharts.validateDay(text)
+                                }
                             }
                             ErrorText { objectName: "dayError"; text: input.dayError }
                         }

@@ -26,6 +26,7 @@ QuorCard {
     question: model.question
     tags: model.tags
     onTap: ListView.view.openRecord(model.record)
+    focusShown: ListView.isCurrentItem && ListView.view.keyFocus
 
     readonly property bool hasDate: date !== undefined && date !== null
     readonly property string dayText: LiuyaoCharts.dayText(hasDate ? date : undefined, ganZhiDate)

@@ -42,6 +42,9 @@ Flickable {
 
     function trySave() {
         questionError = question.text.length === 0 ? "卦题不能为空" : ""
+        // Saving from far down the chart (Ctrl+S) brings the refused question into sight.
+        if (questionError !== "")
+            Keyboard.focusInView(panel, question)
         if (questionError !== "" || !chart.found)
             return
         save({

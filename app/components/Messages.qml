@@ -9,7 +9,8 @@ QtObject {
     property var pending: []
     property string current: ""
     property int currentDuration: 2000
-    // Look of the message on screen: {background, radius, closable}; {} for the default.
+    // Look of the message on screen: {background, radius, closable}; {} for the default. A
+    // `tag` names the screen a message belongs to, for dismiss().
     property var currentStyle: ({})
     readonly property bool showing: current !== ""
 
@@ -43,6 +44,14 @@ QtObject {
         currentStyle = entry.style
         current = entry.text
         presented(entry.text, entry.duration)
+    }
+
+    // Takes away the messages a screen showed about itself (those whose style carries its
+    // `tag`), shown or waiting, once the screen is left.
+    function dismiss(tag) {
+        pending = pending.filter(entry => entry.style.tag !== tag)
+        if (showing && currentStyle.tag === tag)
+            closed()
     }
 
     function clearAll() {

@@ -61,7 +61,7 @@ Rectangle {
         if (heavenStem === "")
             return
         Messages.show(AppContainer.qimenCreate.meaningLines(heavenStem, earthStem), 4000, true,
-                      { background: "#777777", foreground: "#000000", radius: 10, closable: true })
+                      { background: "#777777", foreground: "#000000", radius: 10, closable: true, tag: "qimenReading" })
     }
 
     component CellText: Text {

@@ -23,6 +23,7 @@ QuorCard {
     date: model.date
     randomDate: model.randomDate
     onTap: ListView.view.openRecord(model.record)
+    focusShown: ListView.isCurrentItem && ListView.view.keyFocus
 
     tappable: true
 

@@ -34,6 +34,8 @@ Flickable {
         initialRandomDate = hasRandom ? draft.randomDate.text : ""
         grid.built = true
     }
+    // A palace's reading goes with the chart (back to the input as well).
+    Component.onDestruction: Messages.dismiss("qimenReading")
 
     contentWidth: width
     contentHeight: column.implicitHeight + 32
@@ -43,6 +45,9 @@ Flickable {
 
     function validate() {
         questionError = questionField.text.length === 0 ? "卦题不能为空" : ""
+        // Saving from far down the chart (Ctrl+S) brings the refused question into sight.
+        if (questionError !== "")
+            Keyboard.focusInView(panel, questionField)
         return questionError === ""
     }
 

@@ -21,6 +21,8 @@ Item {
     property real marginRight: margin
     property real marginBottom: margin
     property bool tappable: false
+    // The keyboard's ring around the card: the current card of a focused list.
+    property bool focusShown: false
     default property alias child: content.data
 
     signal tap()
@@ -42,6 +44,20 @@ Item {
         // The software renderer has no shader effects; the card then keeps only its edge.
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: ElevationEffect { elevation: 2 }
+    }
+
+    // As the window's focus ring draws it around a control, around the card's surface.
+    Rectangle {
+        objectName: "cardFocusRing"
+        visible: card.focusShown
+        x: surface.x - 3
+        y: surface.y - 3
+        width: surface.width + 6
+        height: surface.height + 6
+        radius: surface.radius + 3
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.focusRing(card.Material.theme === Material.Dark)
     }
 
     MouseArea {

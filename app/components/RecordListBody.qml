@@ -71,6 +71,81 @@ Item {
         page.list.invalidate()
     }
 
+    // What a plain key does in the record list, or "" for a key it leaves alone.
+    function listKey(event) {
+        if ((event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
+            return ""
+        switch (event.key) {
+        case Qt.Key_Up: return "up"
+        case Qt.Key_Down: return "down"
+        case Qt.Key_Home: return "home"
+        case Qt.Key_End: return "end"
+        case Qt.Key_PageUp: return "pageUp"
+        case Qt.Key_PageDown: return "pageDown"
+        case Qt.Key_Return:
+        case Qt.Key_Enter: return "open"
+        case Qt.Key_Delete: return "delete"
+        }
+        return ""
+    }
+
+    // Delete on a card asks the question the chart screen asks before deleting. The
+    // question is built the first time it is asked.
+    property ConfirmDialog deleteDialog: null
+    property var deleting: null
+    // Where the list stood when a delete was confirmed: the list reloads after every write
+    // (back at the top, without focus), and is put back there.
+    property var kept: null
+    function askDelete() {
+        if (!listView.currentItem)
+            return
+        deleting = listView.currentItem.model.record
+        if (!deleteDialog)
+            deleteDialog = deleteQuestion.createObject(bodyRoot)
+        deleteDialog.open()
+    }
+    function removeAsked() {
+        kept = { index: listView.currentIndex, contentY: listView.contentY }
+        const record = deleting
+        deleting = null
+        page.list.remove(record)
+    }
+    function restoreKept() {
+        const at = kept
+        kept = null
+        if (!at || page.list.status !== RecordList.Data)
+            return
+        if (listView.count === 0) {
+            // Nothing left to stand on: the focus goes to "新建".
+            addButton.forceActiveFocus(Qt.TabFocusReason)
+            return
+        }
+        listView.currentIndex = Math.min(at.index, listView.count - 1)
+        listView.contentY = Math.max(listView.originY, Math.min(at.contentY,
+                                     listView.originY + listView.contentHeight - listView.height))
+        listView.positionViewAtIndex(listView.currentIndex, ListView.Contain)
+        listView.forceActiveFocus(Qt.TabFocusReason)
+    }
+    Connections {
+        target: bodyRoot.page.list
+        enabled: bodyRoot.kept !== null
+        function onStatusChanged() {
+            if (bodyRoot.page.list.status === RecordList.Failure)
+                bodyRoot.kept = null
+            else if (bodyRoot.page.list.status === RecordList.Data)
+                Qt.callLater(bodyRoot.restoreKept)
+        }
+    }
+    Component {
+        id: deleteQuestion
+        ConfirmDialog {
+            objectName: "listDeleteDialog"
+            text: "确定要删除吗？"
+            onConfirmed: bodyRoot.removeAsked()
+            onClosed: bodyRoot.deleting = null
+        }
+    }
+
     ToolBar {
         id: topBar
         width: parent.width
@@ -197,8 +272,46 @@ Item {
             reuseItems: true
             boundsBehavior: Flickable.DragOverBounds
             ScrollBar.vertical: ScrollBar {}
-            // Dragging the list takes the focus from the search field.
-            onMovementStarted: if (searchField.field.activeFocus) listView.forceActiveFocus()
+            // Dragging the list takes the focus from the search field; such a focus shows
+            // no ring until a key moves in the list.
+            onMovementStarted: if (searchField.field.activeFocus) {
+                pointerFocus = true
+                listView.forceActiveFocus()
+            }
+
+            // The keyboard's way through the cards: Tab reaches the list, Up/Down, Home/End
+            // and PageUp/PageDown move the current card, Enter opens it, Delete asks to
+            // delete it. The current card shows the focus ring while the list has the focus.
+            activeFocusOnTab: true
+            property bool pointerFocus: false
+            readonly property bool keyFocus: activeFocus && !pointerFocus
+            // A reloaded list has no current card; the focus starts at the first.
+            onActiveFocusChanged: {
+                if (!activeFocus)
+                    pointerFocus = false
+                else if (currentIndex < 0 && count > 0)
+                    currentIndex = 0
+            }
+            Keys.onShortcutOverride: event => event.accepted = count > 0 && bodyRoot.listKey(event) !== ""
+            Keys.onPressed: event => {
+                pointerFocus = false
+                const key = bodyRoot.listKey(event)
+                if (key === "" || count === 0)
+                    return
+                event.accepted = true
+                if (key === "open") {
+                    if (currentItem)
+                        openRecord(currentItem.model.record)
+                } else if (key === "delete") {
+                    bodyRoot.askDelete()
+                } else {
+                    const rows = currentItem ? Math.max(1, Math.floor(height / currentItem.height)) : 1
+                    const to = { up: currentIndex - 1, down: currentIndex + 1, home: 0, end: count - 1,
+                                 pageUp: currentIndex - rows, pageDown: currentIndex + rows }[key]
+                    currentIndex = Math.max(0, Math.min(count - 1, to))
+                    positionViewAtIndex(currentIndex, ListView.Contain)
+                }
+            }
             onDragEnded: if (contentY < -72 && !page.refreshing) page.refresh()
 
             header: Item {

@@ -24,11 +24,17 @@ Rectangle {
     function follow() {
         if (!shown || !parent)
             return
-        const p = target.mapToItem(parent, 0, 0)
-        x = p.x - 3
-        y = p.y - 3
-        width = target.width + 6
-        height = target.height + 6
+        // The bounds as shown: the back arrow is a turned button, whose own corner lies
+        // elsewhere on screen.
+        // Kept inside the window: a button at its edge (the back arrow at the top left)
+        // would lose two sides of its ring.
+        const r = target.mapToItem(parent, 0, 0, target.width, target.height)
+        const left = Math.max(0, r.x - 3)
+        const top = Math.max(0, r.y - 3)
+        x = left
+        y = top
+        width = Math.min(parent.width, r.x + r.width + 3) - left
+        height = Math.min(parent.height, r.y + r.height + 3) - top
     }
     onTargetChanged: follow()
     onShownChanged: follow()

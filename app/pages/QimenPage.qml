@@ -35,6 +35,9 @@ Page {
             || !same(tags, qimen.tags || [])
     }
 
+    // A palace's reading is about this chart: it goes as the screen is left.
+    StackView.onDeactivating: Messages.dismiss("qimenReading")
+
     function saveNow() {
         if (panel)
             panel.trySave()

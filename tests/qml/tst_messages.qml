@@ -46,5 +46,18 @@ Item {
             compare(shown(), "新的")
             compare(Messages.pending.length, 0)
         }
+
+        // A screen's own messages go when it is left, shown or waiting; the others stay.
+        function test_dismissTakesOnlyTheTaggedMessages() {
+            Messages.show("解读一", 4000, false, { tag: "reading" })
+            Messages.show("别的", 4000)
+            Messages.show("解读二", 4000, false, { tag: "reading" })
+            compare(shown(), "解读一")
+            Messages.dismiss("reading")
+            compare(shown(), "别的")
+            compare(Messages.pending.length, 0)
+            Messages.dismiss("reading")
+            compare(shown(), "别的")
+        }
     }
 }

@@ -150,6 +150,13 @@ TestCase {
         tryCompare(dialog, "opened", true)
         compare(dialog.title, "清空六爻数据")
         compare(find("confirmText", dialog.contentItem).text, "确定要清空数据吗？")
+        // It opens on "取消": Enter right away keeps the data.
+        verify(find("cancelButton", dialog.footer).activeFocus)
+        keyClick(Qt.Key_Return)
+        tryCompare(dialog, "visible", false)
+        compare(AppContainer.liuyaoCount, before[0] + 1)
+        mouseClick(find("clearButton0", page))
+        tryCompare(dialog, "opened", true)
         keyClick(Qt.Key_Escape)
         tryCompare(dialog, "visible", false)
         compare(AppContainer.liuyaoCount, before[0] + 1)
