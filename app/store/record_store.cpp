@@ -146,7 +146,7 @@ bool WriteTxn::remove(qint64 id)
 template<typename Record>
 void WriteTxn::clear()
 {
-    store().clearTable(tableName<Record>());
+    store().clearTable<Record>();
 }
 
 template bool WriteTxn::remove<Bazi>(qint64);
@@ -470,10 +470,24 @@ bool RecordStore::removeRow(const char *table, qint64 id)
     return sqlite3_changes(m_db) > 0;
 }
 
-void RecordStore::clearTable(const char *table)
+template<typename Record>
+void RecordStore::clearTable()
 {
-    SqlStatement &s = statement(QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table)));
-    s.step();
+    const auto &description = RecordTable<Record>::description();
+    const QString table = QLatin1StringView(description.name);
+    if (description.search.isEmpty()) {
+        statement(QStringLiteral("DELETE FROM %1").arg(table)).step();
+        return;
+    }
+    // Row by row, the delete trigger would take each row out of the index (100,000 BaZi
+    // took seconds); without it the DELETE empties the table at once and one 'delete-all'
+    // the index. The trigger is back before the transaction ends, so no other write ever
+    // sees the table without it.
+    const QString index = description.searchTable();
+    exec(QStringLiteral("DROP TRIGGER %1_delete").arg(index).toUtf8().constData());
+    exec(QStringLiteral("DELETE FROM %1").arg(table).toUtf8().constData());
+    exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('delete-all')").arg(index).toUtf8().constData());
+    exec(description.searchDeleteTriggerSql().toUtf8().constData());
 }
 
 namespace {

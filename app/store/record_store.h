@@ -128,7 +128,8 @@ private:
     template<typename Record>
     qint64 putRecord(const Record &record);
     bool removeRow(const char *table, qint64 id);
-    void clearTable(const char *table);
+    template<typename Record>
+    void clearTable();
 
     sqlite3 *m_db = nullptr;
     QString m_path;

@@ -183,18 +183,35 @@ struct TableDescription {
         const QString table = QLatin1StringView(name);
         const QString index = searchTable();
         const QString list = names.join(QStringLiteral(", "));
-        const QString oldValues = QStringLiteral("old.") + names.join(QStringLiteral(", old."));
         const QString newValues = QStringLiteral("new.") + names.join(QStringLiteral(", new."));
-        const QString remove = QStringLiteral("INSERT INTO %1(%1, rowid, %2) VALUES ('delete', old.id, %3);").arg(index, list, oldValues);
         const QString add = QStringLiteral("INSERT INTO %1(rowid, %2) VALUES (new.id, %3);").arg(index, list, newValues);
         QString sql = QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', content_rowid='id', "
                                      "columnsize=0, tokenize='trigram case_sensitive 1');\n")
                           .arg(index, list, table);
         sql += QStringLiteral("CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3 END;\n").arg(index, table, add);
-        sql += QStringLiteral("CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END;\n").arg(index, table, remove);
+        sql += searchDeleteTriggerSql();
         sql += QStringLiteral("CREATE TRIGGER %1_update AFTER UPDATE OF id, %2 ON %3 BEGIN %4 %5 END;\n")
-                   .arg(index, list, table, remove, add);
+                   .arg(index, list, table, searchRemoveSql(), add);
         return sql;
+    }
+
+    // The delete trigger alone: clearing a table drops it for the time of its DELETE (one
+    // 'delete-all' of the index then replaces a 'delete' per row).
+    QString searchDeleteTriggerSql() const
+    {
+        return QStringLiteral("CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END;\n")
+            .arg(searchTable(), QLatin1StringView(name), searchRemoveSql());
+    }
+
+    // Takes the old row's values out of the index (an external-content index must be told
+    // the values it indexed).
+    QString searchRemoveSql() const
+    {
+        QStringList names;
+        for (const SearchField &field : search)
+            names.append(field.column);
+        return QStringLiteral("INSERT INTO %1(%1, rowid, %2) VALUES ('delete', old.id, old.%3);")
+            .arg(searchTable(), names.join(QStringLiteral(", ")), names.join(QStringLiteral(", old.")));
     }
 
     // Binds every column but id to parameters 2..N+1.
