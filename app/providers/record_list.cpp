@@ -178,7 +178,8 @@ void RecordListBase::runSearch()
     m_built = true; // a search result stands until the next rebuild
     try {
         RecordStore &store = *m_store->get();
-        reload(store, text.isEmpty() ? Condition() : searchCondition(text));
+        // The fields searched are the kind's own (its table description in the store).
+        reload(store, text.isEmpty() ? Condition() : Condition::search(text));
         setData();
     } catch (const std::exception &) {
         setFailure(describeError(std::current_exception()));
@@ -342,12 +343,6 @@ BaziList::BaziList(RecordStoreHandle *store, FliterOptions *options, RecordCount
 {
 }
 
-Condition BaziList::searchCondition(const QString &text) const
-{
-    return Condition::contains(QStringLiteral("siZhu"), text) || Condition::tagContains(text)
-        || Condition::contains(QStringLiteral("name"), text);
-}
-
 Bazi BaziList::withStoredId(const Bazi &record, qint64 id) const
 {
     return record.copyWith(BaziPatch{.id = id});
@@ -361,12 +356,6 @@ Bazi BaziList::fromVariantMap(const QVariantMap &map) const
 LiuyaoList::LiuyaoList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent)
     : RecordList<Liuyao>(FilterOptionType::liuyao, store, options, count, parent)
 {
-}
-
-Condition LiuyaoList::searchCondition(const QString &text) const
-{
-    return Condition::contains(QStringLiteral("zhuaGua"), text) || Condition::contains(QStringLiteral("bianGua"), text)
-        || Condition::contains(QStringLiteral("question"), text) || Condition::tagContains(text);
 }
 
 Liuyao LiuyaoList::withStoredId(const Liuyao &record, qint64 id) const
@@ -383,11 +372,6 @@ Liuyao LiuyaoList::fromVariantMap(const QVariantMap &map) const
 QimenList::QimenList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent)
     : RecordList<Qimen>(FilterOptionType::qimen, store, options, count, parent)
 {
-}
-
-Condition QimenList::searchCondition(const QString &text) const
-{
-    return Condition::contains(QStringLiteral("question"), text) || Condition::tagContains(text);
 }
 
 Qimen QimenList::withStoredId(const Qimen &record, qint64 id) const

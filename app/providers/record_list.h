@@ -76,7 +76,6 @@ protected:
     // Loads the records passing filterBuilder and `extra`, ordered by sortBuilder, into
     // the model. Throws StoreError.
     virtual void reload(RecordStore &store, const Condition &extra) = 0;
-    virtual Condition searchCondition(const QString &text) const = 0;
     virtual bool showsLoadingOnSearch() const { return false; }
     virtual QCoro::Task<void> clearTable() = 0;
 
@@ -163,7 +162,6 @@ public:
     BaziList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent = nullptr);
 
 protected:
-    Condition searchCondition(const QString &text) const override;
     Bazi withStoredId(const Bazi &record, qint64 id) const override;
     Bazi fromVariantMap(const QVariantMap &map) const override;
 };
@@ -173,7 +171,6 @@ public:
     LiuyaoList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent = nullptr);
 
 protected:
-    Condition searchCondition(const QString &text) const override;
     bool showsLoadingOnSearch() const override { return true; }
     // An edited divination goes back to its creation time until the backend answers.
     void prepareForAdd(Liuyao &record) override { record.fields().updatedAt = record.createdAt(); }
@@ -186,7 +183,6 @@ public:
     QimenList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent = nullptr);
 
 protected:
-    Condition searchCondition(const QString &text) const override;
     Qimen withStoredId(const Qimen &record, qint64 id) const override;
     Qimen fromVariantMap(const QVariantMap &map) const override;
 };

@@ -146,7 +146,7 @@ bool WriteTxn::remove(qint64 id)
 template<typename Record>
 void WriteTxn::clear()
 {
-    store().clearTable(tableName<Record>());
+    store().clearTable<Record>();
 }
 
 template bool WriteTxn::remove<Bazi>(qint64);
@@ -216,6 +216,7 @@ std::shared_ptr<RecordStore> RecordStore::open(const QString &path)
 
     sqlite3 *db = openConnection(path, SQLITE_OPEN_READWRITE);
     std::shared_ptr<RecordStore> store(new RecordStore(db, path));
+    registerQueryFunctions(db);
     // Rollback journal rather than WAL: committed data then always lives in the one
     // .vesk file, which the backup copies as a whole; FULL sync for the same reason.
     // PERSIST keeps the journal file between transactions: creating and deleting it on
@@ -243,10 +244,25 @@ void RecordStore::checkSchema()
             throw StoreError(QStringLiteral("数据库 %1 缺少数据表 %2，文件可能已损坏").arg(m_path, QLatin1StringView(needed)));
     }
     const int version = userVersion();
-    if (version < kSchemaVersion)
+    if (version < kSchemaVersion) {
         migrate(version);
-    else if (!names.contains(QLatin1StringView(tableName<CloudPending>())))
+        return;
+    }
+    if (!names.contains(QLatin1StringView(tableName<CloudPending>())))
         throw StoreError(QStringLiteral("数据库 %1 缺少数据表 %2，文件可能已损坏").arg(m_path, QLatin1StringView(tableName<CloudPending>())));
+    // A search index without its triggers would silently fall behind the table.
+    SqlStatement &triggers = statement(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
+    while (triggers.step())
+        names.append(triggers.text(0));
+    triggers.reset();
+    for (const QString &index : {RecordTable<Bazi>::description().searchTable(), RecordTable<Liuyao>::description().searchTable(),
+                                 RecordTable<Qimen>::description().searchTable()}) {
+        for (const QString &needed : {index, index + QStringLiteral("_insert"), index + QStringLiteral("_delete"),
+                                      index + QStringLiteral("_update")}) {
+            if (!names.contains(needed))
+                throw StoreError(QStringLiteral("数据库 %1 缺少搜索索引 %2，文件可能已损坏").arg(m_path, needed));
+        }
+    }
 }
 
 int RecordStore::userVersion()
@@ -280,6 +296,11 @@ void RecordStore::migrate(int fromVersion)
         }
         if (fromVersion < 3)
             exec(RecordTable<CloudPending>::description().createSql().toUtf8().constData());
+        if (fromVersion < 4) {
+            addSearchIndex(RecordTable<Bazi>::description().searchTable(), RecordTable<Bazi>::description().searchSql());
+            addSearchIndex(RecordTable<Liuyao>::description().searchTable(), RecordTable<Liuyao>::description().searchSql());
+            addSearchIndex(RecordTable<Qimen>::description().searchTable(), RecordTable<Qimen>::description().searchSql());
+        }
         exec(QByteArray("PRAGMA user_version = ").append(QByteArray::number(kSchemaVersion)).constData());
         exec("COMMIT");
     } catch (const StoreError &error) {
@@ -322,6 +343,12 @@ void RecordStore::upgradeTable(const char *table, const QString &createSql)
     exec(QStringLiteral("DROP TABLE %1").arg(old).toUtf8().constData());
 }
 
+void RecordStore::addSearchIndex(const QString &index, const QString &createSql)
+{
+    exec(createSql.toUtf8().constData());
+    exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(index).toUtf8().constData());
+}
+
 SqlStatement &RecordStore::statement(const QString &sql)
 {
     auto it = m_statements.find(sql);
@@ -361,11 +388,22 @@ SqlStatement &RecordStore::putStatement()
     if (slot)
         return slot->rewind();
     const QStringList columns = RecordTable<Record>::description().columnNames();
-    QString sql = QStringLiteral("INSERT OR REPLACE INTO %1(id, %2) VALUES(?")
-                      .arg(QLatin1StringView(tableName<Record>()), columns.join(QStringLiteral(", ")));
+    // A record kind replaces its row in place (an UPDATE, which its search index's
+    // triggers follow); REPLACE would delete it first without firing the delete trigger
+    // unless recursive triggers are on. A Setting replaces the row with its key.
+    const bool byId = !RecordTable<Record>::description().search.isEmpty();
+    QString sql = QStringLiteral("INSERT%1 INTO %2(id, %3) VALUES(?")
+                      .arg(byId ? QString() : QStringLiteral(" OR REPLACE"), QLatin1StringView(tableName<Record>()),
+                           columns.join(QStringLiteral(", ")));
     for (qsizetype i = 0; i < columns.size(); ++i)
         sql += QStringLiteral(", ?");
     sql += QLatin1Char(')');
+    if (byId) {
+        QStringList assignments;
+        for (const QString &column : columns)
+            assignments.append(QStringLiteral("%1 = excluded.%1").arg(column));
+        sql += QStringLiteral(" ON CONFLICT(id) DO UPDATE SET ") + assignments.join(QStringLiteral(", "));
+    }
     slot = &statement(sql);
     return *slot;
 }
@@ -418,6 +456,9 @@ qint64 RecordStore::putRecord(const Record &record)
         s.bind(1, fields.id);
     Table::description().bind(s, fields);
     s.step();
+    // An update in place leaves the last inserted rowid as it was.
+    if (fields.id != kAutoId && !Table::description().search.isEmpty())
+        return fields.id;
     return sqlite3_last_insert_rowid(m_db);
 }
 
@@ -429,17 +470,33 @@ bool RecordStore::removeRow(const char *table, qint64 id)
     return sqlite3_changes(m_db) > 0;
 }
 
-void RecordStore::clearTable(const char *table)
+template<typename Record>
+void RecordStore::clearTable()
 {
-    SqlStatement &s = statement(QStringLiteral("DELETE FROM %1").arg(QLatin1StringView(table)));
-    s.step();
+    const auto &description = RecordTable<Record>::description();
+    const QString table = QLatin1StringView(description.name);
+    if (description.search.isEmpty()) {
+        statement(QStringLiteral("DELETE FROM %1").arg(table)).step();
+        return;
+    }
+    // Row by row, the delete trigger would take each row out of the index (100,000 BaZi
+    // took seconds); without it the DELETE empties the table at once and one 'delete-all'
+    // the index. The trigger is back before the transaction ends, so no other write ever
+    // sees the table without it.
+    const QString index = description.searchTable();
+    exec(QStringLiteral("DROP TRIGGER %1_delete").arg(index).toUtf8().constData());
+    exec(QStringLiteral("DELETE FROM %1").arg(table).toUtf8().constData());
+    exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('delete-all')").arg(index).toUtf8().constData());
+    exec(description.searchDeleteTriggerSql().toUtf8().constData());
 }
 
 namespace {
 template<typename Record>
 QueryCompiler compilerFor()
 {
-    return QueryCompiler(QStringList{QStringLiteral("id")} + RecordTable<Record>::description().columnNames());
+    static const SearchDescription search{RecordTable<Record>::description().searchTable(),
+                                          RecordTable<Record>::description().search};
+    return QueryCompiler(QStringList{QStringLiteral("id")} + RecordTable<Record>::description().columnNames(), &search);
 }
 
 template<typename Record>

@@ -65,8 +65,9 @@ public:
     static constexpr qint32 kApplicationId = 0x54535259;
     // The schema this build writes; a file with a higher version is refused untouched, an
     // older one is upgraded on opening (see migrate). Version 2: moments are wall-clock text.
-    // Version 3: the table of cloud writes still to be sent.
-    static constexpr int kSchemaVersion = 3;
+    // Version 3: the table of cloud writes still to be sent. Version 4: each record kind's
+    // trigram index of its search fields, kept by triggers.
+    static constexpr int kSchemaVersion = 4;
 
     // Opens the store file at `path`, creating it when missing. An existing file is
     // checked before anything is written to it: one that is not a store of ours (empty,
@@ -111,6 +112,7 @@ private:
     void checkSchema();
     void migrate(int fromVersion);
     void upgradeTable(const char *table, const QString &createSql);
+    void addSearchIndex(const QString &index, const QString &createSql);
     int userVersion();
 
     SqlStatement &statement(const QString &sql);
@@ -126,7 +128,8 @@ private:
     template<typename Record>
     qint64 putRecord(const Record &record);
     bool removeRow(const char *table, qint64 id);
-    void clearTable(const char *table);
+    template<typename Record>
+    void clearTable();
 
     sqlite3 *m_db = nullptr;
     QString m_path;

@@ -8,7 +8,8 @@ const std::optional<QDateTime> kEpoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UT
 } // namespace
 
 // The list indexes (createdAt first) also cover the list's filter, sort and search
-// fields, so the list's query reads the index alone.
+// fields, so the list's query reads the index alone. The search fields, in the order the
+// search tries them, also make each kind's trigram index (TableDescription::searchSql).
 
 const TableDescription<BaziFields> &RecordTable<Bazi>::description()
 {
@@ -22,7 +23,8 @@ const TableDescription<BaziFields> &RecordTable<Bazi>::description()
          column("updatedAt", &F::updatedAt)},
         {{QStringLiteral("name")}, {QStringLiteral("date")}, {QStringLiteral("tags")},
          {QStringLiteral("createdAt, date, siZhu, name, tags")}, {QStringLiteral("siZhu")},
-         {QStringLiteral("objectId")}}};
+         {QStringLiteral("objectId")}},
+        {{QStringLiteral("siZhu")}, {QStringLiteral("tags"), true}, {QStringLiteral("name")}}};
     return d;
 }
 
@@ -37,7 +39,9 @@ const TableDescription<LiuyaoFields> &RecordTable<Liuyao>::description()
          column("objectId", &F::objectId), column("updatedAt", &F::updatedAt)},
         {{QStringLiteral("date")}, {QStringLiteral("question")}, {QStringLiteral("zhuaGua")},
          {QStringLiteral("bianGua")}, {QStringLiteral("tags")},
-         {QStringLiteral("createdAt, date, zhuaGua, bianGua, question, tags")}, {QStringLiteral("objectId")}}};
+         {QStringLiteral("createdAt, date, zhuaGua, bianGua, question, tags")}, {QStringLiteral("objectId")}},
+        {{QStringLiteral("zhuaGua")}, {QStringLiteral("bianGua")}, {QStringLiteral("question")},
+         {QStringLiteral("tags"), true}}};
     return d;
 }
 
@@ -50,7 +54,8 @@ const TableDescription<QimenFields> &RecordTable<Qimen>::description()
          column("summary", &F::summary), column("tags", &F::tags), column("createdAt", &F::createdAt, kEpoch),
          column("objectId", &F::objectId), column("updatedAt", &F::updatedAt)},
         {{QStringLiteral("date")}, {QStringLiteral("createdAt, date, question, tags")}, {QStringLiteral("question")},
-         {QStringLiteral("tags")}, {QStringLiteral("objectId")}}};
+         {QStringLiteral("tags")}, {QStringLiteral("objectId")}},
+        {{QStringLiteral("question")}, {QStringLiteral("tags"), true}}};
     return d;
 }
 
@@ -81,5 +86,6 @@ QString currentSchemaSql()
 {
     return RecordTable<Bazi>::description().createSql() + RecordTable<Liuyao>::description().createSql()
         + RecordTable<Qimen>::description().createSql() + RecordTable<Setting>::description().createSql()
-        + RecordTable<CloudPending>::description().createSql();
+        + RecordTable<CloudPending>::description().createSql() + RecordTable<Bazi>::description().searchSql()
+        + RecordTable<Liuyao>::description().searchSql() + RecordTable<Qimen>::description().searchSql();
 }

@@ -2,6 +2,7 @@
 
 #include "yao_type.h"
 #include "store/sqlite_statement.h"
+#include "store/store_query.h"
 
 #include <QList>
 #include <QString>
@@ -129,13 +130,18 @@ struct IndexDescription {
 };
 
 // Everything the store knows of one record kind: its table, its columns in field order
-// (`id` is always the INTEGER PRIMARY KEY before them), and its indexes. Statements, the
-// schema and every read and write are made from this one description.
+// (`id` is always the INTEGER PRIMARY KEY before them), its indexes and the fields its
+// search looks into. Statements, the schema and every read and write are made from this
+// one description.
 template<typename Fields>
 struct TableDescription {
     const char *name;
     QList<Column<Fields>> columns;
     QList<IndexDescription> indexes;
+    QList<SearchField> search = {};
+
+    // The full-text index of the search fields (see searchSql), or empty when none.
+    QString searchTable() const { return search.isEmpty() ? QString() : QLatin1StringView(name) + QStringLiteral("_search"); }
 
     QStringList columnNames() const
     {
@@ -158,6 +164,54 @@ struct TableDescription {
                        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), QLatin1StringView(name), first, index.columns);
         }
         return sql;
+    }
+
+    // The trigram index of the search fields and the triggers that keep it in step with
+    // every write to the table, whoever makes it, ";"-separated; empty without search
+    // fields. It only narrows the rows a search of three or more characters looks at: the
+    // search itself still tests every field (store_query.cpp), so the index holds the
+    // columns as stored (the tags as their JSON text) and never decides a match alone.
+    // `content=` makes the table itself the index's content: nothing is stored twice, and
+    // 'rebuild' reads the rows again.
+    QString searchSql() const
+    {
+        if (search.isEmpty())
+            return {};
+        QStringList names;
+        for (const SearchField &field : search)
+            names.append(field.column);
+        const QString table = QLatin1StringView(name);
+        const QString index = searchTable();
+        const QString list = names.join(QStringLiteral(", "));
+        const QString newValues = QStringLiteral("new.") + names.join(QStringLiteral(", new."));
+        const QString add = QStringLiteral("INSERT INTO %1(rowid, %2) VALUES (new.id, %3);").arg(index, list, newValues);
+        QString sql = QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', content_rowid='id', "
+                                     "columnsize=0, tokenize='trigram case_sensitive 1');\n")
+                          .arg(index, list, table);
+        sql += QStringLiteral("CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3 END;\n").arg(index, table, add);
+        sql += searchDeleteTriggerSql();
+        sql += QStringLiteral("CREATE TRIGGER %1_update AFTER UPDATE OF id, %2 ON %3 BEGIN %4 %5 END;\n")
+                   .arg(index, list, table, searchRemoveSql(), add);
+        return sql;
+    }
+
+    // The delete trigger alone: clearing a table drops it for the time of its DELETE (one
+    // 'delete-all' of the index then replaces a 'delete' per row).
+    QString searchDeleteTriggerSql() const
+    {
+        return QStringLiteral("CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END;\n")
+            .arg(searchTable(), QLatin1StringView(name), searchRemoveSql());
+    }
+
+    // Takes the old row's values out of the index (an external-content index must be told
+    // the values it indexed).
+    QString searchRemoveSql() const
+    {
+        QStringList names;
+        for (const SearchField &field : search)
+            names.append(field.column);
+        return QStringLiteral("INSERT INTO %1(%1, rowid, %2) VALUES ('delete', old.id, old.%3);")
+            .arg(searchTable(), names.join(QStringLiteral(", ")), names.join(QStringLiteral(", old.")));
     }
 
     // Binds every column but id to parameters 2..N+1.

@@ -129,6 +129,13 @@ double median(int runs, Step step)
     return times[times.size() / 2];
 }
 
+// The condition of a list's search (RecordListBase::runSearch).
+template<typename Record>
+Condition listSearch(const QString &text)
+{
+    return Condition::search(text);
+}
+
 template<typename List, typename Make>
 void fill(List &list, Make make, QRandomGenerator &rng, int n)
 {
@@ -196,34 +203,33 @@ int main(int argc, char **argv)
     std::printf("# rows shown after build: bazi %d liuyao %d qimen %d\n", bazi.count(), liuyao.count(), qimen.count());
 
     // search: the query behind the debounce (the 100 ms wait itself is not counted), as
-    // the list runs it: the ordered ids, then the first page of records.
+    // the list runs it: the ordered ids, then the first page of records. One and two
+    // characters read every row's search fields; three or more ask the trigram index first.
     const QString tagText = bazi.records()[500].tags()->value(0, QStringLiteral("甲"));
-    auto searchQuery = [&](const Condition &where) {
-        return median(5, [&] {
-            const QList<qint64> ids = store.findIds<Bazi>(
-                {where, {SortKey{QStringLiteral("createdAt"), true}, SortKey{QStringLiteral("date"), true}}, {}});
-            store.findByIds<Bazi>(ids.mid(0, 64));
+    const QString pillars = bazi.records()[700].siZhu()->left(5); // two pillars, "甲子 乙丑"
+    const QString question = liuyao.records()[900].question().mid(2, 4);
+    auto searchQuery = [&](auto record, const QString &text) {
+        using Record = decltype(record);
+        const QList<SortKey> order{SortKey{QStringLiteral("createdAt"), true}, SortKey{QStringLiteral("date"), true}};
+        return median(7, [&] {
+            const QList<qint64> ids = store.findIds<Record>({listSearch<Record>(text), order, {}});
+            store.findByIds<Record>(ids.mid(0, 64));
         });
     };
-    bench("search_bazi_sizhu_ms", searchQuery(Condition::contains(QStringLiteral("siZhu"), QStringLiteral("甲子"))
-                                              || Condition::tagContains(QStringLiteral("甲子"))
-                                              || Condition::contains(QStringLiteral("name"), QStringLiteral("甲子"))),
-          "ms");
-    bench("search_bazi_tag_ms", searchQuery(Condition::contains(QStringLiteral("siZhu"), tagText) || Condition::tagContains(tagText)
-                                            || Condition::contains(QStringLiteral("name"), tagText)),
-          "ms");
-    bench("search_bazi_miss_ms", searchQuery(Condition::contains(QStringLiteral("siZhu"), QStringLiteral("无此"))
-                                             || Condition::tagContains(QStringLiteral("无此"))
-                                             || Condition::contains(QStringLiteral("name"), QStringLiteral("无此"))),
-          "ms");
-    bench("search_liuyao_ms", median(5, [&] {
-              const QList<qint64> ids = store.findIds<Liuyao>({Condition::contains(QStringLiteral("zhuaGua"), QStringLiteral("乾"))
-                                         || Condition::contains(QStringLiteral("bianGua"), QStringLiteral("乾"))
-                                         || Condition::contains(QStringLiteral("question"), QStringLiteral("乾"))
-                                         || Condition::tagContains(QStringLiteral("乾")),
-                                     {SortKey{QStringLiteral("createdAt"), true}}, {}});
-              store.findByIds<Liuyao>(ids.mid(0, 64));
-          }), "ms");
+    std::printf("# search texts: tag %s, pillars %s, question %s; hits: tag %lld, pillars %lld, \"甲子 \" %lld, question %lld\n",
+                qPrintable(tagText), qPrintable(pillars), qPrintable(question),
+                store.count<Bazi>(listSearch<Bazi>(tagText)), store.count<Bazi>(listSearch<Bazi>(pillars)),
+                store.count<Bazi>(listSearch<Bazi>(QStringLiteral("甲子 "))),
+                store.count<Liuyao>(listSearch<Liuyao>(question)));
+    bench("search_bazi_sizhu_ms", searchQuery(Bazi(), QStringLiteral("甲子")), "ms");
+    bench("search_bazi_tag_ms", searchQuery(Bazi(), tagText), "ms");
+    bench("search_bazi_miss_ms", searchQuery(Bazi(), QStringLiteral("无此")), "ms");
+    bench("search_bazi_pillars_ms", searchQuery(Bazi(), pillars), "ms");
+    bench("search_bazi_pillar_space_ms", searchQuery(Bazi(), QStringLiteral("甲子 ")), "ms");
+    bench("search_bazi_miss3_ms", searchQuery(Bazi(), QStringLiteral("无此人")), "ms");
+    bench("search_liuyao_ms", searchQuery(Liuyao(), QStringLiteral("乾")), "ms");
+    bench("search_liuyao_question_ms", searchQuery(Liuyao(), question), "ms");
+    bench("search_qimen_ms", searchQuery(Qimen(), QStringLiteral("乾")), "ms");
     bench("count_ms", median(11, [&] { store.count<Bazi>(); }), "ms");
 
     const double add = median(21, [&] {

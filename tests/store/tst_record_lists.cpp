@@ -382,10 +382,16 @@ void TestRecordLists::searchFields_data()
     QTest::newRow("bazi name case") << u"bazi"_s << u"zhang"_s << 0;
     QTest::newRow("bazi tag") << u"bazi"_s << u"客户"_s << 1;
     QTest::newRow("bazi summary is not searched") << u"bazi"_s << u"备注"_s << 0;
+    QTest::newRow("bazi siZhu, three or more") << u"bazi"_s << u"丙寅 戊"_s << 1;
+    QTest::newRow("bazi name, three or more") << u"bazi"_s << u"ng San"_s << 1;
+    QTest::newRow("bazi name case, three or more") << u"bazi"_s << u"ZHANG"_s << 0;
     QTest::newRow("liuyao zhuaGua") << u"liuyao"_s << u"乾为"_s << 2;
     QTest::newRow("liuyao bianGua") << u"liuyao"_s << u"坤"_s << 1;
     QTest::newRow("liuyao question") << u"liuyao"_s << u"工作"_s << 1;
     QTest::newRow("liuyao tag") << u"liuyao"_s << u"重要"_s << 1;
+    QTest::newRow("liuyao zhuaGua, three") << u"liuyao"_s << u"乾为天"_s << 2;
+    QTest::newRow("liuyao bianGua, three") << u"liuyao"_s << u"坤为地"_s << 1;
+    QTest::newRow("liuyao question, three or more") << u"liuyao"_s << u"工作如何"_s << 1;
     QTest::newRow("qimen question") << u"qimen"_s << u"出行"_s << 1;
     QTest::newRow("qimen tag") << u"qimen"_s << u"吉"_s << 1;
     QTest::newRow("qimen no pinyin") << u"qimen"_s << u"chuxing"_s << 0;

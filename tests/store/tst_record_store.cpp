@@ -62,6 +62,73 @@ QList<qint64> put(RecordStore &store, const QList<Bazi> &records)
     return ids;
 }
 
+// A file of schema version 3: the current one without the search indexes and their triggers.
+const QString kDropSearchIndexes = [] {
+    QString sql;
+    for (const char *kind : {"Bazi", "Liuyao", "Qimen"}) {
+        sql += u"DROP TRIGGER %1_search_insert; DROP TRIGGER %1_search_delete; DROP TRIGGER %1_search_update; "
+               "DROP TABLE %1_search; "_s.arg(QLatin1StringView(kind));
+    }
+    return sql + u"PRAGMA user_version = 3"_s;
+}();
+
+// Empty when every search index holds exactly the rows of its table, else SQLite's complaint.
+QString searchIndexProblems(const QString &file)
+{
+    QString problems;
+    for (const char *kind : {"Bazi", "Liuyao", "Qimen"})
+        problems += rawExec(file, u"INSERT INTO %1_search(%1_search, rank) VALUES ('integrity-check', 1)"_s.arg(QLatin1StringView(kind)));
+    return problems;
+}
+
+// What a search must find, worked out here from the records themselves: those of which
+// one search field, or one tag, holds the text as a case-sensitive substring.
+struct SearchTexts {
+    QString label; // name or question
+    QStringList fields;
+    QStringList tags;
+};
+
+SearchTexts searchTexts(const BaziFields &f)
+{
+    return {f.name.value_or(QString()), {f.siZhu.value_or(QString()), f.name.value_or(QString())}, f.tags.value_or(QStringList())};
+}
+
+SearchTexts searchTexts(const LiuyaoFields &f)
+{
+    return {f.question, {f.zhuaGua, f.bianGua.value_or(QString()), f.question}, f.tags.value_or(QStringList())};
+}
+
+SearchTexts searchTexts(const QimenFields &f)
+{
+    return {f.question.value_or(QString()), {f.question.value_or(QString())}, f.tags.value_or(QStringList())};
+}
+
+template<typename Record>
+void collect(RecordStore &store, const Condition &where, const QString *text, QStringList &out)
+{
+    for (const Record &record : store.findAll<Record>({where, {SortKey{u"id"_s, false}}, {}})) {
+        const SearchTexts t = searchTexts(record.fields());
+        const auto holds = [text](const QString &field) { return field.contains(*text, Qt::CaseSensitive); };
+        if (!text || std::any_of(t.fields.cbegin(), t.fields.cend(), holds) || std::any_of(t.tags.cbegin(), t.tags.cend(), holds))
+            out.append(t.label);
+    }
+}
+
+// The names or questions of the records `where` finds, by id; with `text`, of those of
+// them that hold it.
+QStringList labels(RecordStore &store, const QString &kind, const Condition &where, const QString *text = nullptr)
+{
+    QStringList out;
+    if (kind == u"bazi")
+        collect<Bazi>(store, where, text, out);
+    else if (kind == u"liuyao")
+        collect<Liuyao>(store, where, text, out);
+    else
+        collect<Qimen>(store, where, text, out);
+    return out;
+}
+
 } // namespace
 
 class TestRecordStore : public QObject {
@@ -77,6 +144,7 @@ private slots:
     void newerVersionIsRefusedUntouched();
     void versionOneFileIsUpgraded();
     void versionTwoFileGainsThePendingTable();
+    void versionThreeFileGainsTheSearchIndexes();
     void refusedBindIsAnError();
 
     void autoIdsAndReplace();
@@ -88,6 +156,8 @@ private slots:
 
     void conditions_data();
     void conditions();
+    void searchFindsWhatTheFieldsHold_data();
+    void searchFindsWhatTheFieldsHold();
     void sortAbsentDatesLast();
     void unknownColumnFails();
 
@@ -123,7 +193,7 @@ void TestRecordStore::versionOneFileIsUpgraded()
     qputenv("TZ", "Asia/Shanghai");
     tzset();
     RecordStore::open(file);
-    QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), u"3|"_s);
+    QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), QString::number(RecordStore::kSchemaVersion) + u'|');
     QCOMPARE(rawExec(file, u"SELECT type FROM pragma_table_info('Qimen') WHERE name IN ('date', 'randomDate')"_s),
              u"TEXT|TEXT|"_s);
     QCOMPARE(rawExec(file, u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s), u"21|"_s);
@@ -159,6 +229,9 @@ void TestRecordStore::versionOneFileIsUpgraded()
     QCOMPARE(chart->date(), std::optional(clock("2024-05-01 12:30:00")));
     QCOMPARE(chart->randomDate(), std::optional(clock("1991-07-01 08:00:00")));
     QCOMPARE(store->findFirst<Setting>()->intValue, std::optional<qint64>(2));
+    // the search index was built from the old rows
+    QCOMPARE(store->count<Bazi>(Condition::search(u"乙丑 己"_s)), 1);
+    QCOMPARE(rawExec(file, u"INSERT INTO Bazi_search(Bazi_search, rank) VALUES ('integrity-check', 1)"_s), QString());
     // and the upgraded file takes new records
     QCOMPARE(put(*store, {bazi(u"新"_s, at("2025-02-01T00:00:00"), {}, clock("1988-04-17 02:30:00"))}).size(), 1);
     QCOMPARE(store->count<Bazi>(Condition::between(u"date"_s, QVariant::fromValue(clock("1988-04-17 00:00:00")),
@@ -171,10 +244,10 @@ void TestRecordStore::versionTwoFileGainsThePendingTable()
     // A version-2 file is the current one without the table of pending cloud writes.
     const QString file = path(u"two.vesk"_s);
     QCOMPARE(put(*RecordStore::open(file), {bazi(u"旧"_s, at("2025-02-01T00:00:00"))}).size(), 1);
-    QCOMPARE(rawExec(file, u"DROP TABLE CloudPending; PRAGMA user_version = 2"_s), QString());
+    QCOMPARE(rawExec(file, kDropSearchIndexes + u"; DROP TABLE CloudPending; PRAGMA user_version = 2"_s), QString());
 
     const auto store = RecordStore::open(file);
-    QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), u"3|"_s);
+    QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), QString::number(RecordStore::kSchemaVersion) + u'|');
     QCOMPARE(store->findAll<Bazi>().size(), 1);
     CloudPending mark{kAutoId, u"bazi"_s, 1, u"abc"_s, u"u1"_s};
     QVERIFY(!run(store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
@@ -193,6 +266,37 @@ void TestRecordStore::versionTwoFileGainsThePendingTable()
 
     // A current-version file without the table is damaged, not silently repaired.
     QCOMPARE(rawExec(file, u"DROP TABLE CloudPending"_s), QString());
+    QVERIFY_THROWS_EXCEPTION(StoreError, RecordStore::open(file));
+}
+
+void TestRecordStore::versionThreeFileGainsTheSearchIndexes()
+{
+    const QString file = path(u"three.vesk"_s);
+    {
+        const auto store = RecordStore::open(file);
+        put(*store, {bazi(u"Zhang San"_s, at("2025-02-01T00:00:00"), QStringList{u"老客户"_s}, {}, u"甲子 丙寅 戊辰 庚午"_s)});
+        QVERIFY(!run(store->write([](WriteTxn &txn) -> QCoro::Task<void> {
+            txn.put(liuyao(u"工作如何"_s, at("2025-02-01T00:00:00")));
+            txn.put(qimen(u"出行吉凶"_s, at("2025-02-01T00:00:00")));
+            co_return;
+        })));
+    }
+    QCOMPARE(rawExec(file, kDropSearchIndexes), QString());
+
+    const auto store = RecordStore::open(file);
+    QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), u"4|"_s);
+    // built from the rows already there, and kept up from now on
+    QCOMPARE(searchIndexProblems(file), QString());
+    QCOMPARE(store->count<Bazi>(Condition::search(u"丙寅 戊"_s)), 1);
+    QCOMPARE(store->count<Bazi>(Condition::search(u"老客户"_s)), 1);
+    QCOMPARE(store->count<Liuyao>(Condition::search(u"乾为天"_s)), 1);
+    QCOMPARE(store->count<Qimen>(Condition::search(u"出行吉"_s)), 1);
+    put(*store, {bazi(u"Li Lei"_s, at("2025-02-02T00:00:00"))});
+    QCOMPARE(store->count<Bazi>(Condition::search(u"Li Lei"_s)), 1);
+    QCOMPARE(searchIndexProblems(file), QString());
+
+    // A current-version file whose index lost a trigger would fall behind its table: damaged.
+    QCOMPARE(rawExec(file, u"DROP TRIGGER Liuyao_search_update"_s), QString());
     QVERIFY_THROWS_EXCEPTION(StoreError, RecordStore::open(file));
 }
 
@@ -511,6 +615,150 @@ void TestRecordStore::conditions()
         foundNames.append(*b.name());
     QCOMPARE(foundNames, names);
     QCOMPARE(store->count<Bazi>(where), names.size());
+}
+
+void TestRecordStore::searchFindsWhatTheFieldsHold_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("hits"); // in the first fixture
+    const QString zhang = u"Zhang San"_s;
+    const QString lower = u"zhang san"_s;
+    const QString li = u"李小龙"_s;
+    const QString work = u"Work 工作如何?"_s;
+    QTest::newRow("bazi one character") << u"bazi"_s << u"甲"_s << QStringList{zhang};
+    QTest::newRow("bazi pillar") << u"bazi"_s << u"丙寅"_s << QStringList{zhang};
+    QTest::newRow("bazi pillars across a space") << u"bazi"_s << u"寅 戊辰"_s << QStringList{zhang};
+    QTest::newRow("bazi latin name") << u"bazi"_s << u"Zhang"_s << QStringList{zhang};
+    QTest::newRow("bazi lower case") << u"bazi"_s << u"zhang"_s << QStringList{lower};
+    QTest::newRow("bazi upper case") << u"bazi"_s << u"ZHANG"_s << QStringList{};
+    QTest::newRow("bazi three with a space") << u"bazi"_s << u"g S"_s << QStringList{zhang};
+    QTest::newRow("bazi two latin") << u"bazi"_s << u"an"_s << QStringList{zhang, lower};
+    QTest::newRow("bazi tag two") << u"bazi"_s << u"客户"_s << QStringList{zhang, lower};
+    QTest::newRow("bazi tag three") << u"bazi"_s << u"老客户"_s << QStringList{lower};
+    QTest::newRow("bazi tag mixed") << u"bazi"_s << u"VIP会"_s << QStringList{zhang};
+    QTest::newRow("bazi tag with a space") << u"bazi"_s << u"户 A"_s << QStringList{lower};
+    QTest::newRow("bazi tag with a quote") << u"bazi"_s << u"a\"b"_s << QStringList{li};
+    QTest::newRow("bazi tag with a backslash") << u"bazi"_s << u"c\\d"_s << QStringList{li};
+    QTest::newRow("bazi two characters, three UTF-16 units") << u"bazi"_s << u"😀好"_s << QStringList{li};
+    QTest::newRow("bazi three characters beyond the BMP") << u"bazi"_s << u"😀好运"_s << QStringList{li};
+    QTest::newRow("bazi across two tags") << u"bazi"_s << u"户\",\"V"_s << QStringList{};
+    QTest::newRow("bazi across name and tag") << u"bazi"_s << u"龙a"_s << QStringList{};
+    QTest::newRow("bazi chinese name") << u"bazi"_s << u"李小龙"_s << QStringList{li};
+    QTest::newRow("bazi no match") << u"bazi"_s << u"无此记录"_s << QStringList{};
+    QTest::newRow("bazi summary is not searched") << u"bazi"_s << u"备注文字"_s << QStringList{};
+    QTest::newRow("liuyao one character") << u"liuyao"_s << u"乾"_s << QStringList{work};
+    QTest::newRow("liuyao in two records") << u"liuyao"_s << u"天"_s << QStringList{work, u"感情"_s};
+    QTest::newRow("liuyao zhuaGua") << u"liuyao"_s << u"乾为天"_s << QStringList{work};
+    QTest::newRow("liuyao zhuaGua part") << u"liuyao"_s << u"天火同"_s << QStringList{u"感情"_s};
+    QTest::newRow("liuyao bianGua") << u"liuyao"_s << u"坤为地"_s << QStringList{work};
+    QTest::newRow("liuyao question") << u"liuyao"_s << u"工作如何"_s << QStringList{work};
+    QTest::newRow("liuyao question punctuation") << u"liuyao"_s << u"如何?"_s << QStringList{work};
+    QTest::newRow("liuyao latin") << u"liuyao"_s << u"Work"_s << QStringList{work};
+    QTest::newRow("liuyao latin case") << u"liuyao"_s << u"work"_s << QStringList{};
+    QTest::newRow("liuyao tag") << u"liuyao"_s << u"重要"_s << QStringList{work};
+    QTest::newRow("liuyao no match") << u"liuyao"_s << u"无此卦"_s << QStringList{};
+    QTest::newRow("qimen question") << u"qimen"_s << u"出行吉"_s << QStringList{u"出行吉凶"_s};
+    QTest::newRow("qimen tag") << u"qimen"_s << u"大吉"_s << QStringList{u"出行吉凶"_s};
+    QTest::newRow("qimen one character") << u"qimen"_s << u"吉"_s << QStringList{u"出行吉凶"_s};
+    QTest::newRow("qimen latin tag") << u"qimen"_s << u"Money L"_s << QStringList{u"求财"_s};
+    QTest::newRow("qimen latin case") << u"qimen"_s << u"money"_s << QStringList{};
+}
+
+void TestRecordStore::searchFindsWhatTheFieldsHold()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QStringList, hits);
+    const QString file = path(u"s.vesk"_s);
+    const auto store = RecordStore::open(file);
+    const auto same = [&](const char *stage) {
+        const QStringList found = labels(*store, kind, Condition::search(text));
+        const QStringList expected = labels(*store, kind, Condition(), &text);
+        if (found != expected)
+            qWarning() << stage << "found" << found << "expected" << expected;
+        QCOMPARE(found, expected);
+        QCOMPARE(searchIndexProblems(file), QString());
+    };
+
+    Liuyao work = liuyao(u"Work 工作如何?"_s, at("2024-01-01T00:00:00"));
+    work.fields().bianGua = u"坤为地"_s;
+    work.fields().tags = QStringList{u"重要"_s};
+    Liuyao love = liuyao(u"感情"_s, at("2024-01-02T00:00:00"));
+    love.fields().zhuaGua = u"天火同人"_s;
+    QList<qint64> baziIds;
+    QVERIFY(!run(store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        baziIds = txn.putAll(
+            {bazi(u"Zhang San"_s, at("2024-01-01T00:00:00"), QStringList{u"客户"_s, u"VIP会员"_s}, {}, u"甲子 丙寅 戊辰 庚午"_s)
+                 .copyWith(BaziPatch{.summary = u"备注文字"_s}),
+             bazi(u"zhang san"_s, at("2024-01-02T00:00:00"), QStringList{u"老客户 A"_s}, {}, u"癸卯 乙丑 己卯 己巳"_s),
+             bazi(u"李小龙"_s, at("2024-01-03T00:00:00"), QStringList{u"a\"b"_s, u"c\\d"_s, u"😀好运"_s}),
+             bazi(u"Li Lei"_s, at("2024-01-04T00:00:00"))});
+        txn.putAll({work, love});
+        txn.putAll({qimen(u"出行吉凶"_s, at("2024-01-01T00:00:00"), QStringList{u"大吉"_s}),
+                    qimen(u"求财"_s, at("2024-01-02T00:00:00"), QStringList{u"Money Luck"_s})});
+        co_return;
+    })));
+    QCOMPARE(labels(*store, kind, Condition::search(text)), hits);
+    same("filled");
+    if (QTest::currentTestFailed())
+        return;
+
+    // Records replaced in place, removed and added: the texts move between records.
+    QVERIFY(!run(store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.put(bazi(u"Wang Wu"_s, at("2024-01-01T00:00:00"), QStringList{u"VIP会员"_s, u"😀好运"_s}, {}, u"乙丑 丙寅 丁卯 戊辰"_s)
+                    .copyWith(BaziPatch{.id = baziIds[0]}));
+        txn.remove<Bazi>(baziIds[1]);
+        txn.put(bazi(u"Zhang Xiao"_s, at("2024-01-05T00:00:00"), QStringList{u"新客户 A"_s}));
+        Liuyao changed = love;
+        changed.fields().id = 2;
+        changed.fields().question = u"工作如何 again"_s;
+        changed.fields().zhuaGua = u"乾为天"_s;
+        changed.fields().tags = QStringList{u"Work"_s};
+        txn.put(changed);
+        txn.remove<Liuyao>(1);
+        txn.put(qimen(u"出行吉凶"_s, at("2024-01-02T00:00:00"), QStringList{u"Money L"_s}).copyWith(QimenPatch{.id = 2}));
+        txn.remove<Qimen>(1);
+        co_return;
+    })));
+    same("after updates and deletes");
+    if (QTest::currentTestFailed())
+        return;
+
+    // Another program writing the file with plain SQL.
+    QCOMPARE(rawExec(file, u"UPDATE Bazi SET name = 'zhang san', tags = '[\"老客户\"]' WHERE name = 'Li Lei';"
+                           "UPDATE Bazi SET summary = '甲子' WHERE name = '李小龙';"
+                           "UPDATE Bazi SET id = 99 WHERE name = 'Zhang Xiao';"
+                           "INSERT INTO Liuyao(question, zhuaGua, tags) VALUES ('感情', '天火同人', '[\"重要\"]');"
+                           "DELETE FROM Qimen WHERE id = 2;"
+                           "INSERT INTO Qimen(question, tags) VALUES ('求财', '[\"大吉\", \"Money Luck\"]');"_s),
+             QString());
+    same("after another writer");
+    if (QTest::currentTestFailed())
+        return;
+
+    // A write that fails leaves the index as it leaves the table.
+    QVERIFY(run(store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.put(bazi(u"甲乙丙丁"_s, at("2024-01-06T00:00:00"), QStringList{u"客户"_s}));
+        txn.remove<Liuyao>(2);
+        txn.clear<Qimen>();
+        throw StoreError(u"中途失败"_s);
+        co_return;
+    })));
+    same("after a rolled-back write");
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(!run(store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.clear<Bazi>();
+        txn.clear<Liuyao>();
+        txn.clear<Qimen>();
+        co_return;
+    })));
+    same("after clear");
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(labels(*store, kind, Condition::search(text)).isEmpty());
 }
 
 void TestRecordStore::sortAbsentDatesLast()
