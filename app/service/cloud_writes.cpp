@@ -120,8 +120,9 @@ QCoro::Task<PushOutcome> CloudWrites::pushOnce(Record record)
         co_return;
     });
     outcome.stored = stillThere;
-    if (self && unmarked)
-        emit pendingMarksChanged();
+    // A record without a copy was counted as a create still to be sent.
+    if (self && (unmarked || (stillThere && !record.fields().objectId)))
+        emit pendingWritesChanged();
     if (self && !stillThere && outcome.created) {
         const PbResponse removed = co_await client->deleteRecord(collection, newId);
         if (!removed.ok())
@@ -201,7 +202,7 @@ QCoro::Task<CreatedCopies> CloudWrites::createMissing(QList<qint64> ids)
         }
 
         QStringList unneeded;
-        bool unmarked = false;
+        bool changed = false; // a copy stored or a mark cleared
         co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
             for (const MadeCopy &copy : std::as_const(made)) {
                 // The current row, not the sent copy: a local edit made meanwhile stays.
@@ -211,13 +212,14 @@ QCoro::Task<CreatedCopies> CloudWrites::createMissing(QList<qint64> ids)
                     continue;
                 }
                 txn.put(withCloudIdentity(*current, copy.objectId, copy.updated));
-                unmarked = pendingmarks::clearChange(*store, txn, collection, copy.recordId) || unmarked;
+                pendingmarks::clearChange(*store, txn, collection, copy.recordId);
                 result.objectIds.append(copy.objectId);
+                changed = true;
             }
             co_return;
         });
-        if (self && unmarked)
-            emit pendingMarksChanged();
+        if (self && changed)
+            emit pendingWritesChanged();
         for (const QString &objectId : std::as_const(unneeded)) {
             if (!self)
                 co_return result;
@@ -244,7 +246,7 @@ QCoro::Task<void> CloudWrites::markChangePending(Record record)
         co_return;
     });
     if (self)
-        emit pendingMarksChanged();
+        emit pendingWritesChanged();
 }
 
 template<typename Record>
@@ -259,7 +261,7 @@ QCoro::Task<void> CloudWrites::markDeletePending(QString objectId)
         co_return;
     });
     if (self)
-        emit pendingMarksChanged();
+        emit pendingWritesChanged();
 }
 
 QCoro::Task<void> CloudWrites::removeMark(qint64 id)
@@ -271,7 +273,7 @@ QCoro::Task<void> CloudWrites::removeMark(qint64 id)
         co_return;
     });
     if (self)
-        emit pendingMarksChanged();
+        emit pendingWritesChanged();
 }
 
 template<typename Record>

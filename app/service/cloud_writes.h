@@ -89,8 +89,9 @@ public:
     QCoro::Task<void> retryPending();
 
 signals:
-    // A pending mark was added or removed (after its transaction committed).
-    void pendingMarksChanged();
+    // The writes still to be sent changed (after the transaction committed): a pending
+    // mark was added or removed, or a record got its first backend copy.
+    void pendingWritesChanged();
 
 private:
     template<typename Record>

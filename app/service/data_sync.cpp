@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -68,6 +69,22 @@ template<typename Record>
 QDateTime localTime(const Record &record)
 {
     return record.fields().updatedAt.value_or(record.fields().createdAt);
+}
+
+// The records of a kind with no backend copy yet (a COUNT over the objectId index):
+// signed in, each is a create the next sync of the kind sends.
+qint64 withoutBackendCopy(RecordStore &store, SyncDataType type)
+{
+    const Condition absent = Condition::isAbsent(QStringLiteral("objectId"));
+    switch (type) {
+    case SyncDataType::liuyao:
+        return store.count<Liuyao>(absent);
+    case SyncDataType::bazi:
+        return store.count<Bazi>(absent);
+    case SyncDataType::qimen:
+        return store.count<Qimen>(absent);
+    }
+    return 0;
 }
 
 template<typename Record>
@@ -156,13 +173,17 @@ DataSync::DataSync(std::function<PbClient *()> client, RecordStoreHandle *store,
         sendPending();
         scheduleRetry();
     });
-    connect(m_writes, &CloudWrites::pendingMarksChanged, this, &DataSync::recountPending);
+    connect(m_writes, &CloudWrites::pendingWritesChanged, this, &DataSync::recountPending);
     connect(m_store, &RecordStoreHandle::invalidated, this, &DataSync::recountPending);
 }
 
 void DataSync::setHolders(SyncDataType type, RecordListBase *list, RecordCount *count)
 {
     m_holders.insert(type, Holders{list, count});
+    // Every save, delete, import and clear of the kind ends in its count being read again;
+    // those that add or remove records without a backend copy change what is pending.
+    if (count)
+        connect(count, &RecordCount::valueChanged, this, &DataSync::recountPending);
 }
 
 void DataSync::followSignIns(PbClient *client)
@@ -203,7 +224,14 @@ void DataSync::recountPending()
         return;
     int count = 0;
     try {
-        count = int(pendingmarks::countAll(*m_store->get()));
+        RecordStore &store = *m_store->get();
+        qint64 total = pendingmarks::countAll(store);
+        // A guest's records wait for nothing; signed in, one without a backend copy is a
+        // create still to be sent.
+        if (m_followed->isSignedIn())
+            for (SyncDataType each : kAllSyncDataTypes)
+                total += withoutBackendCopy(store, each);
+        count = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
     } catch (const std::exception &) {
         // A store that cannot be opened has nothing to send; the lists show why.
     }
@@ -230,7 +258,7 @@ void DataSync::sendPending()
     try {
         std::shared_ptr<RecordStore> store = m_store->get();
         for (SyncDataType each : kAllSyncDataTypes)
-            if (!pendingmarks::ofKind(*store, syncDataTypeName(each)).isEmpty())
+            if (!pendingmarks::ofKind(*store, syncDataTypeName(each)).isEmpty() || withoutBackendCopy(*store, each) > 0)
                 syncData(each); // skipped while a run of the kind is going on
     } catch (const std::exception &) {
         qCWarning(lcCloud).noquote() << QStringLiteral("待同步的修改无法读取: ") + describeError(std::current_exception());

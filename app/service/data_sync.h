@@ -64,9 +64,11 @@ public:
     // was out of reach, and after growing pauses until nothing is pending.
     void followSignIns(PbClient *client);
 
-    // The writes still to be sent (CloudPending marks of every kind), counted again when
-    // the write-through adds or clears a mark, on each auth change and when the store is
-    // re-opened; 0 until a client is followed.
+    // The writes still to be sent: the CloudPending marks of every kind and, while signed
+    // in, the records with no backend copy yet. Counted again when the write-through adds
+    // or clears a mark or stores a first copy, when a kind's record count changes (save,
+    // delete, import, clear), on each auth change and when the store is re-opened; 0 until
+    // a client is followed.
     int pendingCount() const { return m_pendingCount; }
     // Tests shorten the first pause of the back-off, and see whether a try is planned.
     void setFirstRetryMs(int ms);
@@ -92,7 +94,7 @@ private:
     void recountPending();
     // Runs or stops the back-off timer as the count and the sign-in say.
     void scheduleRetry();
-    // Starts a sync of every kind that has a pending write.
+    // Starts a sync of every kind that has a pending mark or a record without a copy.
     void sendPending();
     bool wantsRetry() const;
 

@@ -6,8 +6,9 @@ import App
 import "../qml/find_item.js" as Find
 
 // Changes that have not reached the backend, on the whole app against a real PocketBase: the
-// Mine tab's account row counts them while the server is away and says all is synced again
-// once they went out by themselves; the list screens' refresh button, F5 and Ctrl+R run what
+// Mine tab's account row counts them (a change of a record, or a new chart saved on the
+// QiMen screens) while the server is away and says all is synced again once they went
+// out by themselves; the list screens' refresh button, F5 and Ctrl+R run what
 // pull-to-refresh runs.
 TestCase {
     id: road
@@ -44,6 +45,20 @@ TestCase {
         const mine = tab(3)
         tryVerify(() => find("accountRow", mine) !== null, 5000)
         return find("accountRow", mine)
+    }
+    // The list's row of the record with this question, or null.
+    function savedRow(question) {
+        for (let i = 0; i < rows.count; ++i)
+            if (rows.objectAt(i) && rows.objectAt(i).record.question === question)
+                return rows.objectAt(i)
+        return null
+    }
+    // Scrolls the flickable so the item shows, and gives it back.
+    function reveal(flickable, item) {
+        const y = item.mapToItem(flickable.contentItem, 0, 0).y
+        flickable.contentY = Math.max(0, Math.min(y - flickable.height / 2,
+                                                  flickable.contentHeight - flickable.height))
+        return item
     }
     function syncStarts() { return appLog.linesContaining("SyncDataType.qimen 数据同步开始").length }
     function signedOutSkips() { return appLog.linesContaining("未登录，跳过数据同步").length }
@@ -92,6 +107,47 @@ TestCase {
         verify(pbServer.restart(), pbServer.error())
         tryCompare(AppContainer.syncState, "pendingCount", 0, 60000)
         compare(row.subtitle, "数据已安全同步至云端")
+    }
+
+    // A chart cast and saved on the QiMen screens while the server is away has no backend
+    // copy yet: it waits like a change does, and goes out by itself once the server is back.
+    function test_1b_newChartSavedWhileTheServerIsAway() {
+        const row = accountRow()
+        tryCompare(row, "subtitle", "数据已安全同步至云端", 20000)
+
+        const list = tab(2)
+        tryVerify(() => find("addButton", list) !== null, 5000)
+        mouseClick(find("addButton", list))
+        tryCompare(Router.stack, "depth", 2)
+        tryCompare(Router.stack, "busy", false)
+        const page = Router.stack.currentItem
+        compare(page.objectName, "qimenPage")
+        page.draft.setDate(ChineseCalendar.makeDateTime(2024, 6, 21, 10, 0))
+        mouseClick(find("startButton", page))
+        tryCompare(page, "showResult", true)
+        const panel = find("qimenPanel", page)
+        verify(panel)
+        const question = reveal(panel, find("questionField", panel))
+        question.forceActiveFocus()
+        for (const c of "Offline")
+            keyClick(c)
+        compare(page.draft.question, "Offline")
+
+        pbServer.stop()
+        mouseClick(reveal(panel, find("saveButton", panel)))
+        tryCompare(Router.stack, "depth", 1)
+        tryCompare(Router.stack, "busy", false)
+        tryVerify(() => savedRow("Offline") !== null, 20000, "the chart is in the list")
+        verify(!savedRow("Offline").objectId, "no backend copy while the server is away")
+        tryCompare(AppContainer.syncState, "pendingCount", 1, 20000)
+        tryCompare(accountRow(), "subtitle", "1 条修改待同步")
+
+        // Back on the same port and data: the chart is created there with nobody asking.
+        verify(pbServer.restart(), pbServer.error())
+        tryCompare(accountRow(), "subtitle", "数据已安全同步至云端", 60000)
+        compare(AppContainer.syncState.pendingCount, 0)
+        tryVerify(() => !!savedRow("Offline") && !!savedRow("Offline").objectId, 20000,
+                  "the list shows the backend id")
     }
 
     function test_2_refreshButtonAndKeys_data() {

@@ -1,8 +1,8 @@
 // Sync runs that meet a bad server: answers PocketBase never gives (from a scripted
 // loopback server), one that never answers, and a real PocketBase stopped part-way.
 // Every time the local store is left intact, the flags are reset, and the next run on a
-// working server completes. A change saved while the server is away is counted and goes
-// out by itself once the server is back, but never while signed out.
+// working server completes. A change or a new record saved while the server is away is
+// counted and goes out by itself once the server is back, but never while signed out.
 #include "model/cloud_pending.h"
 #include "scripted_http_server.h"
 #include "service/pb_realtime.h"
@@ -401,6 +401,49 @@ private slots:
         QVERIFY(!away.rig->sync->retryPlanned());
         // The mark stays for the account's next sign-in.
         QCOMPARE(away.rig->state.pendingCount(), 1);
+    }
+
+    // A chart saved for the first time while the server is away has no backend copy and so
+    // no mark: it is counted all the same, and the back-off's sync creates it once the
+    // server is back. Signed out, such records are a guest's and wait for nothing.
+    void newRecordGoesOutWhenTheServerIsBack()
+    {
+        PbTestServer pb;
+        QVERIFY2(pb.start(), qPrintable(pb.error()));
+        Device device(pb.url(), QStringLiteral("tessory-away-newcomer"));
+        QCOMPARE(signUpAndLogin(device, QStringLiteral("newcomer")), QString());
+        SyncRig rig(device.client.get());
+        rig.sync->setFirstRetryMs(200);
+        rig.sync->followSignIns(device.client.get());
+        QCOMPARE(rig.state.pendingCount(), 0);
+
+        pb.stop();
+        await(rig.qimenList.add(qimenSample(QStringLiteral("离线起局"))));
+        QTRY_COMPARE(rig.state.pendingCount(), 1);
+        QCOMPARE(rig.db().count<CloudPending>(), 0);
+        QVERIFY(rig.sync->retryPlanned());
+        const qint64 id = rig.all<Qimen>().value(0).id();
+        QVERIFY(!rig.find<Qimen>(id)->objectId());
+
+        QVERIFY2(pb.restart(), qPrintable(pb.error()));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.state.pendingCount(), 0, 60000);
+        const std::optional<QString> objectId = rig.find<Qimen>(id)->objectId();
+        QVERIFY(objectId && !objectId->isEmpty());
+        QStringList questions;
+        for (const QJsonObject &item : backendItems(device.client.get(), QStringLiteral("qimen")))
+            if (item.value(QLatin1String("id")).toString() == *objectId)
+                questions << item.value(QLatin1String("question")).toString();
+        QCOMPARE(questions, QStringList{QStringLiteral("离线起局")});
+        QTRY_VERIFY(rig.idle());
+        QVERIFY(!rig.sync->retryPlanned());
+
+        // Another record saved while away, then signed out: nothing pending, no retry.
+        pb.stop();
+        await(rig.qimenList.add(qimenSample(QStringLiteral("未及上传"))));
+        QTRY_COMPARE(rig.state.pendingCount(), 1);
+        device.client->clearAuth();
+        QCOMPARE(rig.state.pendingCount(), 0);
+        QVERIFY(!rig.sync->retryPlanned());
     }
 };
 
