@@ -4,7 +4,7 @@
 #include "main/focus_release.h"
 #include "main/font_warmup.h"
 #include "providers/app_container.h"
-#include "service/data_sync.h"
+#include "service/sync/data_sync.h"
 
 #include <QFont>
 #include <QFontDatabase>

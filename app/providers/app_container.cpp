@@ -3,11 +3,11 @@
 #include "main/app_version.h"
 #include "main/platform_theme.h"
 #include "providers/bazi_create.h"
-#include "service/auth.h"
-#include "service/auth_keeper.h"
-#include "service/cloud_writes.h"
-#include "service/data_sync.h"
-#include "service/pb_client.h"
+#include "service/account/auth.h"
+#include "service/account/auth_keeper.h"
+#include "service/sync/cloud_writes.h"
+#include "service/sync/data_sync.h"
+#include "service/backend/pb_client.h"
 
 AppContainer *appContainer()
 {

@@ -6,9 +6,9 @@
 #include "providers/record_count.h"
 #include "providers/record_list.h"
 #include "providers/record_store_handle.h"
-#include "providers/sync_state.h"
+#include "service/sync/sync_state.h"
 #include "providers/theme_state.h"
-#include "service/auth.h"
+#include "service/account/auth.h"
 
 #include <QObject>
 #include <QQmlEngine>

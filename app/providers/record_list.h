@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/filter_option_model.h"
-#include "providers/cloud_writer.h"
+#include "service/sync/cloud_writer.h"
 #include "providers/fliter_options.h"
 #include "providers/record_count.h"
 #include "providers/record_model.h"

@@ -1,15 +1,17 @@
-# The service layer: file formats the app reads and writes, kept out of the QML module's
-# sources so that command-line tools can link them alone.
+# The service layer: file formats the app reads (the workbook reader and the sheet import)
+# are libraries of their own, kept out of the QML module so that command-line tools link
+# them alone. The backend client, the account and the sync are App's own sources.
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/xlsx ${CMAKE_BINARY_DIR}/app/service/xlsx)
-target_link_libraries(App PUBLIC tessory_xlsx)
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/excel_import ${CMAKE_BINARY_DIR}/app/service/excel_import)
+target_link_libraries(App PUBLIC tessory_xlsx tessory_excel_import)
 
-# The import template is written at build time by libxlsxwriter and embedded as
+# The import template is written at build time (tools/template) by libxlsxwriter and embedded as
 # assets/template.xlsx, so the workbook offered to users always matches the parsers.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
-add_executable(tessory-make-template ${CMAKE_CURRENT_LIST_DIR}/template/make_template.cpp)
+add_executable(tessory-make-template ${CMAKE_SOURCE_DIR}/tools/template/make_template.cpp)
 set_target_properties(tessory-make-template PROPERTIES AUTOMOC OFF
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/service/template)
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools/template)
 target_link_libraries(tessory-make-template PRIVATE PkgConfig::XLSXWRITER)
 set(TESSORY_TEMPLATE_XLSX ${CMAKE_BINARY_DIR}/generated/assets/template.xlsx)
 add_custom_command(OUTPUT ${TESSORY_TEMPLATE_XLSX}
@@ -38,9 +40,9 @@ target_compile_definitions(App PRIVATE
 # picture and the link can never disagree.
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 find_package(Qt6 REQUIRED COMPONENTS Gui)
-add_executable(tessory-make-qr ${CMAKE_CURRENT_LIST_DIR}/template/make_qr_image.cpp)
+add_executable(tessory-make-qr ${CMAKE_SOURCE_DIR}/tools/template/make_qr_image.cpp)
 set_target_properties(tessory-make-qr PROPERTIES AUTOMOC OFF
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app/service/template)
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools/template)
 target_link_libraries(tessory-make-qr PRIVATE PkgConfig::QRENCODE Qt6::Gui)
 set(TESSORY_QR_PNG ${CMAKE_BINARY_DIR}/generated/assets/images/wechat.png)
 add_custom_command(OUTPUT ${TESSORY_QR_PNG}

@@ -1,8 +1,8 @@
-#include "service/auth.h"
+#include "service/account/auth.h"
 
-#include "service/backend_messages.h"
-#include "service/cloud_log.h"
-#include "service/pb_client.h"
+#include "service/backend/backend_messages.h"
+#include "service/backend/cloud_log.h"
+#include "service/backend/pb_client.h"
 
 #include <QPointer>
 

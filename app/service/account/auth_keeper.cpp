@@ -1,6 +1,6 @@
-#include "service/auth_keeper.h"
+#include "service/account/auth_keeper.h"
 
-#include "service/cloud_log.h"
+#include "service/backend/cloud_log.h"
 
 #include <qcorosignal.h>
 #include <qt6keychain/keychain.h>

@@ -1,9 +1,9 @@
-#include "service/pb_client.h"
+#include "service/backend/pb_client.h"
 
-#include "service/auth_keeper.h"
-#include "service/cloud_log.h"
-#include "service/jwt_expiry.h"
-#include "service/pb_realtime.h"
+#include "service/account/auth_keeper.h"
+#include "service/backend/cloud_log.h"
+#include "service/account/jwt_expiry.h"
+#include "service/backend/pb_realtime.h"
 
 #include <qcoronetworkreply.h>
 
@@ -64,7 +64,7 @@ QCoro::Task<void> PbClient::restore()
     const QString text = co_await m_keeper->load();
     if (!self)
         co_return;
-    m_auth = AuthStore::fromPersisted(text);
+    m_auth = AuthSession::fromPersisted(text);
     // Written back as read, so a text the keeper moved or trimmed is stored in its new form.
     if (!text.isEmpty() && m_auth.persisted() != text)
         m_keeper->save(m_auth.persisted());
@@ -81,7 +81,7 @@ QString PbClient::userId() const
     return m_auth.model.value(QLatin1String("id")).toString();
 }
 
-void PbClient::saveAuth(const AuthStore &store)
+void PbClient::saveAuth(const AuthSession &store)
 {
     m_auth = store;
     if (m_keeper)

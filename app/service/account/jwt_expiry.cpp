@@ -1,4 +1,4 @@
-#include "service/jwt_expiry.h"
+#include "service/account/jwt_expiry.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

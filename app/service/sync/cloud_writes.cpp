@@ -1,12 +1,12 @@
-#include "service/cloud_writes.h"
+#include "service/sync/cloud_writes.h"
 
 #include "providers/record_list.h"
 #include "providers/record_store_handle.h"
-#include "service/cloud_form.h"
-#include "service/cloud_log.h"
-#include "service/cloud_pending_marks.h"
-#include "service/pb_client.h"
-#include "service/sync_data_type.h"
+#include "service/sync/cloud_form.h"
+#include "service/backend/cloud_log.h"
+#include "service/sync/cloud_pending_marks.h"
+#include "service/backend/pb_client.h"
+#include "service/sync/sync_data_type.h"
 #include "store/record_store.h"
 #include "store/store_error.h"
 

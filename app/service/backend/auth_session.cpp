@@ -1,8 +1,8 @@
-#include "service/auth_store.h"
+#include "service/backend/auth_session.h"
 
 #include <QJsonDocument>
 
-QString AuthStore::persisted() const
+QString AuthSession::persisted() const
 {
     if (token.isEmpty() && model.isEmpty())
         return {};
@@ -11,7 +11,7 @@ QString AuthStore::persisted() const
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-AuthStore AuthStore::fromPersisted(const QString &text)
+AuthSession AuthSession::fromPersisted(const QString &text)
 {
     if (text.isEmpty())
         return {};
@@ -19,7 +19,7 @@ AuthStore AuthStore::fromPersisted(const QString &text)
     if (!doc.isObject())
         return {};
     const QJsonObject object = doc.object();
-    AuthStore store;
+    AuthSession store;
     store.token = object.value(QLatin1String("token")).toString();
     const QJsonObject model = object.value(QLatin1String("model")).toObject();
     for (const char *key : {"collectionId", "collectionName", "verified", "emailVisibility"}) {

@@ -1,4 +1,4 @@
-#include "service/cloud_form.h"
+#include "service/sync/cloud_form.h"
 
 #include <QJsonValue>
 

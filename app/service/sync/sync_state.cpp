@@ -1,4 +1,4 @@
-#include "providers/sync_state.h"
+#include "service/sync/sync_state.h"
 
 bool SyncState::anySyncing() const
 {

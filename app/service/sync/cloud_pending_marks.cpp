@@ -1,4 +1,4 @@
-#include "service/cloud_pending_marks.h"
+#include "service/sync/cloud_pending_marks.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
-#include "service/pb_realtime.h"
+#include "service/backend/pb_realtime.h"
 
-#include "service/cloud_log.h"
-#include "service/pb_client.h"
+#include "service/backend/cloud_log.h"
+#include "service/backend/pb_client.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

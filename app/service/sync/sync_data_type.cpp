@@ -1,4 +1,4 @@
-#include "service/sync_data_type.h"
+#include "service/sync/sync_data_type.h"
 
 QString syncDataTypeName(SyncDataType type)
 {

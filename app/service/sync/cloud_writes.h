@@ -1,7 +1,7 @@
 #pragma once
 
-#include "providers/cloud_writer.h"
-#include "service/pb_response.h"
+#include "service/sync/cloud_writer.h"
+#include "service/backend/pb_response.h"
 
 #include <qcorotask.h>
 

@@ -1,4 +1,4 @@
-#include "service/backend_messages.h"
+#include "service/backend/backend_messages.h"
 
 #include <QHash>
 

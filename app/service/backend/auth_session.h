@@ -5,15 +5,15 @@
 
 // The client's sign-in: the token ("" when signed out) and the user record as the backend
 // sent it (empty when none).
-struct AuthStore {
+struct AuthSession {
     QString token;
     QJsonObject model;
 
-    bool operator==(const AuthStore &) const = default;
+    bool operator==(const AuthSession &) const = default;
 
     // The persisted form: {"token", "model" or null}; "" after sign-out.
     QString persisted() const;
     // A text that is not a JSON object gives the empty store. The model is kept only when
     // it looks like a user record the backend sent.
-    static AuthStore fromPersisted(const QString &text);
+    static AuthSession fromPersisted(const QString &text);
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "service/auth_store.h"
-#include "service/pb_response.h"
+#include "service/backend/auth_session.h"
+#include "service/backend/pb_response.h"
 
 #include <qcorotask.h>
 
@@ -38,14 +38,14 @@ public:
     QCoro::Task<void> restore();
 
     QUrl baseUrl() const { return m_baseUrl; }
-    const AuthStore &authStore() const { return m_auth; }
+    const AuthSession &authStore() const { return m_auth; }
     // The system's one signed-in test: a token whose expiry lies in the future.
     bool isSignedIn() const;
     // The signed-in user's id ("" when none).
     QString userId() const;
 
     // Changes of the auth store; each is persisted in order and announced.
-    void saveAuth(const AuthStore &store);
+    void saveAuth(const AuthSession &store);
     void clearAuth() { saveAuth({}); }
 
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
@@ -96,7 +96,7 @@ private:
     AuthKeeper *m_keeper;
     QNetworkAccessManager *m_network;
     PbRealtime *m_realtime = nullptr;
-    AuthStore m_auth;
+    AuthSession m_auth;
     int m_timeoutMs = kDefaultTimeoutMs;
     std::function<QDateTime()> m_clock;
 };

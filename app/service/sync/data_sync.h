@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/sync_data_type.h"
+#include "service/sync/sync_data_type.h"
 
 #include <qcorotask.h>
 

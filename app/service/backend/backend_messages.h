@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/pb_response.h"
+#include "service/backend/pb_response.h"
 
 #include <QString>
 

@@ -1,3 +1,3 @@
-#include "service/cloud_log.h"
+#include "service/backend/cloud_log.h"
 
 Q_LOGGING_CATEGORY(lcCloud, "tessory.cloud")
