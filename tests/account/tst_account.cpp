@@ -4,7 +4,7 @@
 #include "cloud_test_support.h"
 #include "main.h"
 #include "providers/app_container.h"
-#include "service/data_sync.h"
+#include "service/sync/data_sync.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>

@@ -2,9 +2,9 @@
 
 #include "pb_test_server.h"
 
-#include "service/auth.h"
-#include "service/auth_keeper.h"
-#include "service/pb_client.h"
+#include "service/account/auth.h"
+#include "service/account/auth_keeper.h"
+#include "service/backend/pb_client.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>

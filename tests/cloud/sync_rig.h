@@ -6,10 +6,10 @@
 #include "providers/record_count.h"
 #include "providers/record_list.h"
 #include "providers/record_store_handle.h"
-#include "providers/sync_state.h"
-#include "service/cloud_form.h"
-#include "service/cloud_writes.h"
-#include "service/data_sync.h"
+#include "service/sync/sync_state.h"
+#include "service/sync/cloud_form.h"
+#include "service/sync/cloud_writes.h"
+#include "service/sync/data_sync.h"
 #include "store/record_store.h"
 
 #include <QJsonArray>

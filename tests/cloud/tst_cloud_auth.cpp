@@ -2,7 +2,7 @@
 // access rules, against a real PocketBase started by the test.
 #include "cloud_test_support.h"
 
-#include "service/jwt_expiry.h"
+#include "service/account/jwt_expiry.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -87,14 +87,14 @@ private slots:
 
     void persistedFormReadsBackOrGivesSignedOut()
     {
-        const AuthStore store{QStringLiteral("t.o.k"),
+        const AuthSession store{QStringLiteral("t.o.k"),
                               QJsonObject{{QStringLiteral("id"), QStringLiteral("u1")},
                                           {QStringLiteral("collectionName"), QStringLiteral("users")}}};
-        QCOMPARE(AuthStore::fromPersisted(store.persisted()), store);
-        QCOMPARE(AuthStore().persisted(), QString());
-        QCOMPARE(AuthStore::fromPersisted(QStringLiteral("{not json")), AuthStore());
+        QCOMPARE(AuthSession::fromPersisted(store.persisted()), store);
+        QCOMPARE(AuthSession().persisted(), QString());
+        QCOMPARE(AuthSession::fromPersisted(QStringLiteral("{not json")), AuthSession());
         // A model that is no user record the backend sent is dropped; the token stays.
-        const AuthStore odd = AuthStore::fromPersisted(QStringLiteral(R"({"token":"a.b.c","model":{"foo":1}})"));
+        const AuthSession odd = AuthSession::fromPersisted(QStringLiteral(R"({"token":"a.b.c","model":{"foo":1}})"));
         QCOMPARE(odd.token, QStringLiteral("a.b.c"));
         QVERIFY(odd.model.isEmpty());
     }
@@ -144,7 +144,7 @@ private slots:
             QCOMPARE(device.auth->email(), QStringLiteral("erin@example.com"));
             QCOMPARE(device.auth->verified(), false);
         }
-        const AuthStore before = device.client->authStore();
+        const AuthSession before = device.client->authStore();
         const AuthResult wrong = await(device.auth->login(QStringLiteral("erin"), QStringLiteral("wrongpass1")));
         QVERIFY(!wrong.success);
         QCOMPARE(wrong.message, QStringLiteral("Failed to authenticate."));

@@ -3,7 +3,7 @@
 // machine's zone.
 #include "cloud_test_support.h"
 
-#include "service/cloud_form.h"
+#include "service/sync/cloud_form.h"
 
 #include <QJsonArray>
 #include <QtTest>

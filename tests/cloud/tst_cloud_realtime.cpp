@@ -3,7 +3,7 @@
 // a server restart; a signed-out device subscribes to nothing.
 #include "sync_rig.h"
 
-#include "service/pb_realtime.h"
+#include "service/backend/pb_realtime.h"
 
 #include <QLoggingCategory>
 #include <QSignalSpy>

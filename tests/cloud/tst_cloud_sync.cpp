@@ -4,7 +4,7 @@
 // server no longer accepts.
 #include "sync_rig.h"
 
-#include "service/cloud_pending_marks.h"
+#include "service/sync/cloud_pending_marks.h"
 
 #include <QJSEngine>
 #include <QLoggingCategory>

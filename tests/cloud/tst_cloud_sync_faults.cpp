@@ -5,7 +5,7 @@
 // counted and goes out by itself once the server is back, but never while signed out.
 #include "model/cloud_pending.h"
 #include "scripted_http_server.h"
-#include "service/pb_realtime.h"
+#include "service/backend/pb_realtime.h"
 #include "sync_rig.h"
 
 #include <QJsonDocument>

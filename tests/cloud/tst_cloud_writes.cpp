@@ -8,8 +8,8 @@
 #include "providers/record_list.h"
 #include "store/record_store.h"
 #include "providers/record_store_handle.h"
-#include "service/cloud_form.h"
-#include "service/cloud_writes.h"
+#include "service/sync/cloud_form.h"
+#include "service/sync/cloud_writes.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
