@@ -294,12 +294,12 @@ void QimenCalculatorTest::palaceGridNext()
 
 void QimenCalculatorTest::lookupsOfBadText()
 {
-    QCOMPARE(getYima(QStringLiteral("子")), QStringLiteral("寅"));
-    QCOMPARE(getYima(QStringLiteral("午")), QStringLiteral("申"));
-    QCOMPARE(getYima(QStringLiteral("丑")), QStringLiteral("亥"));
-    QCOMPARE(getYima(QStringLiteral("未")), QStringLiteral("巳"));
-    QCOMPARE(getYima(QStringLiteral("甲")), QStringLiteral("未知"));
-    QCOMPARE(getYima(QString()), QStringLiteral("未知"));
+    QCOMPARE(getYima(QStringLiteral("子"))->text(), QStringLiteral("寅"));
+    QCOMPARE(getYima(QStringLiteral("午"))->text(), QStringLiteral("申"));
+    QCOMPARE(getYima(QStringLiteral("丑"))->text(), QStringLiteral("亥"));
+    QCOMPARE(getYima(QStringLiteral("未"))->text(), QStringLiteral("巳"));
+    QVERIFY(!getYima(QStringLiteral("甲")));
+    QVERIFY(!getYima(QString()));
     QCOMPARE(calculatePalace(QStringLiteral("寅")), 8);
     QCOMPARE(calculatePalace(QStringLiteral("申")), 2);
     QCOMPARE(calculatePalace(QStringLiteral("亥")), 6);
@@ -321,7 +321,7 @@ void QimenCalculatorTest::chartFollowsBothMoments()
     const calendar::Moment realMoment{2024, 1, 1, 12, 0, 0};
     const QimenChart c = computeQimenChart(chartMoment, realMoment);
     QVERIFY(c.valid);
-    QCOMPARE(c.term, QStringLiteral("夏至"));
+    QCOMPARE(c.term.name(), QStringLiteral("夏至"));
     QCOMPARE(c.dunJu.text(), QStringLiteral("阴遁3局"));
     QCOMPARE(show(c.earth), QStringLiteral("1:庚 2:己 3:戊 4:乙 5:丙 6:丁 7:癸 8:壬 9:辛"));
     QCOMPARE(c.earthShown(2), QStringLiteral("己丙"));
@@ -337,14 +337,14 @@ void QimenCalculatorTest::chartFollowsBothMoments()
     QCOMPARE(c.pillars.joined(), QStringLiteral("癸卯 甲子 甲子 庚午"));
     QCOMPARE(c.dayVoid, QStringLiteral("戌亥"));
     QCOMPARE(c.hourVoid, QStringLiteral("戌亥"));
-    QCOMPARE(c.horse, QStringLiteral("申"));
+    QCOMPARE(c.horse.text(), QStringLiteral("申"));
     QCOMPARE(c.dayStem, QStringLiteral("戊")); // 甲子 day: its instrument stem is framed
     QCOMPARE(c.realHourStem, QStringLiteral("庚"));
     QCOMPARE(show(c.marks), QStringLiteral("2:🐴 6:〇"));
 
     // Without a random moment the real moment drives everything.
     const QimenChart same = computeQimenChart(realMoment, realMoment);
-    QCOMPARE(same.term, QStringLiteral("冬至"));
+    QCOMPARE(same.term.name(), QStringLiteral("冬至"));
     QCOMPARE(same.dunJu.text(), QStringLiteral("阳遁1局"));
     QCOMPARE(same.pillars.joined(), c.pillars.joined());
     QCOMPARE(show(same.marks), show(c.marks));
@@ -370,7 +370,7 @@ void QimenCalculatorTest::dayChangesAtTwentyThree()
     QFETCH(int, minute);
     const calendar::Moment m{2024, 1, 5, hour, minute, 0};
     const QimenChart c = computeQimenChart(m, m);
-    QCOMPARE(c.term, QStringLiteral("冬至"));
+    QCOMPARE(c.term.name(), QStringLiteral("冬至"));
     QTEST(c.pillars.day.text(), "day");
     QTEST(c.dunJu.text(), "dunJu");
 }
@@ -382,7 +382,7 @@ void QimenCalculatorTest::voidMarksShareOnePalace()
     const QimenChart c = computeQimenChart(m, m);
     QCOMPARE(c.pillars.hour.text(), QStringLiteral("癸巳"));
     QCOMPARE(c.hourVoid, QStringLiteral("午未"));
-    QCOMPARE(c.horse, QStringLiteral("亥"));
+    QCOMPARE(c.horse.text(), QStringLiteral("亥"));
     QCOMPARE(show(c.marks), QStringLiteral("2:〇 6:🐴 9:〇"));
     // 2024-01-01 21:30 is 乙亥 hour (xun 甲戌): void 申酉 on 2 and 7, horse 巳 on 4.
     const calendar::Moment n{2024, 1, 1, 21, 30, 0};
