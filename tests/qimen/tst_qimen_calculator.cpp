@@ -94,20 +94,24 @@ void QimenCalculatorTest::dunJuOfEveryTermAndYuan_data()
     QTest::addColumn<int>("termIndex");
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("expected");
-    // Upper, middle and lower ju of each term, 冬至 first, written out from the chaibu table.
-    const int table[24][3] = {{1, 7, 4}, {2, 8, 5}, {3, 9, 6}, {8, 5, 2}, {9, 6, 3}, {1, 7, 4},
-                              {3, 9, 6}, {4, 1, 7}, {5, 2, 8}, {4, 1, 7}, {5, 2, 8}, {6, 3, 9},
-                              {9, 3, 6}, {8, 2, 5}, {7, 1, 4}, {2, 5, 8}, {1, 4, 7}, {9, 3, 6},
-                              {7, 1, 4}, {6, 9, 3}, {5, 8, 2}, {6, 9, 3}, {5, 8, 2}, {4, 7, 1}};
+    // The ju derived, not copied: the eight trigram palaces of the later-heaven sequence
+    // (坎1 艮8 震3 巽4 离9 坤2 兑7 乾6) each govern three terms from 冬至 on; the upper yuan
+    // of a term counts on from its palace (forward in the yang half, back in the yin half),
+    // and the middle and lower yuan each lie six palaces further on, wrapping within 1..9.
+    const int trigramPalace[8] = {1, 8, 3, 4, 9, 2, 7, 6};
+    const auto wrap = [](int n) { return ((n - 1) % 9 + 9) % 9 + 1; };
     // Chosen by hand: 丁卯 (甲子 xun, pos 3) → 子 上元; 壬申 (甲子 xun, pos 8) → 己巳 → 巳 中元;
     // 戊寅 (甲戌 xun, pos 4) → 戌 下元.
     const QString yuanDays[3] = {QStringLiteral("丁卯"), QStringLiteral("壬申"), QStringLiteral("戊寅")};
     const char *yuanNames[3] = {"upper", "middle", "lower"};
     for (int t = 0; t < 24; ++t) {
-        const QString dun = t < 12 ? QStringLiteral("阳遁") : QStringLiteral("阴遁");
+        const bool yang = t < 12;
+        const int sign = yang ? 1 : -1;
+        const QString dun = yang ? QStringLiteral("阳遁") : QStringLiteral("阴遁");
+        const int upper = wrap(trigramPalace[t / 3] + sign * (t % 3));
         for (int y = 0; y < 3; ++y) {
             QTest::addRow("%s %s", qPrintable(calendar::solarTermName(t)), yuanNames[y])
-                << t << yuanDays[y] << dun + QString::number(table[t][y]) + u'局';
+                << t << yuanDays[y] << dun + QString::number(wrap(upper + sign * 6 * y)) + u'局';
         }
     }
 }
