@@ -69,11 +69,6 @@ QString AppContainer::appVersion() const
     return formatAppVersion(QStringLiteral(TESSORY_VERSION), QStringLiteral(TESSORY_BUILD_NUMBER));
 }
 
-QString AppContainer::privacyPolicyUrl() const
-{
-    return QStringLiteral(TESSORY_OFFICIAL_SITE "/privacy-policy.html");
-}
-
 bool AppContainer::isDarkMode() const
 {
     const int mode = m_themeState->mode();
