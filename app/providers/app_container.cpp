@@ -1,8 +1,8 @@
 #include "providers/app_container.h"
 
-#include "main/app_version.h"
-#include "main/platform_theme.h"
+#include "providers/app_version.h"
 #include "providers/bazi_create.h"
+#include "providers/platform_theme.h"
 #include "service/auth.h"
 #include "service/auth_keeper.h"
 #include "service/cloud_writes.h"
