@@ -116,6 +116,7 @@ Flickable {
     Component {
         id: diceDelay
         Timer {
+            objectName: "diceDelay" // a test waits until none is left
             interval: 200
             running: true
             onTriggered: {

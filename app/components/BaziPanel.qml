@@ -85,6 +85,7 @@ Flickable {
                     }
                     Timer {
                         id: singleTap
+                        objectName: "singleTap" // a test waits until it is no longer pending
                         interval: Qt.styleHints.mouseDoubleClickInterval
                         onTriggered: panel.selectDateTime()
                     }

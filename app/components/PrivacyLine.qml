@@ -35,6 +35,6 @@ RowLayout {
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
-        onClicked: Qt.openUrlExternally(AppContainer.privacyPolicyUrl)
+        onClicked: Qt.openUrlExternally(AboutLinks.privacyPolicy)
     }
 }

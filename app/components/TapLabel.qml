@@ -37,6 +37,7 @@ Label {
     }
     Timer {
         id: singleTap
+        objectName: "singleTap" // a test waits until it is no longer pending
         interval: Qt.styleHints.mouseDoubleClickInterval
         onTriggered: tapLabel.tapped()
     }

@@ -4,8 +4,9 @@
 #include <QQmlEngine>
 #include <QString>
 
-// The addresses the Mine tab opens; settings of the build (TESSORY_SITE_URL,
-// TESSORY_HOME_URL), so a rebranded build changes them without touching a screen.
+// The maker's addresses every screen opens (the Mine tab, the account screens' privacy
+// line); settings of the build (TESSORY_SITE_URL, TESSORY_HOME_URL), so a rebranded build
+// changes them without touching a screen.
 class AboutLinks : public QObject {
     Q_OBJECT
     QML_ELEMENT

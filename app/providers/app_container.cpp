@@ -1,13 +1,13 @@
 #include "providers/app_container.h"
 
-#include "main/app_version.h"
-#include "main/platform_theme.h"
+#include "providers/app_version.h"
 #include "providers/bazi_create.h"
+#include "providers/platform_theme.h"
 #include "service/account/auth.h"
 #include "service/account/auth_keeper.h"
+#include "service/backend/pb_client.h"
 #include "service/sync/cloud_writes.h"
 #include "service/sync/data_sync.h"
-#include "service/backend/pb_client.h"
 
 AppContainer *appContainer()
 {
@@ -67,11 +67,6 @@ void AppContainer::subscribeDataChange(int type)
 QString AppContainer::appVersion() const
 {
     return formatAppVersion(QStringLiteral(TESSORY_VERSION), QStringLiteral(TESSORY_BUILD_NUMBER));
-}
-
-QString AppContainer::privacyPolicyUrl() const
-{
-    return QStringLiteral(TESSORY_OFFICIAL_SITE "/privacy-policy.html");
 }
 
 bool AppContainer::isDarkMode() const

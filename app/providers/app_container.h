@@ -33,8 +33,6 @@ class AppContainer : public QObject {
     // Colour mode: 0 follow the platform, 1 light, 2 dark.
     Q_PROPERTY(int themeMode READ themeMode NOTIFY themeModeChanged)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
-    // The maker's privacy policy page, opened by the account screens and the Mine tab.
-    Q_PROPERTY(QString privacyPolicyUrl READ privacyPolicyUrl CONSTANT)
 
     // Record lists and counts (counts read 0 until known), and the filter options.
     Q_PROPERTY(RecordListBase *baziList READ baziListObject CONSTANT)
@@ -58,7 +56,6 @@ public:
 
     int themeMode() const { return m_themeState->mode(); }
     QString appVersion() const;
-    QString privacyPolicyUrl() const;
 
     // The store handle `recordStore`.
     RecordStoreHandle *recordStore() const { return m_recordStore; }

@@ -17,7 +17,7 @@ QVariantMap chartMap(const QimenChart &c)
         earth << (p == 5 ? c.earth[5] : c.earthShown(p));
     return {
         {QStringLiteral("valid"), true},
-        {QStringLiteral("term"), c.term},
+        {QStringLiteral("term"), c.term.name()},
         {QStringLiteral("dunJu"), c.dunJu.text()},
         {QStringLiteral("earth"), earth},
         {QStringLiteral("heaven"), plateList(c.heaven)},
@@ -29,7 +29,7 @@ QVariantMap chartMap(const QimenChart &c)
         {QStringLiteral("dutyDoor"), c.dutyDoor},
         {QStringLiteral("dayVoid"), c.dayVoid},
         {QStringLiteral("hourVoid"), c.hourVoid},
-        {QStringLiteral("horse"), c.horse},
+        {QStringLiteral("horse"), c.horse.text()},
         {QStringLiteral("pillars"), c.pillars.joined()},
         {QStringLiteral("dayGanZhi"), c.pillars.day.text()},
         {QStringLiteral("hourGanZhi"), c.pillars.hour.text()},

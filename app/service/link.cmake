@@ -29,15 +29,8 @@ find_package(Qt6Keychain REQUIRED)
 find_package(QCoro6 REQUIRED COMPONENTS Network)
 target_link_libraries(App PUBLIC Qt6::Network Qt6Keychain::Qt6Keychain QCoro6::Network)
 
-# The addresses of the Mine tab are settings of the build; the defaults are placeholders
-# (README "About links") to be replaced by the maker's real addresses.
-set(TESSORY_SITE_URL "https://tessory.example.com" CACHE STRING "Official site (base URL)")
-set(TESSORY_HOME_URL "https://tessory.example.com/download" CACHE STRING "Product home page (updates)")
-target_compile_definitions(App PRIVATE
-    TESSORY_SITE_URL="${TESSORY_SITE_URL}" TESSORY_HOME_URL="${TESSORY_HOME_URL}")
-
-# The QR picture of the official site, drawn at build time from the same setting, so the
-# picture and the link can never disagree.
+# The QR picture of the official site, drawn at build time from TESSORY_SITE_URL (the
+# top-level setting every link reads), so the picture and the links can never disagree.
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 find_package(Qt6 REQUIRED COMPONENTS Gui)
 add_executable(tessory-make-qr ${CMAKE_SOURCE_DIR}/tools/template/make_qr_image.cpp)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Stems, branches and the sixty pairs. Values are plain strings of Chinese characters
 // throughout the system; indexes are offered for arithmetic on the cycle.
 namespace ganzhi {
@@ -23,6 +25,20 @@ int branchIndex(const QString &branch);
 const QString &pairAt(int n);
 // Sexagenary index 0–59 of a two-character pair, or -1 when it is not one of the sixty.
 int pairIndex(const QString &pair);
+
+// One of the twelve branches, kept as its index: for answers that are always a branch, so
+// that no caller meets a text that is none.
+struct Branch {
+    int index = 0; // [0, 11], 子 = 0 … 亥 = 11
+    const QString &text() const { return branches().at(index); }
+    friend bool operator==(const Branch &, const Branch &) = default;
+    // nullopt when the text is not one branch character.
+    static std::optional<Branch> fromText(const QString &text)
+    {
+        const int i = branchIndex(text);
+        return i < 0 ? std::nullopt : std::optional<Branch>(Branch{i});
+    }
+};
 
 // The sixty pairs in cycle order.
 const QStringList &ganzhiDays();

@@ -1,6 +1,8 @@
 #include "qimen_calculator.h"
 
+#include "calendar/calendar.h"
 #include "ganzhi.h"
+#include "shensha_tables.h"
 
 namespace qimen_calculator {
 
@@ -10,44 +12,36 @@ namespace {
 // term order (冬至 = 0 … 大雪 = 23). Source: the chaibu table of the classical manuals
 // (阳遁 from 冬至 to 芒种, 阴遁 from 夏至 to 大雪).
 constexpr std::array<JieQi, 24> jieQiMap{{
-    {1, 7, 4, u"阳"}, // 冬至
-    {2, 8, 5, u"阳"}, // 小寒
-    {3, 9, 6, u"阳"}, // 大寒
-    {8, 5, 2, u"阳"}, // 立春
-    {9, 6, 3, u"阳"}, // 雨水
-    {1, 7, 4, u"阳"}, // 惊蛰
-    {3, 9, 6, u"阳"}, // 春分
-    {4, 1, 7, u"阳"}, // 清明
-    {5, 2, 8, u"阳"}, // 谷雨
-    {4, 1, 7, u"阳"}, // 立夏
-    {5, 2, 8, u"阳"}, // 小满
-    {6, 3, 9, u"阳"}, // 芒种
-    {9, 3, 6, u"阴"}, // 夏至
-    {8, 2, 5, u"阴"}, // 小暑
-    {7, 1, 4, u"阴"}, // 大暑
-    {2, 5, 8, u"阴"}, // 立秋
-    {1, 4, 7, u"阴"}, // 处暑
-    {9, 3, 6, u"阴"}, // 白露
-    {7, 1, 4, u"阴"}, // 秋分
-    {6, 9, 3, u"阴"}, // 寒露
-    {5, 8, 2, u"阴"}, // 霜降
-    {6, 9, 3, u"阴"}, // 立冬
-    {5, 8, 2, u"阴"}, // 小雪
-    {4, 7, 1, u"阴"}, // 大雪
+    {1, 7, 4, true}, // 冬至
+    {2, 8, 5, true}, // 小寒
+    {3, 9, 6, true}, // 大寒
+    {8, 5, 2, true}, // 立春
+    {9, 6, 3, true}, // 雨水
+    {1, 7, 4, true}, // 惊蛰
+    {3, 9, 6, true}, // 春分
+    {4, 1, 7, true}, // 清明
+    {5, 2, 8, true}, // 谷雨
+    {4, 1, 7, true}, // 立夏
+    {5, 2, 8, true}, // 小满
+    {6, 3, 9, true}, // 芒种
+    {9, 3, 6, false}, // 夏至
+    {8, 2, 5, false}, // 小暑
+    {7, 1, 4, false}, // 大暑
+    {2, 5, 8, false}, // 立秋
+    {1, 4, 7, false}, // 处暑
+    {9, 3, 6, false}, // 白露
+    {7, 1, 4, false}, // 秋分
+    {6, 9, 3, false}, // 寒露
+    {5, 8, 2, false}, // 霜降
+    {6, 9, 3, false}, // 立冬
+    {5, 8, 2, false}, // 小雪
+    {4, 7, 1, false}, // 大雪
 }};
-
-// Order as written in the table above, so that it can be read against the calendar's names.
-constexpr std::array<const char16_t *, 24> termNames{
-    u"冬至", u"小寒", u"大寒", u"立春", u"雨水", u"惊蛰", u"春分", u"清明",
-    u"谷雨", u"立夏", u"小满", u"芒种", u"夏至", u"小暑", u"大暑", u"立秋",
-    u"处暑", u"白露", u"秋分", u"寒露", u"霜降", u"立冬", u"小雪", u"大雪"};
 
 enum Yuan { Upper, Middle, Lower };
 //                                  子      丑     寅      卯     辰     巳      午     未     申      酉     戌     亥
 constexpr std::array<Yuan, 12> fuTouMap{Upper, Lower, Middle, Upper, Lower, Middle, Upper, Lower, Middle, Upper, Lower, Middle};
 constexpr std::array<int, 12> branchToPalace{1, 8, 8, 3, 4, 4, 9, 2, 2, 7, 6, 6};
-// Horse of each branch (三合 frame): 申子辰 → 寅, 寅午戌 → 申, 巳酉丑 → 亥, 亥卯未 → 巳; branch indexes.
-constexpr std::array<int, 12> horseOf{2, 11, 8, 5, 2, 11, 8, 5, 2, 11, 8, 5};
 
 // 戊 己 庚 辛 壬 癸 (六仪), then 丁 丙 乙 (三奇); stem indexes.
 constexpr std::array<int, 9> earthStemOrder{4, 5, 6, 7, 8, 9, 3, 2, 1};
@@ -136,7 +130,7 @@ const JieQi *jieQiAt(int termIndex)
 const JieQi *jieQiOf(const QString &term)
 {
     for (int i = 0; i < 24; ++i) {
-        if (term == QStringView(termNames[i]))
+        if (term == calendar::solarTermName(i))
             return &jieQiMap[i];
     }
     return nullptr;
@@ -169,7 +163,7 @@ DunJu getDunJu(int termIndex, int dayIndex)
     const int fuTou = dayIndex % 10 + 1 > 5 ? dayIndex - dayIndex % 10 + 5 : dayIndex - dayIndex % 10;
     const Yuan yuan = fuTouMap[fuTou % 12];
     const int ju = yuan == Upper ? row->upperJu : yuan == Middle ? row->middleJu : row->lowerJu;
-    return {row->yinYang == std::u16string_view(u"阳"), ju};
+    return {row->isYang, ju};
 }
 
 DunJu getDunJu(const QString &term, const QString &day)
@@ -312,16 +306,27 @@ Plate getEightGods(PalaceGridItem target, bool clockwise)
     return spirits;
 }
 
-QString getYima(const QString &branch)
+ganzhi::Branch getYima(ganzhi::Branch branch)
 {
-    const int b = ganzhi::branchIndex(branch);
-    return b < 0 ? QStringLiteral("未知") : ganzhi::branches().at(horseOf[b]);
+    // The table's column holds branch characters only: the lookup always finds one.
+    return {ganzhi::branchIndex(shensha::entry(shensha::kYima, branch.index))};
+}
+
+std::optional<ganzhi::Branch> getYima(const QString &branch)
+{
+    const std::optional<ganzhi::Branch> b = ganzhi::Branch::fromText(branch);
+    return b ? std::optional(getYima(*b)) : std::nullopt;
+}
+
+int calculatePalace(ganzhi::Branch branch)
+{
+    return branchToPalace[branch.index];
 }
 
 int calculatePalace(const QString &branch)
 {
-    const int b = ganzhi::branchIndex(branch);
-    return b < 0 ? -1 : branchToPalace[b];
+    const std::optional<ganzhi::Branch> b = ganzhi::Branch::fromText(branch);
+    return b ? calculatePalace(*b) : -1;
 }
 
 } // namespace qimen_calculator

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "ganzhi.h"
+
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // The rotating-plate (转盘) QiMen DunJia chart, ju fixed by the chaibu (拆补) rule: the solar
 // term in force and the fu tou (符头) of the day decide it, with no intercalation.
 //
 // Palaces are numbered as in the Lo Shu square (1 north … 9 south, 5 the centre) and shown
 // 4 9 2 / 3 5 7 / 8 1 6. Stems, branches and pairs are plain texts, as everywhere else; a
-// text that is no stem/branch/pair gives an empty or "未知" answer, never a failure.
+// text that is no stem/branch/pair gives an empty answer (or none), never a failure.
 namespace qimen_calculator {
 
 // Palace → text, index = palace number (index 0 unused). An empty text is "no entry": the
@@ -26,12 +29,12 @@ struct DunJu {
     friend bool operator==(const DunJu &, const DunJu &) = default;
 };
 
-// One row of jieQiMap: the ju of the upper, middle and lower yuan, and the dun.
+// One row of the ju table: the ju of the upper, middle and lower yuan, and the dun.
 struct JieQi {
     int upperJu = 0;
     int middleJu = 0;
     int lowerJu = 0;
-    const char16_t *yinYang = u"阳"; // "阳" or "阴"
+    bool isYang = true; // 阳遁 from 冬至 to 芒种, 阴遁 from 夏至 to 大雪
 };
 
 // The eight outer palaces clockwise as laid out, starting at 6.
@@ -51,7 +54,8 @@ struct ZhiFuZhiShi {
     QString xunHead;  // 甲子 … 甲寅
 };
 
-// The row of a term name (冬至 … 大雪); nullptr for a text that is no term.
+// The row of a term name as the calendar spells it (calendar::solarTermName); nullptr for a
+// text that is no term.
 const JieQi *jieQiOf(const QString &term);
 // The row of a term by the calendar's term index (冬至 = 0 … 大雪 = 23); nullptr outside.
 const JieQi *jieQiAt(int termIndex);
@@ -77,7 +81,10 @@ Plate getEightDoors(const QString &xunHead, const QString &hour, const QString &
                     const StemPalaces &stemToPalace);
 Plate getEightGods(PalaceGridItem target, bool clockwise);
 
-QString getYima(const QString &branch);  // "未知" for a text that is no branch
+// The horse (驿马) of a branch, by the symbolic-star table the BaZi and LiuYao charts read.
+ganzhi::Branch getYima(ganzhi::Branch branch);
+std::optional<ganzhi::Branch> getYima(const QString &branch); // none for a text that is no branch
+int calculatePalace(ganzhi::Branch branch);  // [1, 9], never 5
 int calculatePalace(const QString &branch); // -1 for a text that is no branch
 
 } // namespace qimen_calculator

@@ -43,11 +43,10 @@ QimenChart computeQimenChart(const calendar::Moment &chartMoment, const calendar
     if (!calendar::isValidMoment(chartMoment) || !calendar::isValidMoment(realMoment))
         return chart;
 
-    const calendar::SolarTerm term = calendar::previousSolarTerm(chartMoment);
+    chart.term = calendar::previousSolarTerm(chartMoment);
     const calendar::Pair day = calendar::dayPillar(chartMoment);
     const calendar::Pair hour = calendar::hourPillar(chartMoment);
-    chart.term = term.name();
-    chart.dunJu = getDunJu(term.termIndex, day.index);
+    chart.dunJu = getDunJu(chart.term.termIndex, day.index);
     chart.earth = getDiPan(chart.dunJu);
     const StemPalaces stemToPalace = invert(chart.earth);
 
@@ -68,7 +67,7 @@ QimenChart computeQimenChart(const calendar::Moment &chartMoment, const calendar
     chart.pillars = calendar::fourPillars(realMoment);
     chart.dayVoid = calendar::voidOf(chart.pillars.day);
     chart.hourVoid = calendar::voidOf(chart.pillars.hour);
-    chart.horse = getYima(chart.pillars.hour.branch());
+    chart.horse = getYima(ganzhi::Branch{chart.pillars.hour.branchIndex()});
     chart.dayStem = safeGetShiGan(chart.pillars.day.text());
     chart.realHourStem = safeGetShiGan(chart.pillars.hour.text());
     markPalaces(chart);

@@ -11,7 +11,7 @@ struct QimenChart {
     calendar::Moment chartMoment;
     calendar::Moment realMoment;
 
-    QString term; // solar term in force at the chart moment
+    calendar::SolarTerm term; // solar term in force at the chart moment
     qimen_calculator::DunJu dunJu;
     qimen_calculator::Plate earth;   // palaces 1..9, one stem each
     qimen_calculator::Plate heaven;  // outer palaces; palace 2 may carry two stems
@@ -24,7 +24,7 @@ struct QimenChart {
 
     calendar::FourPillars pillars; // of the real moment
     QString dayVoid, hourVoid;     // of the real moment
-    QString horse;                 // getYima of the real hour branch
+    ganzhi::Branch horse;          // getYima of the real hour branch
     QString dayStem, realHourStem; // stems framed on the chart (safeGetShiGan)
     qimen_calculator::Plate marks; // "〇", "🐴", "〇🐴" or "" per palace; never on 5
 

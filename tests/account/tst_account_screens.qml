@@ -179,7 +179,10 @@ TestCase {
         // The first refused field takes the keyboard focus.
         verify(find(data.nameError ? "loginNameField" : "passwordField", page).field.activeFocus)
         compare(page.busy, false)
-        wait(300)
+        // A form that passes sets busy at once and asks the server later: one event-loop
+        // turn on, still not busy, nothing went out.
+        wait(0)
+        compare(page.busy, false)
         compare(topPage(), page)
         verify(!AppContainer.auth.signedIn)
         // A refused form sends nothing: the server printed nothing new.
@@ -456,8 +459,10 @@ TestCase {
             tryCompare(AppContainer, "baziCount", 0)
             tryCompare(AppContainer, "liuyaoCount", 0)
         } else {
-            wait(300)
-            compare(AppContainer.qimenCount, count)
+            // Store writes run in order: a clearing issued by the sign-out would land before
+            // this record, which would then be the only one.
+            addLocalRecord("签出之后" + data.tag)
+            compare(AppContainer.qimenCount, count + 1)
         }
     }
 

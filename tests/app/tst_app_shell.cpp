@@ -1,6 +1,6 @@
 #include "main.h"
 #include "main/analytics.h"
-#include "main/app_version.h"
+#include "providers/app_version.h"
 #include "providers/app_container.h"
 
 #include <QFontInfo>

@@ -94,20 +94,24 @@ void QimenCalculatorTest::dunJuOfEveryTermAndYuan_data()
     QTest::addColumn<int>("termIndex");
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("expected");
-    // Upper, middle and lower ju of each term, 冬至 first, written out from the chaibu table.
-    const int table[24][3] = {{1, 7, 4}, {2, 8, 5}, {3, 9, 6}, {8, 5, 2}, {9, 6, 3}, {1, 7, 4},
-                              {3, 9, 6}, {4, 1, 7}, {5, 2, 8}, {4, 1, 7}, {5, 2, 8}, {6, 3, 9},
-                              {9, 3, 6}, {8, 2, 5}, {7, 1, 4}, {2, 5, 8}, {1, 4, 7}, {9, 3, 6},
-                              {7, 1, 4}, {6, 9, 3}, {5, 8, 2}, {6, 9, 3}, {5, 8, 2}, {4, 7, 1}};
+    // The ju derived, not copied: the eight trigram palaces of the later-heaven sequence
+    // (坎1 艮8 震3 巽4 离9 坤2 兑7 乾6) each govern three terms from 冬至 on; the upper yuan
+    // of a term counts on from its palace (forward in the yang half, back in the yin half),
+    // and the middle and lower yuan each lie six palaces further on, wrapping within 1..9.
+    const int trigramPalace[8] = {1, 8, 3, 4, 9, 2, 7, 6};
+    const auto wrap = [](int n) { return ((n - 1) % 9 + 9) % 9 + 1; };
     // Chosen by hand: 丁卯 (甲子 xun, pos 3) → 子 上元; 壬申 (甲子 xun, pos 8) → 己巳 → 巳 中元;
     // 戊寅 (甲戌 xun, pos 4) → 戌 下元.
     const QString yuanDays[3] = {QStringLiteral("丁卯"), QStringLiteral("壬申"), QStringLiteral("戊寅")};
     const char *yuanNames[3] = {"upper", "middle", "lower"};
     for (int t = 0; t < 24; ++t) {
-        const QString dun = t < 12 ? QStringLiteral("阳遁") : QStringLiteral("阴遁");
+        const bool yang = t < 12;
+        const int sign = yang ? 1 : -1;
+        const QString dun = yang ? QStringLiteral("阳遁") : QStringLiteral("阴遁");
+        const int upper = wrap(trigramPalace[t / 3] + sign * (t % 3));
         for (int y = 0; y < 3; ++y) {
             QTest::addRow("%s %s", qPrintable(calendar::solarTermName(t)), yuanNames[y])
-                << t << yuanDays[y] << dun + QString::number(table[t][y]) + u'局';
+                << t << yuanDays[y] << dun + QString::number(wrap(upper + sign * 6 * y)) + u'局';
         }
     }
 }
@@ -294,12 +298,12 @@ void QimenCalculatorTest::palaceGridNext()
 
 void QimenCalculatorTest::lookupsOfBadText()
 {
-    QCOMPARE(getYima(QStringLiteral("子")), QStringLiteral("寅"));
-    QCOMPARE(getYima(QStringLiteral("午")), QStringLiteral("申"));
-    QCOMPARE(getYima(QStringLiteral("丑")), QStringLiteral("亥"));
-    QCOMPARE(getYima(QStringLiteral("未")), QStringLiteral("巳"));
-    QCOMPARE(getYima(QStringLiteral("甲")), QStringLiteral("未知"));
-    QCOMPARE(getYima(QString()), QStringLiteral("未知"));
+    QCOMPARE(getYima(QStringLiteral("子"))->text(), QStringLiteral("寅"));
+    QCOMPARE(getYima(QStringLiteral("午"))->text(), QStringLiteral("申"));
+    QCOMPARE(getYima(QStringLiteral("丑"))->text(), QStringLiteral("亥"));
+    QCOMPARE(getYima(QStringLiteral("未"))->text(), QStringLiteral("巳"));
+    QVERIFY(!getYima(QStringLiteral("甲")));
+    QVERIFY(!getYima(QString()));
     QCOMPARE(calculatePalace(QStringLiteral("寅")), 8);
     QCOMPARE(calculatePalace(QStringLiteral("申")), 2);
     QCOMPARE(calculatePalace(QStringLiteral("亥")), 6);
@@ -321,7 +325,7 @@ void QimenCalculatorTest::chartFollowsBothMoments()
     const calendar::Moment realMoment{2024, 1, 1, 12, 0, 0};
     const QimenChart c = computeQimenChart(chartMoment, realMoment);
     QVERIFY(c.valid);
-    QCOMPARE(c.term, QStringLiteral("夏至"));
+    QCOMPARE(c.term.name(), QStringLiteral("夏至"));
     QCOMPARE(c.dunJu.text(), QStringLiteral("阴遁3局"));
     QCOMPARE(show(c.earth), QStringLiteral("1:庚 2:己 3:戊 4:乙 5:丙 6:丁 7:癸 8:壬 9:辛"));
     QCOMPARE(c.earthShown(2), QStringLiteral("己丙"));
@@ -337,14 +341,14 @@ void QimenCalculatorTest::chartFollowsBothMoments()
     QCOMPARE(c.pillars.joined(), QStringLiteral("癸卯 甲子 甲子 庚午"));
     QCOMPARE(c.dayVoid, QStringLiteral("戌亥"));
     QCOMPARE(c.hourVoid, QStringLiteral("戌亥"));
-    QCOMPARE(c.horse, QStringLiteral("申"));
+    QCOMPARE(c.horse.text(), QStringLiteral("申"));
     QCOMPARE(c.dayStem, QStringLiteral("戊")); // 甲子 day: its instrument stem is framed
     QCOMPARE(c.realHourStem, QStringLiteral("庚"));
     QCOMPARE(show(c.marks), QStringLiteral("2:🐴 6:〇"));
 
     // Without a random moment the real moment drives everything.
     const QimenChart same = computeQimenChart(realMoment, realMoment);
-    QCOMPARE(same.term, QStringLiteral("冬至"));
+    QCOMPARE(same.term.name(), QStringLiteral("冬至"));
     QCOMPARE(same.dunJu.text(), QStringLiteral("阳遁1局"));
     QCOMPARE(same.pillars.joined(), c.pillars.joined());
     QCOMPARE(show(same.marks), show(c.marks));
@@ -370,7 +374,7 @@ void QimenCalculatorTest::dayChangesAtTwentyThree()
     QFETCH(int, minute);
     const calendar::Moment m{2024, 1, 5, hour, minute, 0};
     const QimenChart c = computeQimenChart(m, m);
-    QCOMPARE(c.term, QStringLiteral("冬至"));
+    QCOMPARE(c.term.name(), QStringLiteral("冬至"));
     QTEST(c.pillars.day.text(), "day");
     QTEST(c.dunJu.text(), "dunJu");
 }
@@ -382,7 +386,7 @@ void QimenCalculatorTest::voidMarksShareOnePalace()
     const QimenChart c = computeQimenChart(m, m);
     QCOMPARE(c.pillars.hour.text(), QStringLiteral("癸巳"));
     QCOMPARE(c.hourVoid, QStringLiteral("午未"));
-    QCOMPARE(c.horse, QStringLiteral("亥"));
+    QCOMPARE(c.horse.text(), QStringLiteral("亥"));
     QCOMPARE(show(c.marks), QStringLiteral("2:〇 6:🐴 9:〇"));
     // 2024-01-01 21:30 is 乙亥 hour (xun 甲戌): void 申酉 on 2 and 7, horse 巳 on 4.
     const calendar::Moment n{2024, 1, 1, 21, 30, 0};

@@ -233,7 +233,9 @@ Item {
             // Back at the starting angle after a forward and a backward turn.
             compare(input.diceTurns, 0)
             tryCompare(host.drawnDates, "length", 2, 1000)
-            wait(250)
+            // Each tap's delay timer removes itself once it has set its date: with none left,
+            // nothing can set a third one.
+            tryVerify(() => findChild(input, "diceDelay") === null, 1000, "a dice timer is still pending")
             compare(host.drawnDates.length, 2)
             // The second date is the one that stays.
             compare(AppContainer.baziCreate.date.text, host.drawnDates[1])

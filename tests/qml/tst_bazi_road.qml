@@ -20,6 +20,28 @@ TestCase {
         MyApp { width: 1100; height: 800 }
     }
 
+    // Waits until every section that scales in or out (Revealed: `shown` and `content`)
+    // has reached its end, so that the controls below stand where they will stay.
+    function waitSectionsSettled(from) {
+        const unsettled = () => {
+            const stack = [from]
+            while (stack.length) {
+                const item = stack.pop()
+                if (!item)
+                    continue
+                if (typeof item.shown === "boolean" && item.content !== undefined
+                        && item.scale !== (item.shown ? 1 : 0))
+                    return true
+                if (item.children)
+                    for (let i = 0; i < item.children.length; ++i) stack.push(item.children[i])
+                if (item.contentItem && item.contentItem !== item)
+                    stack.push(item.contentItem)
+            }
+            return false
+        }
+        tryVerify(() => !unsettled(), 3000, "a section is still scaling")
+    }
+
     function find(objectName, from) {
         const stack = [from || app.contentItem]
         while (stack.length) {
@@ -127,14 +149,14 @@ TestCase {
         // True solar time with an address mode but no address picked.
         mouseClick(find("solarSwitch", page))
         compare(page.draft.isSolar, true)
-        wait(400) // the sections scale in over 300 ms
+        waitSectionsSettled(page)
         mouseClick(find("startButton", page))
         compare(waitFind("addressError", page).text, "请选择出生地址")
         compare(find("nameError", page), null)
 
         // Longitude mode: empty, out of range, filtered input, the edge value.
         mouseClick(find("segment_输入经度", page))
-        wait(400)
+        waitSectionsSettled(page)
         tryVerify(() => find("longitudeField", page) !== null)
         const longitude = find("longitudeField", page)
         mouseClick(find("startButton", page))
@@ -336,7 +358,9 @@ TestCase {
         wait(300)
         mouseDoubleClickSequence(find("birthLine", panel))
         tryCompare(find("birthLine", panel), "text", "生日：2024-01-16 10:00 兔 真太阳时 2024-01-16 10:00")
-        wait(Qt.styleHints.mouseDoubleClickInterval + 100)
+        // The single tap's action waits on a timer; once none is pending, the picker can
+        // no longer open.
+        tryVerify(() => !findChild(find("birthLine", panel), "singleTap").running, 3000, "a single tap is pending")
         compare(picker.visible, false)
         chart.draft.setDate(ChineseCalendar.makeDateTime(2000, 1, 1, 23, 30))
 

@@ -33,10 +33,15 @@ Item {
             tryCompare(Messages, "current", "", 1000)
         }
 
+        // The message stays for its own duration (longer than the default 2 s), then closes.
         function test_durationIsKept() {
-            Messages.show("四秒", 4000)
-            wait(300)
-            compare(shown(), "四秒")
+            const started = Date.now()
+            Messages.show("三秒", 3000)
+            compare(shown(), "三秒")
+            tryCompare(Messages, "current", "", 6000)
+            // Timers may fire a little early; never by a tenth.
+            const shownFor = Date.now() - started
+            verify(shownFor >= 2700, "closed after " + shownFor + " ms")
         }
 
         function test_replaceClosesTheShownMessage() {

@@ -115,6 +115,21 @@ TestCase {
         verify(AboutLinks.privacyPolicy.endsWith("/privacy-policy.html"))
     }
 
+    // The Mine tab and the account screens' privacy line open one and the same address.
+    function test_privacyAddressOfEveryScreen() {
+        const mine = openMine()
+        openedUrls.clear()
+        mouseClick(find("privacyRow", mine))
+        tryCompare(openedUrls, "count", 1)
+        mouseClick(find("accountRow", mine))
+        const signIn = waitFind("signInPage")
+        tryCompare(Router.stack, "busy", false)
+        mouseClick(waitFind("privacyLink", signIn))
+        tryCompare(openedUrls, "count", 2)
+        compare(openedUrls.at(1), openedUrls.at(0))
+        compare(openedUrls.at(0), AboutLinks.privacyPolicy)
+    }
+
     function test_colourMode_data() {
         return [{ tag: "dark", value: 2, dark: true }, { tag: "light", value: 1, dark: false },
                 { tag: "dark again", value: 2, dark: true }]

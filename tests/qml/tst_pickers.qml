@@ -40,6 +40,12 @@ Item {
         }
 
         function column(picker, name) { return findChild(picker.contentItem, name) }
+        // Waits until the wheel's view has glided onto its current entry (and a changed
+        // day count has settled): the state a turn ends in, whatever it chose.
+        function standStill(wheel) {
+            tryVerify(() => !wheel.modelChanging && wheel.currentItem !== null
+                      && Math.abs(wheel.currentItem.displacement) < 0.001, 3000, "the wheel never came to rest")
+        }
 
         // The texts the wheel's items show (its view builds them inside a list view).
         function shownTexts(wheel) {
@@ -276,7 +282,7 @@ Item {
             mouseWheel(months, months.width / 2, months.height / 2, 0, 120)
             mouseWheel(days, days.width / 2, days.height / 2, 0, 120)
             compare(format(picker.selectedDateTime()), "0001-01-01 00:00")
-            wait(300)
+            standStill(days)
             const texts = shownTexts(days)
             verify(texts.length > 0)
             for (const t of texts)
@@ -302,7 +308,7 @@ Item {
             compare(wheel.selected, before + 1)
             mouseWheel(wheel, wheel.width / 2, wheel.height / 2, 0, -60)
             compare(wheel.selected, before + 2)
-            wait(300)
+            standStill(wheel)
             compare(wheel.currentIndex, before + 2)
         }
 

@@ -242,6 +242,8 @@ TestCase {
         tryVerify(() => find("messageClose") !== null)
         mouseClick(find("messageClose"))
         compare(Messages.current, "")
+        // The bubble fades out over the bottom of the panel; it takes clicks until gone.
+        tryVerify(() => find("messageBubble") === null, 3000, "the message bubble stays")
 
         // A double tap on the random moment restores the one the view opened with.
         mouseDoubleClickSequence(find("randomDateText", p))
@@ -252,7 +254,10 @@ TestCase {
         compare(find("pillarsText", p).text, "癸卯 甲子 乙丑 辛巳")
         mouseDoubleClickSequence(find("timeText", p))
         compare(format(currentPage().draft.date), "2024-01-01 12:05")
-        wait(Qt.styleHints.mouseDoubleClickInterval + 100)
+        // The single tap's action waits on a timer; once none is pending, the picker can
+        // no longer open.
+        tryVerify(() => !findChild(find("timeText", p), "singleTap").running, 3000, "a single tap is pending")
+        compare(currentPage().picker.visible, false) // visible from open(), before its transition
         compare(currentPage().picker.opened, false)
     }
 

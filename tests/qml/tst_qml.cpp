@@ -2,10 +2,12 @@
 #include "providers/app_container.h"
 
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtQuickTest>
@@ -66,12 +68,53 @@ public:
     Q_INVOKABLE static QString homePath() { return QDir::homePath(); }
 };
 
+// The web addresses the screens open (Qt.openUrlExternally), kept instead of starting a
+// browser, so a test can read which address a link opened.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY opened)
+public:
+    int count() const { return int(m_urls.size()); }
+    Q_INVOKABLE QString at(int i) const { return m_urls.value(i); }
+    Q_INVOKABLE void clear() { m_urls.clear(); emit opened(); }
+public slots:
+    void open(const QUrl &url) { m_urls << url.toString(); emit opened(); }
+signals:
+    void opened();
+private:
+    QStringList m_urls;
+};
+
+// The version the About row must show, read from the build's own files rather than from
+// the compile definitions the app is built with: the project() line of the top-level
+// CMakeLists.txt and the build number in the CMake cache. "" when either cannot be read.
+QString versionFromBuildFiles()
+{
+    QFile lists(QStringLiteral(TESSORY_SOURCE_DIR "/CMakeLists.txt"));
+    QFile cache(QStringLiteral(TESSORY_BINARY_DIR "/CMakeCache.txt"));
+    if (!lists.open(QIODevice::ReadOnly) || !cache.open(QIODevice::ReadOnly))
+        return {};
+    const auto version = QRegularExpression(QStringLiteral(R"(project\(\s*Tessory\s+VERSION\s+([0-9.]+))"))
+                             .match(QString::fromUtf8(lists.readAll()));
+    const auto build = QRegularExpression(QStringLiteral(R"(^TESSORY_BUILD_NUMBER:\w+=(.*)$)"),
+                                          QRegularExpression::MultilineOption)
+                           .match(QString::fromUtf8(cache.readAll()));
+    if (!version.hasMatch() || !build.hasMatch())
+        return {};
+    return version.captured(1) + u'(' + build.captured(1).trimmed() + u')';
+}
+
 // Each test file runs in its own process with a fresh documents directory, so the store
 // the screens open is a real file that no other test sees.
 class Setup : public QObject {
     Q_OBJECT
 public:
     Setup() = default;
+    ~Setup()
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
 
 public slots:
     void applicationAvailable()
@@ -88,6 +131,8 @@ public slots:
         // The "dbname" preference of this run only, beside its store.
         appContainer()->setPreferencesFile(QDir(m_documents.path()).filePath(QStringLiteral("preferences.ini")));
         tessory::prepareApplication();
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urls, "open");
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -95,16 +140,18 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(
             QStringLiteral("expectedVersion"),
-            QStringLiteral(TESSORY_VERSION "(" TESSORY_BUILD_NUMBER ")"));
+            versionFromBuildFiles());
         engine->rootContext()->setContextProperty(QStringLiteral("documentsPath"), m_documents.path());
         engine->rootContext()->setContextProperty(QStringLiteral("workbooks"), &m_workbooks);
         engine->rootContext()->setContextProperty(QStringLiteral("files"), &m_files);
+        engine->rootContext()->setContextProperty(QStringLiteral("openedUrls"), &m_urls);
     }
 
 private:
     QTemporaryDir m_documents;
     TestWorkbooks m_workbooks;
     TestFiles m_files;
+    UrlRecorder m_urls;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tessory, Setup)

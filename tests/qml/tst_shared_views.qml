@@ -116,7 +116,9 @@ Item {
             const button = createTemporaryObject(hintedButton, host)
             button.hint.shown = false
             mouseMove(button, button.width / 2, button.height / 2)
-            wait(900)
+            // The hover is what builds the tooltip, at once: once it has arrived, nothing
+            // else would.
+            tryVerify(() => button.hovered, 3000, "hovered")
             compare(button.hint.tip, null)
         }
 

@@ -129,6 +129,16 @@ QStringList labels(RecordStore &store, const QString &kind, const Condition &whe
     return out;
 }
 
+// Whether a rollback journal is hot: it starts with SQLite's journal magic. Under
+// journal_mode=PERSIST the file stays between transactions, but every commit or rollback
+// overwrites its header with zeros, so only a transaction cut off mid-way leaves the magic.
+bool hotJournal(const QString &journal)
+{
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    QFile f(journal);
+    return f.open(QIODevice::ReadOnly) && f.read(magic.size()) == magic;
+}
+
 } // namespace
 
 class TestRecordStore : public QObject {
@@ -870,14 +880,16 @@ void TestRecordStore::killedWriterLeavesAllOrNothing()
     QVERIFY(child.waitForFinished(10000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-    if (mode == u"open") // the kill really left a transaction half-written
-        QVERIFY(QFile::exists(file + u"-journal"_s));
+    const QString journal = file + u"-journal"_s;
+    if (mode == u"open") // the kill really left a transaction half-written: a hot journal
+        QVERIFY(hotJournal(journal));
     const QByteArray header = fileHash(file);
     const auto store = RecordStore::open(file);
     const qint64 count = store->count<Bazi>();
     if (mode == u"open") {
         QVERIFY(!header.isEmpty());
         QCOMPARE(count, 10); // the committed one, none of the killed one
+        QVERIFY(!hotJournal(journal)); // the reopening rolled it back
     } else {
         QVERIFY2(count > 0, "the child committed nothing before the kill");
         QCOMPARE(count % 100, 0);

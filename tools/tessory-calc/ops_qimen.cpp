@@ -33,7 +33,7 @@ void qimen(const QJsonObject &request, calc::JsonWriter &out)
     if (!chart.valid)
         throw calc::OpError{QStringLiteral("the moment is outside the supported range")};
 
-    out.beginObject().field("term", chart.term);
+    out.beginObject().field("term", chart.term.name());
     out.key("dunJu")
         .beginObject()
         .field("isYang", chart.dunJu.isYang)
@@ -51,7 +51,7 @@ void qimen(const QJsonObject &request, calc::JsonWriter &out)
         .field("xunStem", chart.xunStem)
         .field("dayVoid", chart.dayVoid)
         .field("hourVoid", chart.hourVoid)
-        .field("horse", chart.horse);
+        .field("horse", chart.horse.text());
     out.key("pillars").beginArray();
     for (int i = 0; i < 4; ++i)
         out.value(chart.pillars.pillar(i).text());

@@ -1,4 +1,4 @@
-#include "main/platform_theme.h"
+#include "providers/platform_theme.h"
 
 #include <QGuiApplication>
 #include <QPalette>
