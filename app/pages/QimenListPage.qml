@@ -20,11 +20,11 @@ RecordListPage {
 
     function create() {
         AppContainer.qimenCreate.reset()
-        Router.push(qimenPageUrl, { qimen: null })
+        Router.push(qimenPageUrl, { record: null })
     }
 
     function openRecord(record) {
         AppContainer.qimenCreate.setRecord(record)
-        Router.push(qimenPageUrl, { qimen: record })
+        Router.push(qimenPageUrl, { record: record })
     }
 }

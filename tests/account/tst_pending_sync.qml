@@ -124,7 +124,7 @@ TestCase {
         compare(page.objectName, "qimenPage")
         page.draft.setDate(ChineseCalendar.makeDateTime(2024, 6, 21, 10, 0))
         mouseClick(find("startButton", page))
-        tryCompare(page, "showResult", true)
+        tryCompare(page, "showingChart", true)
         const panel = find("qimenPanel", page)
         verify(panel)
         const question = reveal(panel, find("questionField", panel))
