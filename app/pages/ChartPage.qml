@@ -16,9 +16,8 @@ Page {
     // "开始" for a new one.
     property bool showingChart: record !== null
     // The kind's draft holder (AppContainer's) and record list.
-    property QtObject draft: null
+    property RecordDraft draft: null
     property var list: null
-    property alias title: bar.title
     // Shown beside the title while the chart shows (BaZi: the person's name).
     property string barName: ""
     property bool barNameShown: false
@@ -65,8 +64,7 @@ Page {
         id: saver
         list: page.list
         onDone: {
-            if (page.draft)
-                page.draft.reset()
+            page.draft.reset()
             Router.pop()
         }
     }
@@ -77,8 +75,9 @@ Page {
         function onDateRefused(message) { Messages.show(message, 2000, true) }
     }
 
+    // The kind's name, as the page's `title`.
     header: ChartPageBar {
-        id: bar
+        title: page.title
         name: page.barName
         nameShown: page.barNameShown
         canSave: page.canSave

@@ -19,10 +19,12 @@ RecordListPage {
     readonly property url liuyaoPageUrl: Qt.resolvedUrl("LiuyaoPage.qml")
 
     function create() {
+        AppContainer.liuyaoCreate.reset()
         Router.push(liuyaoPageUrl, { record: null })
     }
 
     function openRecord(record) {
+        AppContainer.liuyaoCreate.setRecord(record)
         Router.push(liuyaoPageUrl, { record: record })
     }
 }

@@ -61,7 +61,7 @@ ChartPage {
         if (saving)
             return
         draft.setTags(tags)
-        let value = draft.record
+        let value = draft.draft
         if (record !== null)
             value = value.copyWith({ id: record.id })
         store(value)

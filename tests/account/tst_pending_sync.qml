@@ -92,7 +92,7 @@ TestCase {
         draft.reset()
         draft.setDate(ChineseCalendar.makeDateTime(2024, 5, 1, 12, 30))
         draft.setQuestion("离线修改")
-        AppContainer.qimenList.add(draft.record)
+        AppContainer.qimenList.add(draft.draft)
         draft.reset()
         tryVerify(() => rows.count === 1 && !!rows.objectAt(0).objectId, 20000, "the record has its backend copy")
         compare(row.subtitle, "数据已安全同步至云端")

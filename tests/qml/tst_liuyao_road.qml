@@ -419,10 +419,10 @@ TestCase {
         mouseClick(reveal(input, find("startButton", input)))
         tryVerify(() => page.panel !== null)
         const panel = page.panel
-        compare(page.lines, lines)
+        compare(Array.from(page.draft.lines), lines)
         for (let i = 0; i < 6; ++i)
             if (data.cast.indexOf(i) < 0)
-                compare(page.lines[i], "shaoyin")
+                compare(page.draft.lines[i], "shaoyin")
         verify(find("mainTitle", panel).text !== "")
         const note = find("uncastNote", panel)
         if (data.note === "")
