@@ -31,7 +31,9 @@ Page {
 
     readonly property var input: inputLoader.item
     readonly property var panel: panelLoader.item
-    // Built on first use: a chart that is only looked at never pays for it.
+    // The delete question is built with the screen, or on first use where the kind says so
+    // (QiMen: a chart that is only looked at never pays for it).
+    property bool deleteOnDemand: false
     readonly property var deleteDialog: deleteLoader.item
     readonly property alias leaveGuard: leaveGuard
     readonly property alias saving: saver.saving
@@ -113,7 +115,7 @@ Page {
 
     Loader {
         id: deleteLoader
-        active: false
+        active: !page.deleteOnDemand
         sourceComponent: ConfirmDialog {
             objectName: "deleteDialog"
             text: "确定要删除吗？"

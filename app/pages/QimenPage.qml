@@ -13,6 +13,7 @@ ChartPage {
     title: "奇门遁甲"
     list: AppContainer.qimenList
     draft: AppContainer.qimenCreate
+    deleteOnDemand: true
     // Built on first use: a chart that is only looked at never pays for it.
     readonly property var picker: pickerLoader.item
 
