@@ -12,7 +12,7 @@ RecordListPage {
     searchHint: "输入命主姓名、标签、四柱，支持模糊匹配"
     emptyTitle: "暂无八字数据"
     emptySubtitle: "高效管理八字数据，点击添加"
-    cardSource: Qt.resolvedUrl("../components/BaziListItem.qml")
+    cardSource: Qt.resolvedUrl("../components/bazi/BaziListItem.qml")
 
     // The chart screen is loaded when first opened, not with the tab.
     readonly property url baziPageUrl: Qt.resolvedUrl("BaziPage.qml")

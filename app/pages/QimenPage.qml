@@ -6,42 +6,33 @@ import App
 
 // The screen of one QiMen chart: the input for a new chart, the nine palaces for a stored
 // record or after "开始起卦".
-Page {
+ChartPage {
     id: page
     objectName: "qimenPage"
 
-    // The stored record the page was opened with, or null for a new chart.
-    property var qimen: null
-    property bool showResult: qimen !== null
-    readonly property QimenCreate draft: AppContainer.qimenCreate
-    // Built on first use: a chart that is only looked at never pays for them.
+    title: "奇门遁甲"
+    list: AppContainer.qimenList
+    draft: AppContainer.qimenCreate
+    deleteOnDemand: true
+    // Built on first use: a chart that is only looked at never pays for it.
     readonly property var picker: pickerLoader.item
-    readonly property var deleteDialog: deleteLoader.item
-    readonly property var panel: panelLoader.item
-    readonly property alias leaveGuard: leaveGuard
-    // Ctrl+S and the app bar's save button work while the chart shows.
-    readonly property bool canSave: showResult && panel !== null
 
     // A new chart holds work once a moment was set or the chart was cast; a stored one
     // once the draft or the tags being typed differ from the record.
-    readonly property bool unsaved: {
+    unsaved: {
         const d = draft
         const same = leaveGuard.same
-        if (qimen === null)
-            return showResult || d.date !== undefined || d.randomDate !== undefined
+        if (record === null)
+            return showingChart || d.date !== undefined || d.randomDate !== undefined
         const tags = panel ? panel.tagField.enteredTags : d.tags
-        return !same(d.date, qimen.date) || !same(d.randomDate, qimen.randomDate)
-            || !same(d.question || "", qimen.question || "") || !same(d.summary || "", qimen.summary || "")
-            || !same(tags, qimen.tags || [])
+        return !same(d.date, record.date) || !same(d.randomDate, record.randomDate)
+            || !same(d.question || "", record.question || "") || !same(d.summary || "", record.summary || "")
+            || !same(tags, record.tags || [])
     }
 
     // A palace's reading is about this chart: it goes as the screen is left.
     StackView.onDeactivating: Messages.dismiss("qimenReading")
 
-    function saveNow() {
-        if (panel)
-            panel.trySave()
-    }
     // Which moment the open picker sets: "date" or "random".
     property string pickerTarget: "date"
 
@@ -67,78 +58,36 @@ Page {
             draft.setDate(value)
     }
 
-    // A moment the record refused (invalid or out of range) is said, never dropped silently.
-    Connections {
-        target: page.draft
-        function onDateRefused(message) { Messages.show(message, 2000, true) }
-    }
-
     function save(tags) {
-        if (saver.saving)
+        if (saving)
             return
         draft.setTags(tags)
-        let value = draft.record
-        if (qimen !== null)
-            value = value.copyWith({ id: qimen.id })
-        saver.save(value)
+        let value = draft.draft
+        if (record !== null)
+            value = value.copyWith({ id: record.id })
+        store(value)
     }
 
-    // The page closes only once the record is stored.
-    RecordSaver {
-        id: saver
-        list: AppContainer.qimenList
-        onDone: {
-            page.draft.reset()
-            Router.pop()
-        }
+    inputComponent: QimenInput {
+        objectName: "qimenInput"
+        draft: page.draft
+        onSelectDate: page.openPicker("date", "date")
+        onSelectTime: page.openPicker("date", "time")
+        onStart: page.showingChart = true
+        NumberAnimation on opacity { from: 0; to: 1; duration: 300 }
     }
 
-    function remove() {
-        AppContainer.qimenList.remove(qimen)
-        Router.pop()
-    }
-
-    header: ChartPageBar {
-        title: "奇门遁甲"
-        canSave: page.canSave
-        canDelete: page.qimen !== null
-        onSaveClicked: page.saveNow()
-        onDeleteClicked: {
-            deleteLoader.active = true
-            page.deleteDialog.open()
-        }
-    }
-
-    Loader {
-        id: inputLoader
-        anchors.fill: parent
-        active: !page.showResult
-        sourceComponent: QimenInput {
-            objectName: "qimenInput"
-            draft: page.draft
-            onSelectDate: page.openPicker("date", "date")
-            onSelectTime: page.openPicker("date", "time")
-            onStart: page.showResult = true
-            NumberAnimation on opacity { from: 0; to: 1; duration: 300 }
-        }
-    }
-
-    Loader {
-        id: panelLoader
-        anchors.fill: parent
-        active: page.showResult
-        sourceComponent: QimenPanel {
-            objectName: "qimenPanel"
-            draft: page.draft
-            hasRecord: page.qimen !== null
-            onSelectDate: page.openPicker("date", "date")
-            onSelectTime: page.openPicker("date", "time")
-            onSelectRandomDate: page.openPicker("random", "date")
-            onSelectRandomTime: page.openPicker("random", "time")
-            onBack: page.showResult = false
-            onSave: tags => page.save(tags)
-            NumberAnimation on opacity { from: 0; to: 1; duration: 300 }
-        }
+    chartComponent: QimenPanel {
+        objectName: "qimenPanel"
+        draft: page.draft
+        hasRecord: page.record !== null
+        onSelectDate: page.openPicker("date", "date")
+        onSelectTime: page.openPicker("date", "time")
+        onSelectRandomDate: page.openPicker("random", "date")
+        onSelectRandomTime: page.openPicker("random", "time")
+        onBack: page.showingChart = false
+        onSave: tags => page.save(tags)
+        NumberAnimation on opacity { from: 0; to: 1; duration: 300 }
     }
 
     Loader {
@@ -149,25 +98,5 @@ Page {
             parent: Overlay.overlay
             onPicked: dateTime => page.applyPick(dateTime)
         }
-    }
-
-    Loader {
-        id: deleteLoader
-        active: false
-        sourceComponent: deleteComponent
-    }
-
-    Component {
-        id: deleteComponent
-        ConfirmDialog {
-            objectName: "deleteDialog"
-            text: "确定要删除吗？"
-            onConfirmed: page.remove()
-        }
-    }
-
-    UnsavedGuard {
-        id: leaveGuard
-        unsaved: page.unsaved
     }
 }

@@ -33,7 +33,7 @@ AppContainer::AppContainer()
       m_liuyaoList(new LiuyaoList(m_recordStore, m_fliterOptions, m_liuyaoCount, this)),
       m_qimenList(new QimenList(m_recordStore, m_fliterOptions, m_qimenCount, this)),
       m_themeState(new ThemeState(m_recordStore, this)), m_baziCreate(new BaziCreate(this)),
-      m_qimenCreate(new QimenCreate(this))
+      m_qimenCreate(new QimenCreate(this)), m_liuyaoCreate(new LiuyaoCreate(this))
 {
     connect(m_baziCount, &RecordCount::valueChanged, this, &AppContainer::baziCountChanged);
     connect(m_liuyaoCount, &RecordCount::valueChanged, this, &AppContainer::liuyaoCountChanged);

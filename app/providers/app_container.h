@@ -2,6 +2,7 @@
 
 #include "providers/bazi_create.h"
 #include "providers/fliter_options.h"
+#include "providers/liuyao_create.h"
 #include "providers/qimen_create.h"
 #include "providers/record_count.h"
 #include "providers/record_list.h"
@@ -46,6 +47,8 @@ class AppContainer : public QObject {
     Q_PROPERTY(BaziCreate *baziCreate READ baziCreate CONSTANT)
     // The QiMen record being cast or edited.
     Q_PROPERTY(QimenCreate *qimenCreate READ qimenCreate CONSTANT)
+    // The LiuYao divination being cast or looked at.
+    Q_PROPERTY(LiuyaoCreate *liuyaoCreate READ liuyaoCreate CONSTANT)
     // The sign-in state and the account operations.
     Q_PROPERTY(Auth *auth READ auth CONSTANT)
     // The sync's state: how many writes wait to reach the backend.
@@ -79,6 +82,7 @@ public:
     ThemeState *themeState() const { return m_themeState; }
     BaziCreate *baziCreate() const { return m_baziCreate; }
     QimenCreate *qimenCreate() const { return m_qimenCreate; }
+    LiuyaoCreate *liuyaoCreate() const { return m_liuyaoCreate; }
 
     // The backend client `pbClient`, created on first use: it starts reading the persisted
     // sign-in at once, and `auth` announces the result when it is known.
@@ -136,6 +140,7 @@ private:
     ThemeState *m_themeState;
     BaziCreate *m_baziCreate = nullptr;
     QimenCreate *m_qimenCreate = nullptr;
+    LiuyaoCreate *m_liuyaoCreate = nullptr;
     AuthKeeper *m_authKeeper = nullptr;
     CloudWrites *m_cloudWrites = nullptr;
     SyncState *m_syncState = nullptr;

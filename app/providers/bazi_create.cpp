@@ -4,35 +4,14 @@
 #include "calendar/calendar.h"
 #include "calendar/summer_time.h"
 
-BaziCreate::BaziCreate(QObject *parent) : QObject(parent) {}
+BaziCreate::BaziCreate(QObject *parent) : RecordValueDraft(parent) {}
 
-QDateTime BaziCreate::now() const
+Bazi BaziCreate::fresh() const
 {
-    return m_fixedNow ? *m_fixedNow : QDateTime::currentDateTimeUtc();
-}
-
-void BaziCreate::setClockForTesting(std::optional<QDateTime> now)
-{
-    m_fixedNow = std::move(now);
-    m_chart.reset();
-}
-
-const Bazi &BaziCreate::draft() const
-{
-    if (!m_draft) {
-        BaziFields fields;
-        fields.gender = 1;
-        fields.createdAt = now();
-        m_draft = Bazi(std::move(fields));
-    }
-    return *m_draft;
-}
-
-void BaziCreate::replace(const BaziPatch &patch)
-{
-    m_draft = draft().copyWith(patch);
-    m_chart.reset();
-    emit draftChanged();
+    BaziFields fields;
+    fields.gender = 1;
+    fields.createdAt = now();
+    return Bazi(std::move(fields));
 }
 
 QVariantMap BaziCreate::chart() const
@@ -60,14 +39,6 @@ QVariantMap BaziCreate::chart() const
 
 void BaziCreate::setName(const QString &name) { replace({.name = name}); }
 void BaziCreate::setGender(int gender) { replace({.gender = gender}); }
-std::optional<WallClock> BaziCreate::acceptDate(const QVariant &date)
-{
-    std::optional<WallClock> clock = recordvalue::fromVariant<WallClock>(date);
-    if (!clock)
-        emit dateRefused(WallClock::refusalMessage());
-    return clock;
-}
-
 bool BaziCreate::setDate(const QVariant &date)
 {
     const std::optional<WallClock> clock = acceptDate(date);
@@ -108,8 +79,6 @@ void BaziCreate::setRegion(const QString &region, double longitude)
     replace({.region = region, .longitude = longitude});
 }
 void BaziCreate::setSiZhu(const QString &siZhu) { replace({.siZhu = siZhu}); }
-void BaziCreate::setSummary(const QString &summary) { replace({.summary = summary}); }
-void BaziCreate::setTags(const QStringList &tags) { replace({.tags = tags}); }
 
 bool BaziCreate::openBoundaryTwin(int index)
 {
@@ -128,17 +97,13 @@ bool BaziCreate::openBoundaryTwin(int index)
 void BaziCreate::setRecord(const Bazi &record)
 {
     m_standardTimeApplied = false;
-    m_draft = record;
-    m_chart.reset();
-    emit draftChanged();
+    replaceAll(record);
 }
 
 void BaziCreate::reset()
 {
     m_standardTimeApplied = false;
-    m_draft.reset();
-    m_chart.reset();
-    emit draftChanged();
+    RecordValueDraft::reset();
 }
 
 void BaziCreate::start()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/bazi.h"
+#include "providers/record_draft.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -10,7 +11,7 @@
 
 // The BaZi draft: the record being entered or edited, application-wide. Every setter makes
 // a new draft value; the chart screen reads `chart`, recomputed after every change.
-class BaziCreate : public QObject {
+class BaziCreate : public RecordValueDraft<Bazi, BaziPatch> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by AppContainer")
@@ -23,8 +24,6 @@ class BaziCreate : public QObject {
     Q_PROPERTY(bool isSolar READ isSolar NOTIFY draftChanged)
     Q_PROPERTY(QVariant region READ region NOTIFY draftChanged)
     Q_PROPERTY(QVariant longitude READ longitude NOTIFY draftChanged)
-    Q_PROPERTY(QVariant summary READ summary NOTIFY draftChanged)
-    Q_PROPERTY(QStringList tags READ tags NOTIFY draftChanged)
     Q_PROPERTY(QVariant siZhu READ siZhu NOTIFY draftChanged)
     Q_PROPERTY(QVariantMap chart READ chart NOTIFY draftChanged)
     // The birth moment reads as a clock time of China's 1986–1991 summer time and has not
@@ -34,9 +33,6 @@ class BaziCreate : public QObject {
 public:
     explicit BaziCreate(QObject *parent = nullptr);
 
-    // The draft; the first read after start-up or a reset makes a fresh one.
-    const Bazi &draft() const;
-
     QVariant name() const { return recordvalue::toVariant(draft().name()); }
     int gender() const { return int(draft().gender()); }
     QVariant date() const { return recordvalue::toVariant(draft().date()); }
@@ -44,8 +40,6 @@ public:
     bool isSolar() const { return draft().isSolar(); }
     QVariant region() const { return recordvalue::toVariant(draft().region()); }
     QVariant longitude() const { return recordvalue::toVariant(draft().longitude()); }
-    QVariant summary() const { return recordvalue::toVariant(draft().summary()); }
-    QStringList tags() const { return draft().tags().value_or(QStringList()); }
     QVariant siZhu() const { return recordvalue::toVariant(draft().siZhu()); }
 
     // The chart of the draft (see baziChartToJson), cast for `now` when it has no date.
@@ -64,8 +58,6 @@ public:
     Q_INVOKABLE void setLongitude(double longitude);
     Q_INVOKABLE void setRegion(const QString &region, double longitude);
     Q_INVOKABLE void setSiZhu(const QString &siZhu);
-    Q_INVOKABLE void setSummary(const QString &summary);
-    Q_INVOKABLE void setTags(const QStringList &tags);
     // Moves the draft to the other side of the chart's boundary `index` (chart.boundaries):
     // the date becomes the twin moment, and where the true-solar-time correction itself
     // crossed the boundary, the correction goes off. Only the draft changes; false for an
@@ -73,27 +65,18 @@ public:
     Q_INVOKABLE bool openBoundaryTwin(int index);
     // Replaces the draft by a stored record (opening it from the list).
     Q_INVOKABLE void setRecord(const Bazi &record);
-    // Discards the draft; the next read makes a fresh one.
-    Q_INVOKABLE void reset();
+    void reset() override;
 
     // "开始排盘": fills in the current moment when the draft has none and stores the four
     // pillars of the entered (clock) time as siZhu.
     Q_INVOKABLE void start();
 
-    // Tests fix the clock (an instant); nullopt means the real one.
-    void setClockForTesting(std::optional<QDateTime> now);
-
-signals:
-    void draftChanged();
-    void dateRefused(const QString &message);
+protected:
+    // A new draft: a man, created now.
+    Bazi fresh() const override;
+    void forgetDerived() override { m_chart.reset(); }
 
 private:
-    QDateTime now() const;
-    void replace(const BaziPatch &patch);
-    std::optional<WallClock> acceptDate(const QVariant &date);
-
-    mutable std::optional<Bazi> m_draft;
     mutable std::optional<QVariantMap> m_chart;
-    std::optional<QDateTime> m_fixedNow;
     bool m_standardTimeApplied = false;
 };

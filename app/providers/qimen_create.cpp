@@ -40,53 +40,24 @@ QVariantMap chartMap(const QimenChart &c)
 
 } // namespace
 
-QimenCreate::QimenCreate(QObject *parent) : QObject(parent) {}
+QimenCreate::QimenCreate(QObject *parent) : RecordValueDraft(parent) {}
 
-QDateTime QimenCreate::now() const
+Qimen QimenCreate::fresh() const
 {
-    return m_fixedNow ? *m_fixedNow : QDateTime::currentDateTimeUtc();
-}
-
-void QimenCreate::setClockForTesting(std::optional<QDateTime> now)
-{
-    m_fixedNow = std::move(now);
-    m_chart.reset();
-}
-
-const Qimen &QimenCreate::record() const
-{
-    if (!m_record) {
-        QimenFields fields;
-        fields.createdAt = now();
-        m_record = Qimen(std::move(fields));
-    }
-    return *m_record;
-}
-
-void QimenCreate::replace(const QimenPatch &patch)
-{
-    m_record = record().copyWith(patch);
-    m_chart.reset();
-    emit recordChanged();
+    QimenFields fields;
+    fields.createdAt = now();
+    return Qimen(std::move(fields));
 }
 
 QVariantMap QimenCreate::chart() const
 {
     if (m_chart)
         return *m_chart;
-    const WallClock real = record().date().value_or(WallClock::fromInstant(now()));
-    const WallClock chartMoment = record().randomDate().value_or(real);
+    const WallClock real = draft().date().value_or(WallClock::fromInstant(now()));
+    const WallClock chartMoment = draft().randomDate().value_or(real);
     const QimenChart c = computeQimenChart(chartMoment.moment(), real.moment());
     m_chart = c.valid ? chartMap(c) : QVariantMap{{QStringLiteral("valid"), false}};
     return *m_chart;
-}
-
-std::optional<WallClock> QimenCreate::acceptDate(const QVariant &date)
-{
-    std::optional<WallClock> clock = recordvalue::fromVariant<WallClock>(date);
-    if (!clock)
-        emit dateRefused(WallClock::refusalMessage());
-    return clock;
 }
 
 bool QimenCreate::setDate(const QVariant &date)
@@ -105,26 +76,10 @@ bool QimenCreate::setRandomDate(const QVariant &randomDate)
     return clock.has_value();
 }
 void QimenCreate::setQuestion(const QString &question) { replace({.question = question}); }
-void QimenCreate::setSummary(const QString &summary) { replace({.summary = summary}); }
-void QimenCreate::setTags(const QStringList &tags) { replace({.tags = tags}); }
-
-void QimenCreate::setRecord(const Qimen &record)
-{
-    m_record = record;
-    m_chart.reset();
-    emit recordChanged();
-}
-
-void QimenCreate::reset()
-{
-    m_record.reset();
-    m_chart.reset();
-    emit recordChanged();
-}
 
 void QimenCreate::start()
 {
-    if (!record().date())
+    if (!draft().date())
         replace({.date = WallClock::fromInstant(now())});
 }
 

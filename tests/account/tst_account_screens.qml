@@ -424,7 +424,7 @@ TestCase {
         draft.setDate(ChineseCalendar.makeDateTime(2024, 5, 1, 12, 30))
         draft.setQuestion(question)
         const before = AppContainer.qimenCount
-        AppContainer.qimenList.add(draft.record)
+        AppContainer.qimenList.add(draft.draft)
         draft.reset()
         tryCompare(AppContainer, "qimenCount", before + 1, 10000)
     }

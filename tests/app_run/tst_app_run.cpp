@@ -162,7 +162,7 @@ QList<QPointer<QObject>> openables(QObject *root)
     return found;
 }
 
-// "ConfirmDialog "deleteDialog" in BaziPage.qml".
+// "DateTimePicker "dateTimePicker" in BaziPage.qml".
 QString describe(const QObject *object)
 {
     QString type = QString::fromLatin1(object->metaObject()->className());

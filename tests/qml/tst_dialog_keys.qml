@@ -97,7 +97,7 @@ TestCase {
         settle(2)
         const page = currentPage()
         keyClick(Qt.Key_Return)
-        tryCompare(page, "showResult", true)
+        tryCompare(page, "showingChart", true)
         tryVerify(() => page.panel !== null)
         return page
     }

@@ -49,9 +49,9 @@ TestCase {
         settle(2)
         const page = currentPage()
         compare(page.objectName, kinds[kind].page)
-        compare(page.showResult, false)
+        compare(page.showingChart, false)
         keyClick(Qt.Key_Return)
-        tryCompare(page, "showResult", true)
+        tryCompare(page, "showingChart", true)
         tryVerify(() => find(kinds[kind].panel, page) !== null)
         return page
     }
@@ -101,7 +101,7 @@ TestCase {
         tryCompare(guard.dialog, "visible", false)
         compare(Router.stack.depth, 2)
         verify(app.visible)
-        compare(page.showResult, true)
+        compare(page.showingChart, true)
 
         leaveBy(data.way, page)
         tryCompare(guard, "opened", true)

@@ -113,7 +113,7 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(input.monthError, "地支月份不能为空")
         compare(input.dayError, "干支日期不能为空")
-        compare(page.showResult, false)
+        compare(page.showingChart, false)
         input.monthField.text = "寅"
         compare(input.monthError, "")
         compare(input.dayError, "干支日期不能为空")
@@ -133,7 +133,7 @@ TestCase {
         app.width = 500
         const page = openNew(data.kind)
         keyClick(Qt.Key_Return)
-        tryCompare(page, "showResult", true)
+        tryCompare(page, "showingChart", true)
         tryVerify(() => find(kinds[data.kind].panel, page) !== null)
         const panel = find(kinds[data.kind].panel, page)
         tryVerify(() => panel.contentHeight > panel.height + 60, 2000, "the chart is taller than the screen: " + panel.contentHeight + " in " + panel.height)
@@ -160,7 +160,7 @@ TestCase {
     function test_4_qimenReadingGoesWithTheChart(data) {
         const page = openNew("qimen")
         keyClick(Qt.Key_Return)
-        tryCompare(page, "showResult", true)
+        tryCompare(page, "showingChart", true)
         tryVerify(() => page.panel !== null && find("palace6", page.panel) !== null)
         const cell = find("palace6", page.panel)
         cell.stems.forceActiveFocus(Qt.TabFocusReason)
@@ -176,7 +176,7 @@ TestCase {
             mouseClick(findIn(page.leaveGuard.dialog, "okButton"))
             settle(1)
         } else {
-            page.showResult = false
+            page.showingChart = false
             tryVerify(() => page.panel === null)
         }
         compare(Messages.current, "")

@@ -61,7 +61,7 @@ TestCase {
         d.reset()
         d.setDate(ChineseCalendar.makeDateTime(2024, 1, 1, 12, 5))
         d.setRandomDate(ChineseCalendar.makeDateTime(2024, 6, 21, 10, 0))
-        Router.push(qimenPage, { qimen: null, showResult: true })
+        Router.push(qimenPage, { record: null, showingChart: true })
         tryCompare(Router.stack, "busy", false)
         tryVerify(() => currentPage().panel !== null && find("palace4", currentPage().panel) !== null)
         return currentPage().panel
@@ -125,7 +125,7 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(input.lines[0], LiuyaoCharts.nextLine(LiuyaoCharts.nextLine("shaoyin")))
         compare(input.digitsField.text, LiuyaoCharts.digitsOf(input.lines))
-        compare(page.showResult, false)
+        compare(page.showingChart, false)
         keyClick(Qt.Key_Tab)
         compare(focused(), find("line1", input))
         // Shift+Tab back to "随机" and Space: with random casting the lines are the coins'
@@ -163,7 +163,7 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(day.text, offered[1])
         compare(input.dayText, offered[1])
-        compare(page.showResult, false)
+        compare(page.showingChart, false)
         tryVerify(() => !day.popup.visible)
         // A fresh list starts unmarked: Enter takes its first completion.
         day.text = "乙"
@@ -171,11 +171,11 @@ TestCase {
         const second = day.suggestions.slice()
         keyClick(Qt.Key_Return)
         compare(day.text, second[0])
-        compare(page.showResult, false)
+        compare(page.showingChart, false)
         tryVerify(() => !day.popup.visible)
         // With the list closed, Enter casts as before.
         keyClick(Qt.Key_Return)
-        tryCompare(page, "showResult", true)
+        tryCompare(page, "showingChart", true)
     }
 
     // Esc with a completion list open closes the list and keeps the screen and the text;

@@ -222,7 +222,7 @@ TestCase {
         mouseClick(reveal(input, find("startButton", input)))
         compare(find("monthError", input).text, "地支月份不正确")
         compare(find("dayError", input).text, "干支日期不正确")
-        compare(page.showResult, false)
+        compare(page.showingChart, false)
         // Suggestions: typing 甲 offers the six 甲 days; picking one sets the text.
         month.text = "寅"
         day.forceActiveFocus()
@@ -234,7 +234,7 @@ TestCase {
         // 姤 changing into 夬: 老阳 on top, 老阴 at the bottom.
         typeInto(input.digitsField, "011113")
         mouseClick(reveal(input, find("startButton", input)))
-        tryCompare(page, "showResult", true)
+        tryCompare(page, "showingChart", true)
         tryVerify(() => page.panel !== null)
         const panel = page.panel
         compare(find("dateLine", panel).text, "寅月甲子日")
@@ -254,7 +254,7 @@ TestCase {
         compare(find("questionError", panel).text, "卦题不能为空")
         // "返回" goes back to the input with what was cast.
         mouseClick(find("backButton", panel))
-        tryCompare(page, "showResult", false)
+        tryCompare(page, "showingChart", false)
         tryVerify(() => page.input !== null && page.input.opacity === 1)
         compare(page.input.ganzhiMode, true)
         compare(page.input.dayText, "甲子")
@@ -323,7 +323,7 @@ TestCase {
         tryCompare(Router.stack, "depth", 2)
         tryCompare(Router.stack, "busy", false)
         const chart = currentPage()
-        compare(chart.showResult, true)
+        compare(chart.showingChart, true)
         tryVerify(() => chart.panel !== null)
         compare(find("backButton", chart.panel), null)
         compare(chart.panel.questionField.text, "问事业")
@@ -419,10 +419,10 @@ TestCase {
         mouseClick(reveal(input, find("startButton", input)))
         tryVerify(() => page.panel !== null)
         const panel = page.panel
-        compare(page.lines, lines)
+        compare(Array.from(page.draft.lines), lines)
         for (let i = 0; i < 6; ++i)
             if (data.cast.indexOf(i) < 0)
-                compare(page.lines[i], "shaoyin")
+                compare(page.draft.lines[i], "shaoyin")
         verify(find("mainTitle", panel).text !== "")
         const note = find("uncastNote", panel)
         if (data.note === "")
@@ -431,7 +431,7 @@ TestCase {
             compare(note.text, data.note)
 
         mouseClick(reveal(panel, find("backButton", panel)))
-        tryCompare(page, "showResult", false)
+        tryCompare(page, "showingChart", false)
         tryVerify(() => page.input !== null && page.input.opacity === 1)
         for (let i = 0; i < 6; ++i)
             compare(find("unsetMark", waitFind("line" + i, page.input)) !== null, data.cast.indexOf(i) < 0, "back: line " + i)

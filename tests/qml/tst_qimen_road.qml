@@ -116,7 +116,7 @@ TestCase {
         tryCompare(Router.stack, "busy", false)
         const page = currentPage()
         compare(page.objectName, "qimenPage")
-        compare(page.showResult, false)
+        compare(page.showingChart, false)
         compare(page.draft.date, undefined)
         tryVerify(() => find("qimenInput", page) !== null)
 
@@ -156,7 +156,7 @@ TestCase {
         // A known random moment for the chart checks: after 夏至 2024, 阴遁3局.
         page.draft.setRandomDate(ChineseCalendar.makeDateTime(2024, 6, 21, 10, 0))
         mouseClick(find("startButton", page))
-        tryCompare(page, "showResult", true)
+        tryCompare(page, "showingChart", true)
         verify(panel())
     }
 
@@ -302,8 +302,8 @@ TestCase {
         tryCompare(Router.stack, "depth", 2)
         tryCompare(Router.stack, "busy", false)
         const page = currentPage()
-        compare(page.qimen.id, stored.id)
-        compare(page.showResult, true)
+        compare(page.record.id, stored.id)
+        compare(page.showingChart, true)
         const p = panel()
         verify(p)
         compare(find("backButton", p), null)

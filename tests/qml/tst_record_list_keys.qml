@@ -42,7 +42,7 @@ TestCase {
             tab: 2, list: "qimenList", count: "qimenCount", key: "question",
             row: i => ({ date: ChineseCalendar.makeDateTime(2024, 1, 1, 12, 5), question: "问卦" + i,
                          createdAt: createdAt(i) }),
-            opened: page => page.qimen.question
+            opened: page => page.record.question
         }
     })
 

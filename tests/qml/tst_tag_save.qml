@@ -97,7 +97,7 @@ TestCase {
             cast(page, title) {
                 page.draft.setDate(ChineseCalendar.makeDateTime(2024, 1, 1, 12, 5))
                 mouseClick(find("startButton", page))
-                tryCompare(page, "showResult", true)
+                tryCompare(page, "showingChart", true)
                 const panel = find("qimenPanel", page)
                 typeInto(reveal(panel, find("questionField", panel)), title)
                 return panel

@@ -18,6 +18,6 @@ MyApp {
         d.setDate(record.date)
         d.start()
         const page = Router.push(pageComponent, { record: d.draft, showingChart: true })
-        page.deleteDialog.open()
+        page.askDelete()
     }
 }

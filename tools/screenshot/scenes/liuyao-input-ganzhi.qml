@@ -9,7 +9,9 @@ MyApp {
     Component.onCompleted: Qt.callLater(setUp)
     function setUp() {
         navigation().select(0)
-        Router.push(pageComponent, { record: null, ganzhiMode: true, monthText: "寅月", dayText: "甲丑" })
+        AppContainer.liuyaoCreate.reset()
+        AppContainer.liuyaoCreate.setGanzhiDate("寅月", "甲丑")
+        Router.push(pageComponent, { record: null })
         Qt.callLater(() => Router.stack.currentItem.input.start())
     }
 }

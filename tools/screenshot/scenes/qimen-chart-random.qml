@@ -15,6 +15,6 @@ MyApp {
         d.setDate(ChineseCalendar.makeDateTime(2024, 1, 1, 12, 5))
         d.setRandomDate(ChineseCalendar.makeDateTime(2024, 6, 21, 10, 0))
         d.setQuestion("合作能否达成")
-        Router.push(pageComponent, { qimen: null, showResult: true })
+        Router.push(pageComponent, { record: null, showingChart: true })
     }
 }

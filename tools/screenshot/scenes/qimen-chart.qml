@@ -16,6 +16,6 @@ MyApp {
         d.setQuestion("下月出行是否顺利")
         d.setSummary("问出行，值使临门。")
         d.setTags(["出行", "工作"])
-        Router.push(pageComponent, { qimen: null, showResult: true })
+        Router.push(pageComponent, { record: null, showingChart: true })
     }
 }

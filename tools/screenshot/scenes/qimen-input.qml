@@ -13,6 +13,6 @@ MyApp {
         d.reset()
         d.setDate(ChineseCalendar.makeDateTime(2024, 1, 1, 12, 5))
         d.setRandomDate(ChineseCalendar.makeDateTime(2024, 6, 21, 10, 0))
-        Router.push(pageComponent, { qimen: null })
+        Router.push(pageComponent, { record: null })
     }
 }

@@ -14,7 +14,7 @@ MyApp {
         d.reset()
         d.setDate(ChineseCalendar.makeDateTime(2024, 1, 1, 0, 30))
         d.setQuestion("求财")
-        const page = Router.push(pageComponent, { qimen: null, showResult: true })
+        const page = Router.push(pageComponent, { record: null, showingChart: true })
         Qt.callLater(() => Messages.show(d.meaningLines("己壬", "己壬"), 60000, true,
                                          { background: "#777777", foreground: "#000000", radius: 10, closable: true }))
     }

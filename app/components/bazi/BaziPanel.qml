@@ -17,6 +17,11 @@ Flickable {
     signal save(var tags)
 
     readonly property var chart: draft.chart
+
+    // "保存" and Ctrl+S: the chart with the tags being typed.
+    function trySave() {
+        save(tags.enteredTags)
+    }
     readonly property var pillars: chart.valid ? chart.pillars : []
     readonly property bool dark: Material.theme === Material.Dark
     readonly property color redText: Theme.red(dark)
@@ -259,7 +264,7 @@ Flickable {
                 objectName: "saveButton"
                 text: "保存"
                 Layout.preferredWidth: 140
-                onClicked: panel.save(tags.enteredTags)
+                onClicked: panel.trySave()
             }
         }
         Item { Layout.preferredHeight: 8 }

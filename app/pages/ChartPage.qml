@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Controls
+import App
+
+// What every chart screen shares: the app bar (back, title, save, delete), the input form
+// that turns into the chart, the question before unsaved work is dropped, the save that
+// closes the screen once the record is stored, and the delete question. A kind's page sets
+// its title, list, draft, input and chart components, and what counts as unsaved; its
+// input and chart switch `showingChart`, and its chart's `trySave()` ends in `store(record)`.
+Page {
+    id: page
+
+    // The stored record the screen was opened with, or null for a new chart.
+    property var record: null
+    // The chart shows (else the input form): at once for a stored record, after the form's
+    // "开始" for a new one.
+    property bool showingChart: record !== null
+    // The kind's draft holder (AppContainer's) and record list.
+    property RecordDraft draft: null
+    property var list: null
+    // Shown beside the title while the chart shows (BaZi: the person's name).
+    property string barName: ""
+    property bool barNameShown: false
+    // The input form and the chart, each built only while it shows.
+    property Component inputComponent
+    property Component chartComponent
+    // The input fades out and the chart fades in (300 ms) instead of one replacing the other.
+    property bool crossFade: false
+    // What would be lost by leaving; the kind says.
+    property bool unsaved: false
+
+    readonly property var input: inputLoader.item
+    readonly property var panel: panelLoader.item
+    // The delete question is built with the screen, or on first use where the kind says so
+    // (QiMen: a chart that is only looked at never pays for it).
+    property bool deleteOnDemand: false
+    readonly property var deleteDialog: deleteLoader.item
+    readonly property alias leaveGuard: leaveGuard
+    readonly property alias saving: saver.saving
+    // Ctrl+S and the app bar's save button work while the chart shows.
+    readonly property bool canSave: showingChart && panel !== null
+
+    // Ctrl+S and the bar's save button: the chart checks what it holds and saves.
+    function saveNow() {
+        if (panel)
+            panel.trySave()
+    }
+
+    // Hands a record to the list; the screen closes once it is stored.
+    function store(value) {
+        if (!saver.saving)
+            saver.save(value)
+    }
+
+    function askDelete() {
+        deleteLoader.active = true
+        deleteDialog.open()
+    }
+
+    function remove() {
+        page.list.remove(page.record)
+        Router.pop()
+    }
+
+    RecordSaver {
+        id: saver
+        list: page.list
+        onDone: {
+            page.draft.reset()
+            Router.pop()
+        }
+    }
+
+    // A moment the draft refused (invalid or out of range) is said, never dropped silently.
+    Connections {
+        target: page.draft
+        function onDateRefused(message) { Messages.show(message, 2000, true) }
+    }
+
+    // The kind's name, as the page's `title`.
+    header: ChartPageBar {
+        title: page.title
+        name: page.barName
+        nameShown: page.barNameShown
+        canSave: page.canSave
+        canDelete: page.record !== null
+        onSaveClicked: page.saveNow()
+        onDeleteClicked: page.askDelete()
+    }
+
+    Loader {
+        id: inputLoader
+        anchors.fill: parent
+        active: !page.showingChart || (page.crossFade && opacity > 0)
+        opacity: page.crossFade && page.showingChart ? 0 : 1
+        visible: opacity > 0
+        Behavior on opacity {
+            enabled: page.crossFade
+            NumberAnimation { duration: 300 }
+        }
+        sourceComponent: page.inputComponent
+    }
+
+    Loader {
+        id: panelLoader
+        anchors.fill: parent
+        active: page.showingChart
+        opacity: page.crossFade && !page.showingChart ? 0 : 1
+        Behavior on opacity {
+            enabled: page.crossFade
+            NumberAnimation { duration: 300 }
+        }
+        sourceComponent: page.chartComponent
+    }
+
+    Loader {
+        id: deleteLoader
+        active: !page.deleteOnDemand
+        sourceComponent: ConfirmDialog {
+            objectName: "deleteDialog"
+            text: "确定要删除吗？"
+            onConfirmed: page.remove()
+        }
+    }
+
+    UnsavedGuard {
+        id: leaveGuard
+        unsaved: page.unsaved
+    }
+}
