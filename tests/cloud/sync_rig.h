@@ -5,7 +5,7 @@
 #include "providers/fliter_options.h"
 #include "providers/record_count.h"
 #include "providers/record_list.h"
-#include "providers/record_store_handle.h"
+#include "store/record_store_handle.h"
 #include "service/sync/sync_state.h"
 #include "service/sync/cloud_form.h"
 #include "service/sync/cloud_writes.h"
@@ -26,9 +26,9 @@ struct SyncRig {
     std::unique_ptr<RecordCount> qimenCount{RecordCount::of<Qimen>(&store, nullptr)};
     std::unique_ptr<RecordCount> baziCount{RecordCount::of<Bazi>(&store, nullptr)};
     std::unique_ptr<RecordCount> liuyaoCount{RecordCount::of<Liuyao>(&store, nullptr)};
-    QimenList qimenList{&store, &options, qimenCount.get()};
-    BaziList baziList{&store, &options, baziCount.get()};
-    LiuyaoList liuyaoList{&store, &options, liuyaoCount.get()};
+    QimenList qimenList{&store, &options};
+    BaziList baziList{&store, &options};
+    LiuyaoList liuyaoList{&store, &options};
     SyncState state;
     std::unique_ptr<CloudWrites> writes;
     std::unique_ptr<DataSync> sync;
@@ -38,13 +38,9 @@ struct SyncRig {
     {
         store.setDocumentsDirectory(folder.isEmpty() ? dir.path() : folder);
         store.setPreferencesFile(dir.filePath(QStringLiteral("prefs.ini")));
-        writes = std::make_unique<CloudWrites>([client] { return client; }, &store, &baziList, &liuyaoList,
-                                               &qimenList);
+        writes = std::make_unique<CloudWrites>([client] { return client; }, &store);
         sync = std::make_unique<DataSync>([client] { return client; }, &store, &state, writes.get());
         QObject::connect(sync.get(), &DataSync::pendingCountChanged, &state, &SyncState::setPendingCount);
-        sync->setHolders(SyncDataType::qimen, &qimenList, qimenCount.get());
-        sync->setHolders(SyncDataType::bazi, &baziList, baziCount.get());
-        sync->setHolders(SyncDataType::liuyao, &liuyaoList, liuyaoCount.get());
         for (RecordListBase *list : std::initializer_list<RecordListBase *>{&qimenList, &baziList, &liuyaoList})
             list->setCloudWriter(writes.get());
     }

@@ -1,8 +1,5 @@
 #include "service/sync/data_sync.h"
 
-#include "providers/record_count.h"
-#include "providers/record_list.h"
-#include "providers/record_store_handle.h"
 #include "service/sync/sync_state.h"
 #include "service/sync/cloud_form.h"
 #include "service/backend/cloud_log.h"
@@ -11,6 +8,7 @@
 #include "service/backend/pb_client.h"
 #include "service/backend/pb_realtime.h"
 #include "store/record_store.h"
+#include "store/record_store_handle.h"
 #include "store/store_error.h"
 
 #include <QJsonArray>
@@ -174,16 +172,8 @@ DataSync::DataSync(std::function<PbClient *()> client, RecordStoreHandle *store,
         scheduleRetry();
     });
     connect(m_writes, &CloudWrites::pendingWritesChanged, this, &DataSync::recountPending);
-    connect(m_store, &RecordStoreHandle::invalidated, this, &DataSync::recountPending);
-}
-
-void DataSync::setHolders(SyncDataType type, RecordListBase *list, RecordCount *count)
-{
-    m_holders.insert(type, Holders{list, count});
-    // Every save, delete, import and clear of the kind ends in its count being read again;
-    // those that add or remove records without a backend copy change what is pending.
-    if (count)
-        connect(count, &RecordCount::valueChanged, this, &DataSync::recountPending);
+    // A save, delete, import or clear may add or remove records without a backend copy.
+    connect(m_store, &RecordStoreHandle::recordsChanged, this, &DataSync::recountPending);
 }
 
 void DataSync::followSignIns(PbClient *client)
@@ -265,15 +255,6 @@ void DataSync::sendPending()
     }
 }
 
-void DataSync::reload(SyncDataType type)
-{
-    const Holders holders = m_holders.value(type);
-    if (holders.list)
-        holders.list->invalidate();
-    if (holders.count)
-        holders.count->invalidate();
-}
-
 void DataSync::subscribeDataChange(SyncDataType type)
 {
     PbClient *const client = m_clientOf();
@@ -303,14 +284,8 @@ void DataSync::subscribeDataChange(SyncDataType type)
 void DataSync::syncKind(int type, const QJSValue &done)
 {
     [](DataSync *self, int type, QJSValue done) -> QCoro::Task<void> {
-        QPointer<DataSync> guard(self);
-        if (type >= 0 && type < int(kAllSyncDataTypes.size())) {
-            const SyncDataType kind = kAllSyncDataTypes[size_t(type)];
-            // Signed out there is nothing to sync, but the list is read again all the same.
-            if (!self->m_clientOf()->isSignedIn())
-                self->reload(kind);
-            co_await self->syncData(kind);
-        }
+        if (type >= 0 && type < int(kAllSyncDataTypes.size()))
+            co_await self->syncData(kAllSyncDataTypes[size_t(type)]);
         // Always after the caller's own step has finished, even for a run that is skipped.
         QTimer::singleShot(0, [done]() mutable {
             if (done.isCallable())
@@ -500,7 +475,4 @@ QCoro::Task<void> DataSync::reconcileKind()
         applyDeletions<Record>(*store, txn, copies, present);
         co_return;
     });
-    if (!self)
-        co_return;
-    reload(SyncKindOf<Record>::type);
 }
