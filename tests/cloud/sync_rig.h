@@ -75,11 +75,44 @@ struct SyncRig {
             co_return;
         }));
     }
-    void run(std::optional<SyncDataType> type = std::nullopt) { await(sync->syncData(type)); }
+    void run(std::optional<SyncDataType> type = std::nullopt)
+    {
+        markRun();
+        await(sync->syncData(type));
+    }
     bool idle() const
     {
         return !state.anySyncing();
     }
+
+    // From now on, what the sync state says of the runs that follow (`run` marks itself).
+    void markRun() { runsFrom = QDateTime::currentDateTimeUtc(); }
+    // Each kind (all three without one) ended well since the mark, no failure left.
+    bool ranWell(std::optional<SyncDataType> type = std::nullopt) const
+    {
+        for (SyncDataType each : kAllSyncDataTypes) {
+            if (type && *type != each)
+                continue;
+            const QDateTime at = state.lastSuccess(each);
+            if (!at.isValid() || at < runsFrom || !state.failure(each).isEmpty())
+                return false;
+        }
+        return true;
+    }
+    // Each kind (all three without one) has a failure in words and no success since the mark.
+    bool failed(std::optional<SyncDataType> type = std::nullopt) const
+    {
+        for (SyncDataType each : kAllSyncDataTypes) {
+            if (type && *type != each)
+                continue;
+            const QDateTime at = state.lastSuccess(each);
+            if ((at.isValid() && at >= runsFrom) || state.failure(each).isEmpty())
+                return false;
+        }
+        return true;
+    }
+
+    QDateTime runsFrom = QDateTime::currentDateTimeUtc();
 };
 
 inline Qimen qimenSample(const QString &question, const QDateTime &createdAt = QDateTime::currentDateTimeUtc())

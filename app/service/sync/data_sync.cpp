@@ -2,6 +2,7 @@
 
 #include "service/sync/sync_state.h"
 #include "service/sync/cloud_form.h"
+#include "service/backend/backend_messages.h"
 #include "service/backend/cloud_log.h"
 #include "service/sync/cloud_pending_marks.h"
 #include "service/sync/cloud_writes.h"
@@ -324,6 +325,10 @@ QCoro::Task<void> DataSync::syncData(std::optional<SyncDataType> type)
 
     QPointer<DataSync> self(this);
     const QString who = type ? syncDataTypeText(*type) : QStringLiteral("所有类型");
+    QList<SyncDataType> unfinished;
+    for (SyncDataType each : kAllSyncDataTypes)
+        if (!type || *type == each)
+            unfinished.append(each);
     try {
         PbClient *const client = m_clientOf();
         if (!client->isSignedIn()) {
@@ -344,6 +349,8 @@ QCoro::Task<void> DataSync::syncData(std::optional<SyncDataType> type)
             if (!self)
                 co_return;
             qCInfo(lcCloud).noquote() << QStringLiteral("%1数据同步完成").arg(kindWords(each));
+            unfinished.removeOne(each);
+            m_state->succeeded(each);
             if (type)
                 m_state->endSync(*type);
         }
@@ -352,9 +359,14 @@ QCoro::Task<void> DataSync::syncData(std::optional<SyncDataType> type)
             qCInfo(lcCloud).noquote() << QStringLiteral("所有数据同步完成");
         }
     } catch (const std::exception &) {
-        qCWarning(lcCloud).noquote() << who + QStringLiteral(" 数据同步失败: ") + describeError(std::current_exception());
-        if (self)
+        const QString words = describeError(std::current_exception());
+        qCWarning(lcCloud).noquote() << who + QStringLiteral(" 数据同步失败: ") + words;
+        if (self) {
+            // The kinds the run did not get through failed with it.
+            for (SyncDataType each : std::as_const(unfinished))
+                m_state->failed(each, words);
             endRun(type);
+        }
     }
 }
 
@@ -365,6 +377,9 @@ QCoro::Task<void> DataSync::checkAccount(PbClient *client)
     // was deleted on another device". The account must still be visible to itself.
     const QString id = client->userId();
     const PbResponse answer = co_await client->viewUser(id);
+    // No answer at all says nothing of the sign-in; the sync state shows these words.
+    if (answer.status == 0)
+        throw SyncFailure(QStringLiteral("%1 (%2)").arg(backend_messages::describeFailure(answer), answer.describe()).toStdString());
     if (!answer.ok() || answer.body.value(QLatin1String("id")).toString() != id)
         throw SyncFailure(QStringLiteral("登录已失效，请重新登录 (%1)").arg(answer.describe()).toStdString());
 }

@@ -46,7 +46,8 @@ public:
     // Tests use small pages to cross page boundaries with few records.
     void setPageSize(int size) { m_pageSize = size; }
 
-    // No type: all three kinds. Never fails towards the caller; every outcome is logged.
+    // No type: all three kinds. Never fails towards the caller; every outcome is logged
+    // and each kind's success or failure goes into the sync state.
     QCoro::Task<void> syncData(std::optional<SyncDataType> type = std::nullopt);
 
     // Subscribes to the kind's backend changes when signed in (nothing otherwise, until the
