@@ -162,10 +162,20 @@ private slots:
         SyncRig &rig = *s.rig;
         const QString remoteId = createOnBackend(s.client(), qimenSample(QStringLiteral("远端新建")));
         QVERIFY(!remoteId.isEmpty());
+        // The list and the count are on screen: they follow the sync's writes by the store's
+        // report alone, nobody tells them.
+        QSignalSpy counted(rig.qimenCount.get(), &RecordCount::valueChanged);
+        rig.qimenList.status();
+        QTRY_COMPARE(rig.qimenList.status(), RecordListBase::Data);
+        QCOMPARE(rig.qimenList.count(), 0);
 
         // A backend record missing locally arrives with the backend's id and times.
         rig.run(SyncDataType::qimen);
         QCOMPARE(rig.all<Qimen>().size(), 1);
+        QTRY_COMPARE(rig.qimenList.status(), RecordListBase::Data);
+        QTRY_COMPARE(rig.qimenList.count(), 1);
+        QCOMPARE(rig.qimenList.records().first().objectId(), std::optional(remoteId));
+        QTRY_COMPARE(rig.qimenCount->value(), 1);
         Qimen arrived = rig.all<Qimen>().first();
         const QJsonObject first = byId(backendItems(s.client(), QStringLiteral("qimen")), remoteId);
         QCOMPARE(arrived.objectId(), std::optional(remoteId));
