@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import App
 
 // One row of a card's list (the Mine tab, the settings, the account screen): an optional
-// icon, a title with an optional second line, and a trailing mark — the chevron of a row that
+// icon, a title with an optional second line (and a third, `note`), and a trailing mark — the chevron of a row that
 // leads somewhere, the check mark of a chosen setting, or none. A row that is not
 // `interactive` only shows. Enter activates it like a click.
 ItemDelegate {
@@ -13,6 +13,9 @@ ItemDelegate {
 
     property string title
     property string subtitle
+    // A further line under the subtitle; in the warning colour when `noteWarns`.
+    property string note
+    property bool noteWarns: false
     property string iconName
     readonly property bool dark: Material.theme === Material.Dark
     property color iconColor: Theme.accent(dark)
@@ -25,7 +28,7 @@ ItemDelegate {
     focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
     hoverEnabled: interactive
     down: interactive && pressed
-    Accessible.name: subtitle.length > 0 ? title + "，" + subtitle : title
+    Accessible.name: [title, subtitle, note].filter(text => text.length > 0).join("，")
     Keys.onReturnPressed: if (interactive) clicked()
     Keys.onEnterPressed: if (interactive) clicked()
 
@@ -56,6 +59,18 @@ ItemDelegate {
                 visible: text.length > 0
                 color: Theme.hint(row.dark)
                 font.pixelSize: Qt.application.font.pixelSize - 2
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: "entryNote"
+                text: row.note
+                visible: text.length > 0
+                color: row.noteWarns ? Theme.red(row.dark) : Theme.hint(row.dark)
+                font.pixelSize: Qt.application.font.pixelSize - 2
+                // A failure's words can be long: two lines, then an ellipsis.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }

@@ -29,9 +29,9 @@ AppContainer::AppContainer()
       m_baziCount(RecordCount::of<Bazi>(m_recordStore, this)),
       m_liuyaoCount(RecordCount::of<Liuyao>(m_recordStore, this)),
       m_qimenCount(RecordCount::of<Qimen>(m_recordStore, this)),
-      m_baziList(new BaziList(m_recordStore, m_fliterOptions, m_baziCount, this)),
-      m_liuyaoList(new LiuyaoList(m_recordStore, m_fliterOptions, m_liuyaoCount, this)),
-      m_qimenList(new QimenList(m_recordStore, m_fliterOptions, m_qimenCount, this)),
+      m_baziList(new BaziList(m_recordStore, m_fliterOptions, this)),
+      m_liuyaoList(new LiuyaoList(m_recordStore, m_fliterOptions, this)),
+      m_qimenList(new QimenList(m_recordStore, m_fliterOptions, this)),
       m_themeState(new ThemeState(m_recordStore, this)), m_baziCreate(new BaziCreate(this)),
       m_qimenCreate(new QimenCreate(this)), m_liuyaoCreate(new LiuyaoCreate(this))
 {
@@ -39,8 +39,7 @@ AppContainer::AppContainer()
     connect(m_liuyaoCount, &RecordCount::valueChanged, this, &AppContainer::liuyaoCountChanged);
     connect(m_qimenCount, &RecordCount::valueChanged, this, &AppContainer::qimenCountChanged);
     connect(m_themeState, &ThemeState::modeChanged, this, &AppContainer::themeModeChanged);
-    m_cloudWrites = new CloudWrites([this] { return pbClient(); }, m_recordStore, m_baziList,
-                                    m_liuyaoList, m_qimenList, this);
+    m_cloudWrites = new CloudWrites([this] { return pbClient(); }, m_recordStore, this);
     for (RecordListBase *list : {static_cast<RecordListBase *>(m_baziList),
                                  static_cast<RecordListBase *>(m_liuyaoList),
                                  static_cast<RecordListBase *>(m_qimenList)})
@@ -48,13 +47,24 @@ AppContainer::AppContainer()
     m_syncState = new SyncState(this);
     m_dataSync = new DataSync([this] { return pbClient(); }, m_recordStore, m_syncState, m_cloudWrites, this);
     connect(m_dataSync, &DataSync::pendingCountChanged, m_syncState, &SyncState::setPendingCount);
-    m_dataSync->setHolders(SyncDataType::liuyao, m_liuyaoList, m_liuyaoCount);
-    m_dataSync->setHolders(SyncDataType::bazi, m_baziList, m_baziCount);
-    m_dataSync->setHolders(SyncDataType::qimen, m_qimenList, m_qimenCount);
 }
 
 void AppContainer::syncKind(int type, const QJSValue &done)
 {
+    // Signed out there is nothing to sync, but the pulled list is read again all the same.
+    if (type >= 0 && type < int(kAllSyncDataTypes.size()) && !pbClient()->isSignedIn()) {
+        switch (kAllSyncDataTypes[size_t(type)]) {
+        case SyncDataType::liuyao:
+            m_liuyaoList->invalidate();
+            break;
+        case SyncDataType::bazi:
+            m_baziList->invalidate();
+            break;
+        case SyncDataType::qimen:
+            m_qimenList->invalidate();
+            break;
+        }
+    }
     m_dataSync->syncKind(type, done);
 }
 

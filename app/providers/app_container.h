@@ -6,7 +6,7 @@
 #include "providers/qimen_create.h"
 #include "providers/record_count.h"
 #include "providers/record_list.h"
-#include "providers/record_store_handle.h"
+#include "store/record_store_handle.h"
 #include "service/sync/sync_state.h"
 #include "providers/theme_state.h"
 #include "service/account/auth.h"

@@ -217,10 +217,7 @@ QVariantMap DataExchange::importStoreFile(const QUrl &chosen)
     try {
         const QString name = ::importStoreFile(path, handle->documentsDirectory(),
                                                QDateTime::currentMSecsSinceEpoch());
-        std::unique_ptr<QSettings> preferences = handle->preferences();
-        preferences->setValue(QStringLiteral("dbname"), name);
-        preferences->sync();
-        handle->invalidate();
+        handle->switchTo(name);
     } catch (const std::exception &) {
         return {{QStringLiteral("ok"), false},
                 {QStringLiteral("message"), QStringLiteral("导入失败：%1\n当前数据未改变").arg(describeError(std::current_exception()))}};

@@ -3,10 +3,13 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 
-RecordCount::RecordCount(RecordStoreHandle *store, Counter counter, QObject *parent)
-    : QObject(parent), m_store(store), m_counter(counter)
+RecordCount::RecordCount(RecordStoreHandle *store, RecordKind kind, Counter counter, QObject *parent)
+    : QObject(parent), m_store(store), m_kind(kind), m_counter(counter)
 {
-    connect(m_store, &RecordStoreHandle::invalidated, this, &RecordCount::invalidate);
+    connect(m_store, &RecordStoreHandle::recordsChanged, this, [this](const QList<RecordKind> &kinds) {
+        if (kinds.contains(m_kind))
+            invalidate();
+    });
 }
 
 int RecordCount::value() const

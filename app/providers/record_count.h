@@ -1,12 +1,13 @@
 #pragma once
 
-#include "providers/record_store_handle.h"
+#include "store/record_store_handle.h"
 
 #include <QObject>
 
 // The number of all records of one kind (no filter, no search): 0 until known. Counted
-// when first read, and again after `invalidate` (a list's write) or a re-opened store —
-// at once while someone watches `valueChanged`, otherwise on the next read.
+// when first read, and again after the store says the kind changed (any committed write,
+// a re-opened store) — at once while someone watches `valueChanged`, otherwise on the
+// next read.
 class RecordCount : public QObject {
     Q_OBJECT
     Q_PROPERTY(int value READ value NOTIFY valueChanged)
@@ -14,15 +15,18 @@ class RecordCount : public QObject {
 public:
     using Counter = qint64 (*)(RecordStore &);
 
-    RecordCount(RecordStoreHandle *store, Counter counter, QObject *parent = nullptr);
+    RecordCount(RecordStoreHandle *store, RecordKind kind, Counter counter, QObject *parent = nullptr);
 
     template<typename Record>
     static RecordCount *of(RecordStoreHandle *store, QObject *parent)
     {
-        return new RecordCount(store, [](RecordStore &s) { return s.count<Record>(); }, parent);
+        return new RecordCount(store, RecordKindOf<Record>::kind, [](RecordStore &s) { return s.count<Record>(); },
+                               parent);
     }
 
     int value() const;
+
+private slots:
     void invalidate();
 
 signals:
@@ -33,6 +37,7 @@ private:
     void compute();
 
     RecordStoreHandle *m_store;
+    RecordKind m_kind;
     Counter m_counter;
     int m_value = 0;
     bool m_fresh = false;

@@ -14,14 +14,14 @@ using Guard = QPointer<RecordListBase>;
 
 } // namespace
 
-RecordListBase::RecordListBase(FilterOptionType::Value kind, RecordStoreHandle *store, FliterOptions *options,
-                               RecordCount *count, QObject *parent)
-    : QObject(parent), m_kind(kind), m_store(store), m_options(options), m_count(count)
+RecordListBase::RecordListBase(FilterOptionType::Value kind, RecordKind recordKind, RecordStoreHandle *store,
+                               FliterOptions *options, QObject *parent)
+    : QObject(parent), m_kind(kind), m_recordKind(recordKind), m_store(store), m_options(options)
 {
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(kSearchDelayMs);
     connect(&m_searchTimer, &QTimer::timeout, this, &RecordListBase::runSearch);
-    connect(m_store, &RecordStoreHandle::invalidated, this, &RecordListBase::invalidate);
+    connect(m_store, &RecordStoreHandle::recordsChanged, this, &RecordListBase::recordsChanged);
     connect(m_options, &FliterOptions::optionChanged, this, [this](FilterOptionType::Value type) {
         if (type == m_kind)
             invalidate();
@@ -63,6 +63,20 @@ void RecordListBase::invalidate()
     setLoading();
     m_built = false;
     ensureBuilt();
+}
+
+void RecordListBase::recordsChanged(const QList<RecordKind> &kinds)
+{
+    if (!kinds.contains(m_recordKind))
+        return;
+    if (m_writesUnderWay == 0) {
+        invalidate();
+        return;
+    }
+    m_searchTimer.stop();
+    m_reloadedInWrite = true;
+    m_buildScheduled = false;
+    reloadNow();
 }
 
 void RecordListBase::build()
@@ -190,20 +204,24 @@ QCoro::Task<bool> RecordListBase::writeThenReload(std::function<QCoro::Task<void
 {
     const Guard guard(this);
     beginWrite();
+    ++m_writesUnderWay;
+    m_reloadedInWrite = false;
     bool committed = false;
     try {
         const std::shared_ptr<RecordStore> store = m_store->get();
         co_await store->write(std::move(action));
         committed = true;
-        if (!guard)
-            co_return committed;
-        m_count->invalidate();
-        reload(*store, Condition());
-        setData();
     } catch (const std::exception &) {
         if (guard)
             setFailure(describeError(std::current_exception()));
     }
+    if (!guard)
+        co_return committed;
+    --m_writesUnderWay;
+    // Nothing of the kind changed (a record already gone, an empty table cleared): the
+    // rows shown are still the stored ones.
+    if (committed && !m_reloadedInWrite && m_status == Loading)
+        setData();
     co_return committed;
 }
 
@@ -338,8 +356,8 @@ template class RecordList<Qimen>;
 
 // ---- the three kinds ----
 
-BaziList::BaziList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent)
-    : RecordList<Bazi>(FilterOptionType::bazi, store, options, count, parent)
+BaziList::BaziList(RecordStoreHandle *store, FliterOptions *options, QObject *parent)
+    : RecordList<Bazi>(FilterOptionType::bazi, RecordKind::bazi, store, options, parent)
 {
 }
 
@@ -353,8 +371,8 @@ Bazi BaziList::fromVariantMap(const QVariantMap &map) const
     return Bazi::fromVariantMap(map);
 }
 
-LiuyaoList::LiuyaoList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent)
-    : RecordList<Liuyao>(FilterOptionType::liuyao, store, options, count, parent)
+LiuyaoList::LiuyaoList(RecordStoreHandle *store, FliterOptions *options, QObject *parent)
+    : RecordList<Liuyao>(FilterOptionType::liuyao, RecordKind::liuyao, store, options, parent)
 {
 }
 
@@ -369,8 +387,8 @@ Liuyao LiuyaoList::fromVariantMap(const QVariantMap &map) const
     return Liuyao::fromVariantMap(map);
 }
 
-QimenList::QimenList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent)
-    : RecordList<Qimen>(FilterOptionType::qimen, store, options, count, parent)
+QimenList::QimenList(RecordStoreHandle *store, FliterOptions *options, QObject *parent)
+    : RecordList<Qimen>(FilterOptionType::qimen, RecordKind::qimen, store, options, parent)
 {
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "model/filter_option_model.h"
-#include "service/sync/cloud_writer.h"
 #include "providers/fliter_options.h"
-#include "providers/record_count.h"
 #include "providers/record_model.h"
-#include "providers/record_store_handle.h"
+#include "service/sync/cloud_writer.h"
+#include "store/record_store_handle.h"
 
 #include <QObject>
 #include <QPointer>
@@ -42,7 +41,8 @@ public:
     Q_INVOKABLE void clear();
     // Queries after kSearchDelayMs without another call; the caller trims the text.
     Q_INVOKABLE void search(const QString &text);
-    // Cancels a pending search and loads the filtered, sorted list again.
+    // Cancels a pending search and loads the filtered, sorted list again (a changed filter,
+    // a pull-to-refresh). Changed records need no call: the store's `recordsChanged` says so.
     Q_INVOKABLE void invalidate();
 
     // Set by the backend layer; null means local only.
@@ -64,8 +64,8 @@ signals:
     void saveFailed(const QString &reason);
 
 protected:
-    RecordListBase(FilterOptionType::Value kind, RecordStoreHandle *store, FliterOptions *options,
-                   RecordCount *count, QObject *parent);
+    RecordListBase(FilterOptionType::Value kind, RecordKind recordKind, RecordStoreHandle *store,
+                   FliterOptions *options, QObject *parent);
 
     // filterBuilder: the range conditions of this kind's options.
     Condition filterCondition() const;
@@ -79,9 +79,10 @@ protected:
     virtual bool showsLoadingOnSearch() const { return false; }
     virtual QCoro::Task<void> clearTable() = 0;
 
-    // Runs one write transaction, then drops the count and reloads the list into the data
-    // state; a failure of either step becomes the failure state. Returns whether the write
-    // was committed (its reload may still have failed).
+    // Runs one write transaction in the loading state. Once it has committed, the store's
+    // `recordsChanged` reloads the list into the data state (a write that changed nothing
+    // goes back to the data state as it was); a failure of either step becomes the failure
+    // state. Returns whether the write was committed (its reload may still have failed).
     QCoro::Task<bool> writeThenReload(std::function<QCoro::Task<void>(WriteTxn &)> action);
     virtual void addVariant(const QVariant &record) = 0;
     virtual void addListVariant(const QVariantList &records) = 0;
@@ -99,14 +100,21 @@ protected:
     void ensureBuilt() const;
 
     FilterOptionType::Value m_kind;
+    RecordKind m_recordKind;
     RecordStoreHandle *m_store;
     FliterOptions *m_options;
-    RecordCount *m_count;
     CloudWriter *m_cloud = nullptr;
 
 private:
     void runSearch();
     void build();
+    // The store's report of changed kinds: this kind's list is read again, at once while
+    // this holder's own write is under way (its caller sees the stored rows when the write
+    // returns), otherwise as `invalidate` does.
+    void recordsChanged(const QList<RecordKind> &kinds);
+
+    int m_writesUnderWay = 0;
+    bool m_reloadedInWrite = false;
 
     Status m_status = Loading;
     QString m_errorText;
@@ -159,7 +167,7 @@ private:
 
 class BaziList : public RecordList<Bazi> {
 public:
-    BaziList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent = nullptr);
+    BaziList(RecordStoreHandle *store, FliterOptions *options, QObject *parent = nullptr);
 
 protected:
     Bazi withStoredId(const Bazi &record, qint64 id) const override;
@@ -168,7 +176,7 @@ protected:
 
 class LiuyaoList : public RecordList<Liuyao> {
 public:
-    LiuyaoList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent = nullptr);
+    LiuyaoList(RecordStoreHandle *store, FliterOptions *options, QObject *parent = nullptr);
 
 protected:
     bool showsLoadingOnSearch() const override { return true; }
@@ -180,7 +188,7 @@ protected:
 
 class QimenList : public RecordList<Qimen> {
 public:
-    QimenList(RecordStoreHandle *store, FliterOptions *options, RecordCount *count, QObject *parent = nullptr);
+    QimenList(RecordStoreHandle *store, FliterOptions *options, QObject *parent = nullptr);
 
 protected:
     Qimen withStoredId(const Qimen &record, qint64 id) const override;

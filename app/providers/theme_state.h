@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/record_store_handle.h"
+#include "store/record_store_handle.h"
 
 #include <QObject>
 

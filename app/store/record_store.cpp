@@ -115,9 +115,42 @@ RecordStore &WriteTxn::store() const
     return *m_store;
 }
 
-qint64 WriteTxn::put(const Bazi &record) { return store().putRecord(record); }
-qint64 WriteTxn::put(const Qimen &record) { return store().putRecord(record); }
-qint64 WriteTxn::put(const Liuyao &record) { return store().putRecord(record); }
+QList<RecordKind> WriteTxn::touchedKinds() const
+{
+    QList<RecordKind> kinds;
+    for (RecordKind kind : kAllRecordKinds)
+        if (m_touched[std::size_t(kind)])
+            kinds.append(kind);
+    return kinds;
+}
+
+namespace {
+// Whether a record type is one of the chart kinds (a Setting or a pending mark is not).
+template<typename Record>
+concept ChartRecord = requires { RecordKindOf<Record>::kind; };
+} // namespace
+
+qint64 WriteTxn::put(const Bazi &record)
+{
+    const qint64 id = store().putRecord(record);
+    touch(RecordKind::bazi);
+    return id;
+}
+
+qint64 WriteTxn::put(const Qimen &record)
+{
+    const qint64 id = store().putRecord(record);
+    touch(RecordKind::qimen);
+    return id;
+}
+
+qint64 WriteTxn::put(const Liuyao &record)
+{
+    const qint64 id = store().putRecord(record);
+    touch(RecordKind::liuyao);
+    return id;
+}
+
 qint64 WriteTxn::put(const Setting &record) { return store().putRecord(record); }
 qint64 WriteTxn::put(const CloudPending &record) { return store().putRecord(record); }
 
@@ -140,13 +173,22 @@ QList<qint64> WriteTxn::putAll(const QList<Liuyao> &records) { return putEach(*t
 template<typename Record>
 bool WriteTxn::remove(qint64 id)
 {
-    return store().removeRow(tableName<Record>(), id);
+    const bool removed = store().removeRow(tableName<Record>(), id);
+    if constexpr (ChartRecord<Record>) {
+        if (removed)
+            touch(RecordKindOf<Record>::kind);
+    }
+    return removed;
 }
 
 template<typename Record>
 void WriteTxn::clear()
 {
-    store().clearTable<Record>();
+    const bool removed = store().clearTable<Record>();
+    if constexpr (ChartRecord<Record>) {
+        if (removed)
+            touch(RecordKindOf<Record>::kind);
+    }
 }
 
 template bool WriteTxn::remove<Bazi>(qint64);
@@ -442,6 +484,9 @@ QCoro::Task<void> RecordStore::write(std::function<QCoro::Task<void>(WriteTxn &)
         rollback(); // a failed undo replaces the action's error: the caller must hear of it
         throw;
     }
+    // Outside the try: a listener's failure is not the transaction's, which has committed.
+    if (const QList<RecordKind> kinds = txn.touchedKinds(); !kinds.isEmpty())
+        emit committed(kinds);
 }
 
 template<typename Record>
@@ -471,13 +516,13 @@ bool RecordStore::removeRow(const char *table, qint64 id)
 }
 
 template<typename Record>
-void RecordStore::clearTable()
+bool RecordStore::clearTable()
 {
     const auto &description = RecordTable<Record>::description();
     const QString table = QLatin1StringView(description.name);
     if (description.search.isEmpty()) {
         statement(QStringLiteral("DELETE FROM %1").arg(table)).step();
-        return;
+        return sqlite3_changes(m_db) > 0;
     }
     // Row by row, the delete trigger would take each row out of the index (100,000 BaZi
     // took seconds); without it the DELETE empties the table at once and one 'delete-all'
@@ -486,8 +531,10 @@ void RecordStore::clearTable()
     const QString index = description.searchTable();
     exec(QStringLiteral("DROP TRIGGER %1_delete").arg(index).toUtf8().constData());
     exec(QStringLiteral("DELETE FROM %1").arg(table).toUtf8().constData());
+    const bool removed = sqlite3_changes(m_db) > 0;
     exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('delete-all')").arg(index).toUtf8().constData());
     exec(description.searchDeleteTriggerSql().toUtf8().constData());
+    return removed;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "model/cloud_pending.h"
 #include "model/liuyao.h"
 #include "model/qimen.h"
+#include "model/record_kind.h"
 #include "model/setting.h"
 #include "store/store_error.h"
 #include "store/store_query.h"
@@ -50,8 +51,12 @@ private:
     friend class RecordStore;
     explicit WriteTxn(RecordStore *store) : m_store(store) {}
     RecordStore &store() const;
+    // Remembers that a row of the kind was written, for RecordStore::committed.
+    void touch(RecordKind kind) { m_touched[std::size_t(kind)] = true; }
+    QList<RecordKind> touchedKinds() const;
     RecordStore *m_store;
     bool m_open = true;
+    std::array<bool, kAllRecordKinds.size()> m_touched{};
 };
 
 // One open store file: a SQLite database with the tables "Bazi", "Liuyao", "Qimen" and
@@ -104,6 +109,14 @@ public:
 
     bool inTransaction() const { return m_txn != nullptr; }
 
+signals:
+    // After each write transaction that committed and changed rows of a record kind: those
+    // kinds, once each, in kAllRecordKinds order. Emitted on this store's thread once the
+    // commit has succeeded, before `write` returns to its caller; a transaction that rolled
+    // back, or changed no record, emits nothing. Every writer goes through `write`, so
+    // whoever listens here hears of every change made through this store.
+    void committed(const QList<RecordKind> &kinds);
+
 private:
     friend class WriteTxn;
 
@@ -128,8 +141,9 @@ private:
     template<typename Record>
     qint64 putRecord(const Record &record);
     bool removeRow(const char *table, qint64 id);
+    // Gives whether rows were removed.
     template<typename Record>
-    void clearTable();
+    bool clearTable();
 
     sqlite3 *m_db = nullptr;
     QString m_path;

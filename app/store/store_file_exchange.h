@@ -20,5 +20,5 @@ void quickCheckStoreFile(const QString &path);
 // is `nowMs` in decimal, after checking the copy (it must open as our store, with a
 // schema no newer than ours, and pass the quick check); returns <name>. On any failure nothing
 // is left in `documentsDir` and the chosen file is untouched; switching to the new store
-// (the "dbname" preference and the handle) is the caller's next step.
+// (RecordStoreHandle::switchTo) is the caller's next step.
 QString importStoreFile(const QString &chosenPath, const QString &documentsDir, qint64 nowMs);

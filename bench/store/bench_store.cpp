@@ -157,12 +157,9 @@ int main(int argc, char **argv)
     handle.setDocumentsDirectory(dir.path());
     handle.setPreferencesFile(dir.filePath(QStringLiteral("prefs.ini")));
     FliterOptions options;
-    RecordCount *baziCount = RecordCount::of<Bazi>(&handle, &app);
-    RecordCount *liuyaoCount = RecordCount::of<Liuyao>(&handle, &app);
-    RecordCount *qimenCount = RecordCount::of<Qimen>(&handle, &app);
-    BaziList bazi(&handle, &options, baziCount);
-    LiuyaoList liuyao(&handle, &options, liuyaoCount);
-    QimenList qimen(&handle, &options, qimenCount);
+    BaziList bazi(&handle, &options);
+    LiuyaoList liuyao(&handle, &options);
+    QimenList qimen(&handle, &options);
     QRandomGenerator rng(20240601);
 
     // addList of 10,000 on an empty store (includes the list reload after it).

@@ -6,7 +6,7 @@ import App
 import "../qml/find_item.js" as Find
 
 // Changes that have not reached the backend, on the whole app against a real PocketBase: the
-// Mine tab's account row counts them (a change of a record, or a new chart saved on the
+// Mine tab's account row shows when the last sync ended well and counts them (a change of a record, or a new chart saved on the
 // QiMen screens) while the server is away and says all is synced again once they went
 // out by themselves; the list screens' refresh button, F5 and Ctrl+R run what
 // pull-to-refresh runs.
@@ -86,6 +86,9 @@ TestCase {
     function test_1_changeSavedWhileTheServerIsAway() {
         const row = accountRow()
         tryCompare(row, "subtitle", "数据已安全同步至云端")
+        // The sign-in's full sync has ended well: the row says when, on China's clock.
+        tryVerify(() => /^上次同步 (\d+年)?\d+月\d+日 \d\d:\d\d$/.test(row.note), 20000, "last sync: " + row.note)
+        compare(row.noteWarns, false)
 
         // A record that has its backend copy.
         const draft = AppContainer.qimenCreate
@@ -107,6 +110,7 @@ TestCase {
         verify(pbServer.restart(), pbServer.error())
         tryCompare(AppContainer.syncState, "pendingCount", 0, 60000)
         compare(row.subtitle, "数据已安全同步至云端")
+        tryVerify(() => row.note.startsWith("上次同步 "), 20000, "after the retry: " + row.note)
     }
 
     // A chart cast and saved on the QiMen screens while the server is away has no backend

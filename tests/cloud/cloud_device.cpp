@@ -40,9 +40,8 @@ int main(int argc, char **argv)
             rig.put(Bazi(f));
             i += 2;
         } else if (step == QLatin1String("sync")) {
-            LogCapture::clear();
             rig.run();
-            if (!logHas(QStringLiteral("所有数据同步完成")))
+            if (!rig.ranWell())
                 return 2;
         } else if (step == QLatin1String("dump")) {
             for (const Qimen &q : rig.all<Qimen>())

@@ -5,7 +5,7 @@
 #include "providers/fliter_options.h"
 #include "providers/record_count.h"
 #include "providers/record_list.h"
-#include "providers/record_store_handle.h"
+#include "store/record_store_handle.h"
 #include "service/sync/sync_state.h"
 #include "service/sync/cloud_form.h"
 #include "service/sync/cloud_writes.h"
@@ -26,9 +26,9 @@ struct SyncRig {
     std::unique_ptr<RecordCount> qimenCount{RecordCount::of<Qimen>(&store, nullptr)};
     std::unique_ptr<RecordCount> baziCount{RecordCount::of<Bazi>(&store, nullptr)};
     std::unique_ptr<RecordCount> liuyaoCount{RecordCount::of<Liuyao>(&store, nullptr)};
-    QimenList qimenList{&store, &options, qimenCount.get()};
-    BaziList baziList{&store, &options, baziCount.get()};
-    LiuyaoList liuyaoList{&store, &options, liuyaoCount.get()};
+    QimenList qimenList{&store, &options};
+    BaziList baziList{&store, &options};
+    LiuyaoList liuyaoList{&store, &options};
     SyncState state;
     std::unique_ptr<CloudWrites> writes;
     std::unique_ptr<DataSync> sync;
@@ -38,13 +38,9 @@ struct SyncRig {
     {
         store.setDocumentsDirectory(folder.isEmpty() ? dir.path() : folder);
         store.setPreferencesFile(dir.filePath(QStringLiteral("prefs.ini")));
-        writes = std::make_unique<CloudWrites>([client] { return client; }, &store, &baziList, &liuyaoList,
-                                               &qimenList);
+        writes = std::make_unique<CloudWrites>([client] { return client; }, &store);
         sync = std::make_unique<DataSync>([client] { return client; }, &store, &state, writes.get());
         QObject::connect(sync.get(), &DataSync::pendingCountChanged, &state, &SyncState::setPendingCount);
-        sync->setHolders(SyncDataType::qimen, &qimenList, qimenCount.get());
-        sync->setHolders(SyncDataType::bazi, &baziList, baziCount.get());
-        sync->setHolders(SyncDataType::liuyao, &liuyaoList, liuyaoCount.get());
         for (RecordListBase *list : std::initializer_list<RecordListBase *>{&qimenList, &baziList, &liuyaoList})
             list->setCloudWriter(writes.get());
     }
@@ -79,11 +75,44 @@ struct SyncRig {
             co_return;
         }));
     }
-    void run(std::optional<SyncDataType> type = std::nullopt) { await(sync->syncData(type)); }
+    void run(std::optional<SyncDataType> type = std::nullopt)
+    {
+        markRun();
+        await(sync->syncData(type));
+    }
     bool idle() const
     {
         return !state.anySyncing();
     }
+
+    // From now on, what the sync state says of the runs that follow (`run` marks itself).
+    void markRun() { runsFrom = QDateTime::currentDateTimeUtc(); }
+    // Each kind (all three without one) ended well since the mark, no failure left.
+    bool ranWell(std::optional<SyncDataType> type = std::nullopt) const
+    {
+        for (SyncDataType each : kAllSyncDataTypes) {
+            if (type && *type != each)
+                continue;
+            const QDateTime at = state.lastSuccess(each);
+            if (!at.isValid() || at < runsFrom || !state.failure(each).isEmpty())
+                return false;
+        }
+        return true;
+    }
+    // Each kind (all three without one) has a failure in words and no success since the mark.
+    bool failed(std::optional<SyncDataType> type = std::nullopt) const
+    {
+        for (SyncDataType each : kAllSyncDataTypes) {
+            if (type && *type != each)
+                continue;
+            const QDateTime at = state.lastSuccess(each);
+            if ((at.isValid() && at >= runsFrom) || state.failure(each).isEmpty())
+                return false;
+        }
+        return true;
+    }
+
+    QDateTime runsFrom = QDateTime::currentDateTimeUtc();
 };
 
 inline Qimen qimenSample(const QString &question, const QDateTime &createdAt = QDateTime::currentDateTimeUtc())

@@ -42,7 +42,7 @@ private slots:
 
         QVERIFY(!createOnBackend(there.client.get(), qimenSample(QStringLiteral("别处新建"))).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(rig.all<Qimen>().size(), 1, 15000);
-        QVERIFY(logHas(QStringLiteral("qimen changed action: create, model: ")));
+        QTRY_VERIFY(rig.ranWell(SyncDataType::qimen)); // the event started a run of the kind
         QTRY_VERIFY(rig.idle());
 
         // The stream ends as the server ends a quiet one: a new stream, the topics again.

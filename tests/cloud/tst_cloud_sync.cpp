@@ -76,15 +76,82 @@ private slots:
         }
     }
 
+    // The times shown are read on the China Standard Time clock whatever the machine's
+    // zone (the suite also runs in New York); the year is shown when it is not this one.
+    void shownTimeIsChinaStandardTime_data()
+    {
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("shown");
+        const QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(13, 30), Qt::UTC);
+        QTest::newRow("evening") << QDateTime(QDate(2026, 12, 14), QTime(13, 5), Qt::UTC) << now
+                                 << QStringLiteral("12月14日 21:05");
+        QTest::newRow("past midnight in China") << QDateTime(QDate(2026, 12, 13), QTime(16, 30), Qt::UTC) << now
+                                                << QStringLiteral("12月14日 00:30");
+        QTest::newRow("new year in China only") << QDateTime(QDate(2026, 12, 31), QTime(16, 30), Qt::UTC)
+                                                << QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC)
+                                                << QStringLiteral("1月1日 00:30");
+        QTest::newRow("another year") << QDateTime(QDate(2025, 6, 1), QTime(0, 0), Qt::UTC) << now
+                                      << QStringLiteral("2025年6月1日 08:00");
+    }
+    void shownTimeIsChinaStandardTime()
+    {
+        QFETCH(QDateTime, instant);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, shown);
+        QCOMPARE(SyncState::shownTime(instant, now), shown);
+    }
+
+    // Each kind keeps its own outcome; the summary shows the newest success and the newest
+    // failure a later success of its kind has not cleared.
+    void stateKeepsEachKindsOutcome()
+    {
+        SyncState state;
+        QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(13, 0), Qt::UTC);
+        state.setClock([&now] { return now; });
+        QSignalSpy changed(&state, &SyncState::changed);
+        QCOMPARE(state.lastSyncText(), QString());
+        QCOMPARE(state.lastFailure(), QString());
+
+        state.succeeded(SyncDataType::qimen);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(state.lastSuccess(SyncDataType::qimen), now);
+        QCOMPARE(state.lastSyncText(), QStringLiteral("12月14日 21:00"));
+        QCOMPARE(state.lastSuccessText(2), QStringLiteral("12月14日 21:00"));
+        QCOMPARE(state.lastSuccessText(0), QString());
+
+        now = now.addSecs(300);
+        state.failed(SyncDataType::liuyao, QStringLiteral("登录已失效，请重新登录"));
+        QCOMPARE(state.lastFailure(), QStringLiteral("登录已失效，请重新登录"));
+        QCOMPARE(state.failureText(0), QStringLiteral("登录已失效，请重新登录"));
+        QCOMPARE(state.failureText(2), QString());
+        QCOMPARE(state.lastSyncText(), QStringLiteral("12月14日 21:00"));
+
+        now = now.addSecs(300);
+        state.failed(SyncDataType::bazi, QStringLiteral("bazi 第 1 页下载失败"));
+        QCOMPARE(state.lastFailure(), QStringLiteral("bazi 第 1 页下载失败")); // the newest
+        now = now.addSecs(300);
+        state.succeeded(SyncDataType::bazi);
+        QCOMPARE(state.lastFailure(), QStringLiteral("登录已失效，请重新登录")); // liuyao's stands
+        QCOMPARE(state.lastSyncText(), QStringLiteral("12月14日 21:15"));
+        state.succeeded(SyncDataType::liuyao);
+        QCOMPARE(state.lastFailure(), QString());
+        // An outcome leaves the running flag alone: a full run keeps every kind to its end.
+        state.startSync(SyncDataType::qimen);
+        state.succeeded(SyncDataType::qimen);
+        QVERIFY(state.isSyncing(SyncDataType::qimen));
+        QVERIFY(state.isRunning(2));
+        QVERIFY(!state.isRunning(7));
+        QCOMPARE(state.failureText(-1), QString());
+    }
+
     void emptyBackendChangesNothing()
     {
         Session s = session();
         QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
-        LogCapture::clear();
         s.rig->run(SyncDataType::qimen);
         QVERIFY(s.rig->all<Qimen>().isEmpty());
-        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步开始")));
-        QVERIFY(logHas(QStringLiteral("奇门数据同步完成")));
+        QVERIFY(s.rig->ranWell(SyncDataType::qimen));
         QVERIFY(s.rig->idle());
     }
 
@@ -95,10 +162,20 @@ private slots:
         SyncRig &rig = *s.rig;
         const QString remoteId = createOnBackend(s.client(), qimenSample(QStringLiteral("远端新建")));
         QVERIFY(!remoteId.isEmpty());
+        // The list and the count are on screen: they follow the sync's writes by the store's
+        // report alone, nobody tells them.
+        QSignalSpy counted(rig.qimenCount.get(), &RecordCount::valueChanged);
+        rig.qimenList.status();
+        QTRY_COMPARE(rig.qimenList.status(), RecordListBase::Data);
+        QCOMPARE(rig.qimenList.count(), 0);
 
         // A backend record missing locally arrives with the backend's id and times.
         rig.run(SyncDataType::qimen);
         QCOMPARE(rig.all<Qimen>().size(), 1);
+        QTRY_COMPARE(rig.qimenList.status(), RecordListBase::Data);
+        QTRY_COMPARE(rig.qimenList.count(), 1);
+        QCOMPARE(rig.qimenList.records().first().objectId(), std::optional(remoteId));
+        QTRY_COMPARE(rig.qimenCount->value(), 1);
         Qimen arrived = rig.all<Qimen>().first();
         const QJsonObject first = byId(backendItems(s.client(), QStringLiteral("qimen")), remoteId);
         QCOMPARE(arrived.objectId(), std::optional(remoteId));
@@ -226,7 +303,7 @@ private slots:
         for (const Qimen &q : s.rig->all<Qimen>())
             local.insert(*q.objectId());
         QCOMPARE(local, ids);
-        QVERIFY(logHas(QStringLiteral("奇门数据同步完成")));
+        QVERIFY(s.rig->ranWell(SyncDataType::qimen));
     }
 
     void signingInAsAnotherUser()
@@ -245,10 +322,9 @@ private slots:
         const AuthResult made = await(s.device->auth->signUp(second + QStringLiteral("@example.com"),
                                                              QStringLiteral("password123"), second));
         QVERIFY(made.success);
-        LogCapture::clear();
+        rig.markRun();
         QVERIFY(await(s.device->auth->login(second, QStringLiteral("password123"))).success);
-        QTRY_VERIFY(logHas(QStringLiteral("所有数据同步完成")));
-        QVERIFY(logHas(QStringLiteral("开始同步所有数据")));
+        QTRY_VERIFY(rig.ranWell());
 
         const QList<Qimen> left = rig.all<Qimen>();
         QCOMPARE(left.size(), 1);
@@ -272,9 +348,9 @@ private slots:
                                        {QStringLiteral("yaoList"), QStringLiteral("foo,bar,baz,foo,bar,baz")}}));
         QVERIFY(bad.ok());
         createOnBackend(s.client(), qimenSample(QStringLiteral("排在后面")));
-        LogCapture::clear();
         rig.run();
-        QVERIFY(logHas(QStringLiteral("所有类型 数据同步失败: ")));
+        QVERIFY(rig.failed());
+        QVERIFY2(rig.state.lastFailure().contains(QStringLiteral("无法读取")), qPrintable(rig.state.lastFailure()));
         QVERIFY(rig.all<Qimen>().isEmpty());
         QVERIFY(rig.all<Liuyao>().isEmpty());
         QVERIFY(rig.idle());
@@ -287,7 +363,7 @@ private slots:
         rig.run();
         QCOMPARE(rig.all<Qimen>().size(), 1);
         QCOMPARE(rig.all<Liuyao>().size(), 1);
-        QVERIFY(logHas(QStringLiteral("所有数据同步完成")));
+        QVERIFY(rig.ranWell());
     }
 
     void overlappingRunsAreSkipped()
@@ -295,25 +371,25 @@ private slots:
         Session s = session();
         QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
         SyncRig &rig = *s.rig;
-        LogCapture::clear();
+        rig.markRun();
         // Two pull-to-refresh gestures in quick succession, then a full run and a run of
         // another kind while the first is still under way.
         QCoro::Task<void> first = rig.sync->syncData(SyncDataType::qimen);
         QVERIFY(rig.state.isSyncing(SyncDataType::qimen));
         await(rig.sync->syncData(SyncDataType::qimen));
         await(rig.sync->syncData());
-        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 正在同步中，跳过重复同步")));
-        QVERIFY(logHas(QStringLiteral("有数据正在同步中，跳过重复同步")));
+        QVERIFY(rig.state.isSyncing(SyncDataType::qimen) && !rig.ranWell(SyncDataType::qimen)); // skipped: the first is still on
+        QVERIFY(!rig.ranWell(SyncDataType::liuyao)); // the full run was skipped
         await(rig.sync->syncData(SyncDataType::bazi)); // other kinds are not blocked
-        QVERIFY(logHas(QStringLiteral("八字数据同步完成")));
+        QVERIFY(rig.ranWell(SyncDataType::bazi));
         await(std::move(first));
         QVERIFY(rig.idle());
 
         // A full run blocks a run of one kind.
-        LogCapture::clear();
+        rig.markRun();
         QCoro::Task<void> full = rig.sync->syncData();
         await(rig.sync->syncData(SyncDataType::liuyao));
-        QVERIFY(logHas(QStringLiteral("SyncDataType.liuyao 正在同步中，跳过重复同步")));
+        QVERIFY(rig.state.isSyncing(SyncDataType::liuyao) && !rig.ranWell(SyncDataType::liuyao));
         await(std::move(full));
         QVERIFY(rig.idle());
     }
@@ -347,9 +423,8 @@ private slots:
         const qint64 id = s.rig->put(qimenSample(QStringLiteral("留在本地")));
         // Eight days on, the seven-day token has expired.
         s.client()->setClock([] { return QDateTime::currentDateTimeUtc().addDays(8); });
-        LogCapture::clear();
         s.rig->run();
-        QVERIFY(logHas(QStringLiteral("未登录，跳过数据同步")));
+        QVERIFY(s.rig->state.lastSyncText().isEmpty() && s.rig->state.lastFailure().isEmpty()); // nothing ran
         QVERIFY(s.rig->idle());
         QVERIFY(!s.rig->find<Qimen>(id)->objectId());
     }
@@ -409,7 +484,7 @@ private slots:
         // Refused again: the mark stays and the newer backend copy does not replace it.
         QCOMPARE(pendingMarks(rig), 1);
         QCOMPARE(rig.find<Qimen>(id)->summary()->size(), 1000001);
-        QVERIFY(logHas(QStringLiteral("奇门数据同步完成")));
+        QVERIFY(rig.ranWell(SyncDataType::qimen));
     }
 
     void pendingDeleteIsNotDownloadedAgain()
@@ -451,9 +526,10 @@ private slots:
         await(other.auth->deleteAccount());
         QTRY_VERIFY(!await(s.client()->viewUser(s.client()->userId())).ok());
 
-        LogCapture::clear();
         rig.run(SyncDataType::qimen);
-        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步失败: ")));
+        QVERIFY(rig.failed(SyncDataType::qimen));
+        QVERIFY2(rig.state.failure(SyncDataType::qimen).startsWith(QStringLiteral("登录已失效，请重新登录")),
+                 qPrintable(rig.state.failure(SyncDataType::qimen)));
         QCOMPARE(rig.all<Qimen>().size(), 2);
         QVERIFY(rig.idle());
     }

@@ -159,9 +159,8 @@ private slots:
         rig.put(qimenSample(QStringLiteral("未上传")));
         const QList<Qimen> before = snapshot(rig);
 
-        LogCapture::clear();
         rig.run(SyncDataType::qimen);
-        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步失败: ")));
+        QVERIFY(rig.failed(SyncDataType::qimen));
         QCOMPARE(snapshot(rig), before);
         QVERIFY(rig.idle());
         // Nothing was uploaded on the strength of a list that could not be read.
@@ -176,9 +175,8 @@ private slots:
                 return ScriptedHttpServer::ok(page(1, QStringLiteral("keep0000000000")));
             return ScriptedHttpServer::ok(record(QStringLiteral("new000000000001")));
         });
-        LogCapture::clear();
         rig.run(SyncDataType::qimen);
-        QVERIFY(logHas(QStringLiteral("奇门数据同步完成")));
+        QVERIFY(rig.ranWell(SyncDataType::qimen));
         QCOMPARE(rig.all<Qimen>().size(), 2);
         QVERIFY(rig.idle());
     }
@@ -218,18 +216,16 @@ private slots:
         rig.put(syncedRecord());
         const QList<Qimen> before = snapshot(rig);
 
-        LogCapture::clear();
         rig.run(SyncDataType::qimen);
-        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步失败: ")));
+        QVERIFY(rig.failed(SyncDataType::qimen));
         QCOMPARE(snapshot(rig), before);
         QVERIFY(rig.idle());
         // Page 8 was asked for before page 7 was read (the request may still be on its way).
         QTRY_COMPARE(server.requests().filter(QStringLiteral("page=8&")).size(), 1);
 
         sane = true;
-        LogCapture::clear();
         rig.run(SyncDataType::qimen);
-        QVERIFY(logHas(QStringLiteral("奇门数据同步完成")));
+        QVERIFY(rig.ranWell(SyncDataType::qimen));
         const QList<Qimen> after = rig.all<Qimen>();
         QCOMPARE(after.size(), kPages * kPerPage); // the record no longer listed is gone
         QSet<QString> ids;
@@ -267,9 +263,8 @@ private slots:
         for (int i = 0; i < kRecords; ++i)
             rig.put(qimenSample(QStringLiteral("上传%1").arg(i)));
 
-        LogCapture::clear();
         rig.run(SyncDataType::qimen);
-        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步失败: ")));
+        QVERIFY(rig.failed(SyncDataType::qimen));
         QVERIFY(rig.idle());
         const int sent = creates;
         QVERIFY2(sent > kRefused && sent < kRecords, qPrintable(QString::number(sent))); // a few were in flight
@@ -307,16 +302,14 @@ private slots:
         rig.put(Qimen(kept));
         const QList<Qimen> before = snapshot(rig);
 
-        LogCapture::clear();
         rig.run();
-        QVERIFY(logHas(QStringLiteral("所有类型 数据同步失败: ")));
+        QVERIFY(rig.failed());
         QCOMPARE(snapshot(rig), before);
         QVERIFY(rig.idle());
 
         answering = true;
-        LogCapture::clear();
         rig.run();
-        QVERIFY(logHas(QStringLiteral("所有数据同步完成")));
+        QVERIFY(rig.ranWell());
         QVERIFY(rig.all<Qimen>().isEmpty()); // the backend now lists nothing for this user
     }
 
@@ -342,9 +335,8 @@ private slots:
             }
         });
         watch.start();
-        LogCapture::clear();
         rig.run(SyncDataType::qimen);
-        QVERIFY(logHas(QStringLiteral("SyncDataType.qimen 数据同步失败: ")));
+        QVERIFY(rig.failed(SyncDataType::qimen));
         QCOMPARE(rig.all<Qimen>().size(), kRecords);
         const qint64 uploaded = rig.db().count<Qimen>(Condition::isPresent(QStringLiteral("objectId")));
         QVERIFY(uploaded > 0 && uploaded < kRecords);

@@ -4,10 +4,9 @@
 #include "cloud_test_support.h"
 
 #include "providers/fliter_options.h"
-#include "providers/record_count.h"
 #include "providers/record_list.h"
 #include "store/record_store.h"
-#include "providers/record_store_handle.h"
+#include "store/record_store_handle.h"
 #include "service/sync/cloud_form.h"
 #include "service/sync/cloud_writes.h"
 
@@ -33,7 +32,6 @@ class TestCloudWrites : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<RecordStoreHandle> m_store;
     std::unique_ptr<FliterOptions> m_options;
-    std::unique_ptr<RecordCount> m_count;
     std::unique_ptr<QimenList> m_list;
     std::unique_ptr<CloudWrites> m_cloud;
 
@@ -83,11 +81,9 @@ private slots:
         m_store->setDocumentsDirectory(m_dir.path());
         m_store->setPreferencesFile(m_dir.filePath(QStringLiteral("prefs.ini")));
         m_options = std::make_unique<FliterOptions>();
-        m_count.reset(RecordCount::of<Qimen>(m_store.get(), nullptr));
-        m_list = std::make_unique<QimenList>(m_store.get(), m_options.get(), m_count.get());
+        m_list = std::make_unique<QimenList>(m_store.get(), m_options.get());
         PbClient *client = m_device->client.get();
-        m_cloud = std::make_unique<CloudWrites>([client] { return client; }, m_store.get(), nullptr,
-                                                nullptr, m_list.get());
+        m_cloud = std::make_unique<CloudWrites>([client] { return client; }, m_store.get());
         m_list->setCloudWriter(m_cloud.get());
     }
 

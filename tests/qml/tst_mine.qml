@@ -4,9 +4,10 @@ import QtQuick.Controls.Material
 import QtTest
 import App
 
-// The Mine tab on a real store file: its rows, the colour mode (the whole window follows),
-// the spreadsheet import with the template, clearing one kind, and the store file's
-// backup and restore with refusals that change nothing.
+// The Mine tab on a real store file: its rows, the account row's line of the last sync,
+// the colour mode (the whole window follows), the spreadsheet import with the template,
+// clearing one kind, and the store file's backup and restore with refusals that change
+// nothing.
 TestCase {
     id: test
     name: "Mine"
@@ -128,6 +129,75 @@ TestCase {
         tryCompare(openedUrls, "count", 2)
         compare(openedUrls.at(1), openedUrls.at(0))
         compare(openedUrls.at(0), AboutLinks.privacyPolicy)
+    }
+
+    Component {
+        id: accountRowComponent
+        Item {
+            property alias row: row
+            property alias account: account
+            property alias sync: sync
+            width: 500
+            height: 120
+            QtObject {
+                id: account
+                property bool signedIn: true
+                property string username: "tessory_user"
+                property string email: "user@example.com"
+                property bool verified: true
+            }
+            QtObject {
+                id: sync
+                property int pendingCount: 0
+                property string lastSyncText: ""
+                property string lastFailure: ""
+            }
+            AccountRow { id: row; auth: account; syncState: sync }
+        }
+    }
+
+    // The row's third line follows the sync state: nothing before the first run, the time
+    // of the last good run, the failure's words until a later run ends well, nothing
+    // signed out. The pending line stays beside it.
+    function test_accountRowShowsTheSync() {
+        // In the app's window, so the row is shown and its lines are laid out.
+        const holder = createTemporaryObject(accountRowComponent, app.contentItem)
+        const row = holder.row
+        const shownNote = () => { const label = find("entryNote", row); return label ? label.text : "" }
+        compare(row.note, "")
+        compare(shownNote(), "")
+        const heightBefore = row.implicitHeight
+
+        holder.sync.lastSyncText = "12月14日 21:05"
+        compare(shownNote(), "上次同步 12月14日 21:05")
+        compare(row.noteWarns, false)
+        tryVerify(() => row.implicitHeight > heightBefore, 1000, "the line takes room of its own")
+
+        holder.sync.pendingCount = 2
+        holder.sync.lastFailure = "登录已失效，请重新登录"
+        compare(shownNote(), "同步失败：登录已失效，请重新登录")
+        compare(find("entrySubtitle", row).text, "2 条修改待同步")
+        compare(row.noteWarns, true)
+        verify(Qt.colorEqual(find("entryNote", row).color, Theme.red(row.dark)))
+        verify(row.Accessible.name.indexOf("同步失败：登录已失效") >= 0, row.Accessible.name)
+
+        holder.sync.lastFailure = ""
+        holder.sync.lastSyncText = "12月14日 21:30"
+        compare(shownNote(), "上次同步 12月14日 21:30")
+
+        holder.account.signedIn = false
+        compare(row.note, "")
+        compare(shownNote(), "")
+    }
+
+    // The app's own row shows nothing of a sync before any has run.
+    function test_accountRowBeforeAnySync() {
+        const mine = openMine()
+        const row = waitFind("accountRow", mine)
+        compare(row.syncState, AppContainer.syncState)
+        compare(AppContainer.syncState.lastSyncText, "")
+        compare(AppContainer.syncState.lastFailure, "")
+        compare(row.note, "")
     }
 
     function test_colourMode_data() {

@@ -128,9 +128,9 @@ void TestRecordLists::init()
     m_baziCount.reset(RecordCount::of<Bazi>(m_store.get(), nullptr));
     m_liuyaoCount.reset(RecordCount::of<Liuyao>(m_store.get(), nullptr));
     m_qimenCount.reset(RecordCount::of<Qimen>(m_store.get(), nullptr));
-    m_bazi = std::make_unique<BaziList>(m_store.get(), m_options.get(), m_baziCount.get());
-    m_liuyao = std::make_unique<LiuyaoList>(m_store.get(), m_options.get(), m_liuyaoCount.get());
-    m_qimen = std::make_unique<QimenList>(m_store.get(), m_options.get(), m_qimenCount.get());
+    m_bazi = std::make_unique<BaziList>(m_store.get(), m_options.get());
+    m_liuyao = std::make_unique<LiuyaoList>(m_store.get(), m_options.get());
+    m_qimen = std::make_unique<QimenList>(m_store.get(), m_options.get());
     m_cloud = RecordingCloud();
     for (RecordListBase *list : std::initializer_list<RecordListBase *>{m_bazi.get(), m_liuyao.get(), m_qimen.get()}) {
         list->setCloudWriter(&m_cloud);

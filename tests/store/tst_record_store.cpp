@@ -1,7 +1,10 @@
 // The store file: opening and naming, refusing foreign and newer files untouched, the
-// operations and query conditions, the write queue, and a writer killed mid-transaction.
-#include "providers/record_store_handle.h"
+// operations and query conditions, the write queue, a writer killed mid-transaction, and
+// the handle's report of the kinds each committed write changed.
+#include "service/excel_import/excel_import.h"
+#include "store/record_store_handle.h"
 #include "store/sqlite_statement.h"
+#include "store/store_file_exchange.h"
 #include "store_test_support.h"
 
 #include <QCoro/QCoroTimer>
@@ -176,6 +179,10 @@ private slots:
 
     void killedWriterLeavesAllOrNothing_data();
     void killedWriterLeavesAllOrNothing();
+
+    void commitsNameTheChangedKinds_data();
+    void commitsNameTheChangedKinds();
+    void droppedStoreReportsNothing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -895,6 +902,187 @@ void TestRecordStore::killedWriterLeavesAllOrNothing()
         QCOMPARE(count % 100, 0);
     }
     QCOMPARE(rawExec(file, u"PRAGMA integrity_check"_s), u"ok|"_s);
+}
+
+namespace {
+
+using Kinds = QList<RecordKind>;
+
+// One record of each kind (ids 1), a setting, and the handle on them.
+struct ChangeFixture {
+    RecordStoreHandle handle;
+    qint64 liuyaoId = 0, baziId = 0, qimenId = 0;
+
+    ChangeFixture(const QString &documents, const QString &prefs)
+    {
+        handle.setDocumentsDirectory(documents);
+        handle.setPreferencesFile(prefs);
+        write([this](WriteTxn &txn) {
+            liuyaoId = txn.put(liuyao(u"问"_s, at("2024-01-01T00:00:00")));
+            baziId = txn.put(bazi(u"甲"_s, at("2024-01-01T00:00:00")));
+            qimenId = txn.put(qimen(u"问"_s, at("2024-01-01T00:00:00")));
+        });
+    }
+
+    // A write of plain steps; its failure is returned.
+    std::exception_ptr write(std::function<void(WriteTxn &)> steps)
+    {
+        return run(handle.get()->write([steps](WriteTxn &txn) -> QCoro::Task<void> {
+            steps(txn);
+            co_return;
+        }));
+    }
+
+    std::exception_ptr importWorkbook(const QString &file)
+    {
+        const excelimport::WorkbookImport import
+            = excelimport::importWorkbook(xlsx::Workbook::open(file), at("2024-06-01T00:00:00"));
+        return run(excelimport::storeWorkbookImport(*handle.get(), import));
+    }
+};
+
+} // namespace
+
+void TestRecordStore::commitsNameTheChangedKinds_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<Kinds>("expected");
+    QTest::addColumn<bool>("fails");
+    const Kinds none;
+    QTest::newRow("save") << u"save"_s << Kinds{RecordKind::bazi} << false;
+    QTest::newRow("update") << u"update"_s << Kinds{RecordKind::qimen} << false;
+    QTest::newRow("delete") << u"delete"_s << Kinds{RecordKind::liuyao} << false;
+    QTest::newRow("delete of a record already gone") << u"delete missing"_s << none << false;
+    QTest::newRow("clear") << u"clear"_s << Kinds{RecordKind::bazi} << false;
+    QTest::newRow("clear of an empty table") << u"clear empty"_s << none << false;
+    QTest::newRow("a setting alone") << u"setting"_s << none << false;
+    QTest::newRow("a pending mark alone") << u"mark"_s << none << false;
+    // One transaction of a sync: downloads of one kind, a delete of another, its marks.
+    QTest::newRow("sync batch") << u"sync"_s << Kinds{RecordKind::liuyao, RecordKind::qimen} << false;
+    QTest::newRow("import of a one-sheet workbook") << u"import hs2"_s << Kinds{RecordKind::bazi} << false;
+    QTest::newRow("import of a three-sheet workbook") << u"import all"_s
+                                                      << Kinds{RecordKind::liuyao, RecordKind::bazi, RecordKind::qimen}
+                                                      << false;
+    QTest::newRow("restore of a backup") << u"restore"_s
+                                         << Kinds{RecordKind::liuyao, RecordKind::bazi, RecordKind::qimen} << false;
+    QTest::newRow("rolled back") << u"rollback"_s << none << true;
+    QTest::newRow("failed commit") << u"failed commit"_s << none << true;
+}
+
+void TestRecordStore::commitsNameTheChangedKinds()
+{
+    QFETCH(QString, write);
+    QFETCH(Kinds, expected);
+    QFETCH(bool, fails);
+    ChangeFixture f(m_dir->path(), path(u"prefs.ini"_s));
+    const QString backup = path(u"backup.vesk"_s);
+    backupStoreFile(f.handle.get()->path(), backup);
+    const std::shared_ptr<RecordStore> store = f.handle.get();
+
+    QList<Kinds> heard;
+    QList<bool> heardInTransaction;
+    QList<qint64> baziCountHeard;
+    QObject::connect(&f.handle, &RecordStoreHandle::recordsChanged, &f.handle, [&](const Kinds &kinds) {
+        heard.append(kinds);
+        heardInTransaction.append(store->inTransaction());
+        baziCountHeard.append(f.handle.get()->count<Bazi>());
+    });
+    const qint64 baziBefore = store->count<Bazi>();
+
+    std::exception_ptr error;
+    if (write == u"save") {
+        error = f.write([](WriteTxn &txn) { txn.put(bazi(u"乙"_s, at("2024-01-02T00:00:00"))); });
+    } else if (write == u"update") {
+        error = f.write([&](WriteTxn &txn) { txn.put(qimen(u"改"_s, at("2024-01-01T00:00:00")).copyWith(QimenPatch{.id = f.qimenId})); });
+    } else if (write == u"delete") {
+        error = f.write([&](WriteTxn &txn) { txn.remove<Liuyao>(f.liuyaoId); });
+    } else if (write == u"delete missing") {
+        error = f.write([&](WriteTxn &txn) { txn.remove<Liuyao>(f.liuyaoId + 100); });
+    } else if (write == u"clear") {
+        error = f.write([](WriteTxn &txn) { txn.clear<Bazi>(); });
+    } else if (write == u"clear empty") {
+        QVERIFY(!f.write([](WriteTxn &txn) { txn.clear<Bazi>(); }));
+        heard.clear();
+        heardInTransaction.clear();
+        error = f.write([](WriteTxn &txn) { txn.clear<Bazi>(); });
+    } else if (write == u"setting") {
+        error = f.write([](WriteTxn &txn) { txn.put(Setting{.key = u"theme"_s, .intValue = 2}); });
+    } else if (write == u"mark") {
+        error = f.write([](WriteTxn &txn) {
+            txn.put(CloudPending{.kind = u"bazi"_s, .recordId = 1, .objectId = u"o1"_s, .userId = u"u1"_s});
+        });
+    } else if (write == u"sync") {
+        error = f.write([&](WriteTxn &txn) {
+            txn.put(liuyao(u"下载一"_s, at("2024-01-03T00:00:00")));
+            txn.put(liuyao(u"下载二"_s, at("2024-01-04T00:00:00")));
+            txn.remove<Qimen>(f.qimenId);
+            txn.remove<Bazi>(f.baziId + 100); // gone already: bazi is not named
+            txn.put(CloudPending{.kind = u"liuyao"_s, .objectId = u"o2"_s, .userId = u"u1"_s});
+        });
+    } else if (write == u"import hs2") {
+        error = f.importWorkbook(QStringLiteral(TESSORY_TESTDATA_DIR "/xlsx/libreoffice_hs2.xlsx"));
+    } else if (write == u"import all") {
+        error = f.importWorkbook(QStringLiteral(TESSORY_TESTDATA_DIR "/xlsx/openpyxl_import.xlsx"));
+    } else if (write == u"restore") {
+        // The backup holds the one BaZi record; the live store has gained a second since.
+        QVERIFY(!f.write([](WriteTxn &txn) { txn.put(bazi(u"乙"_s, at("2024-01-02T00:00:00"))); }));
+        heard.clear();
+        heardInTransaction.clear();
+        baziCountHeard.clear();
+        const QString name = importStoreFile(backup, m_dir->path(), 1718000000000);
+        f.handle.switchTo(name);
+    } else if (write == u"rollback") {
+        error = f.write([](WriteTxn &txn) {
+            txn.put(bazi(u"乙"_s, at("2024-01-02T00:00:00")));
+            txn.clear<Qimen>();
+            throw StoreError(u"中途失败"_s);
+        });
+    } else if (write == u"failed commit") {
+        // Another connection reading the file keeps the commit from taking its lock: the
+        // action succeeds, the COMMIT itself fails (after the store's busy wait) and is undone.
+        sqlite3 *reader = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(store->path()).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+                 SQLITE_OK);
+        const auto closeReader = qScopeGuard([reader] { sqlite3_close_v2(reader); });
+        QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Bazi;", nullptr, nullptr, nullptr), SQLITE_OK);
+        error = f.write([](WriteTxn &txn) { txn.put(bazi(u"乙"_s, at("2024-01-02T00:00:00"))); });
+        sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        QFAIL("unknown write");
+    }
+    QCOMPARE(bool(error), fails);
+    if (expected.isEmpty()) {
+        QVERIFY(heard.isEmpty());
+    } else {
+        QCOMPARE(heard, QList<Kinds>{expected});
+        // Heard once the transaction is over, with its rows already readable.
+        QCOMPARE(heardInTransaction, QList<bool>{false});
+        if (write != u"restore")
+            QCOMPARE(baziCountHeard.first(), store->count<Bazi>());
+    }
+    if (fails)
+        QCOMPARE(store->count<Bazi>(), baziBefore);
+    if (write == u"restore")
+        QCOMPARE(baziCountHeard, QList<qint64>{1});
+}
+
+void TestRecordStore::droppedStoreReportsNothing()
+{
+    // A write still under way on a store the handle has let go of (another file was made
+    // current meanwhile) is not reported: no holder shows that file any more.
+    ChangeFixture f(m_dir->path(), path(u"prefs.ini"_s));
+    const std::shared_ptr<RecordStore> old = f.handle.get();
+    QSignalSpy heard(&f.handle, &RecordStoreHandle::recordsChanged);
+    f.handle.invalidate();
+    QCOMPARE(heard.size(), 1); // the re-open itself names every kind
+    QVERIFY(!run(old->write([](WriteTxn &txn) -> QCoro::Task<void> {
+        txn.put(bazi(u"旧"_s, at("2024-01-02T00:00:00")));
+        co_return;
+    })));
+    QCOMPARE(heard.size(), 1);
+    QVERIFY(!f.write([](WriteTxn &txn) { txn.put(bazi(u"新"_s, at("2024-01-02T00:00:00"))); }));
+    QCOMPARE(heard.size(), 2);
+    QCOMPARE(heard.last().first().value<Kinds>(), Kinds{RecordKind::bazi});
 }
 
 QTEST_GUILESS_MAIN(TestRecordStore)

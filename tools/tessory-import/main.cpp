@@ -3,7 +3,7 @@
 // prints one JSON line per sheet, per skipped row and (with --records) per record.
 // Exit 0 when the workbook was read, 1 when it could not be, 2 for a wrong command line.
 #include "store/record_store.h"
-#include "providers/record_store_handle.h"
+#include "store/record_store_handle.h"
 #include "service/excel_import/excel_import.h"
 
 #include <QCoreApplication>

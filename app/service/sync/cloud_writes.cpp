@@ -1,7 +1,6 @@
 #include "service/sync/cloud_writes.h"
 
-#include "providers/record_list.h"
-#include "providers/record_store_handle.h"
+#include "store/record_store_handle.h"
 #include "service/sync/cloud_form.h"
 #include "service/backend/cloud_log.h"
 #include "service/sync/cloud_pending_marks.h"
@@ -64,18 +63,10 @@ bool refusedUpdate(const PushOutcome &outcome)
 
 } // namespace
 
-CloudWrites::CloudWrites(std::function<PbClient *()> client, RecordStoreHandle *store, RecordListBase *bazi,
-                         RecordListBase *liuyao, RecordListBase *qimen, QObject *parent)
-    : QObject(parent), m_clientOf(std::move(client)), m_store(store), m_bazi(bazi), m_liuyao(liuyao), m_qimen(qimen)
+CloudWrites::CloudWrites(std::function<PbClient *()> client, RecordStoreHandle *store, QObject *parent)
+    : QObject(parent), m_clientOf(std::move(client)), m_store(store)
 {
 }
-
-template<>
-RecordListBase *CloudWrites::listOf<Bazi>() const { return m_bazi; }
-template<>
-RecordListBase *CloudWrites::listOf<Liuyao>() const { return m_liuyao; }
-template<>
-RecordListBase *CloudWrites::listOf<Qimen>() const { return m_qimen; }
 
 template<typename Record>
 QCoro::Task<PushOutcome> CloudWrites::pushOnce(Record record)
@@ -297,9 +288,6 @@ QCoro::Task<void> CloudWrites::push(Record record)
             if (!refusedUpdate(outcome) && record.fields().objectId)
                 co_await markChangePending(record);
         }
-        if (self)
-            if (RecordListBase *list = listOf<Record>())
-                list->invalidate();
     } catch (const std::exception &) {
         qCWarning(lcCloud).noquote() << "同步数据失败:" << describeError(std::current_exception());
     }

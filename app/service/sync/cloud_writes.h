@@ -13,7 +13,6 @@
 #include <stdexcept>
 
 class PbClient;
-class RecordListBase;
 class RecordStoreHandle;
 
 // A backend that could not be reached while a pending write was sent again: the sync of
@@ -50,8 +49,8 @@ public:
 
     // `client` is asked for the backend client on each write, so the client is made on
     // the first write that needs it.
-    CloudWrites(std::function<PbClient *()> client, RecordStoreHandle *store, RecordListBase *bazi,
-                RecordListBase *liuyao, RecordListBase *qimen, QObject *parent = nullptr);
+    // The lists learn of the ids and times stored here from the store itself.
+    CloudWrites(std::function<PbClient *()> client, RecordStoreHandle *store, QObject *parent = nullptr);
 
     void addToCloud(const Bazi &record) override { push(record); }
     void addToCloud(const Liuyao &record) override { push(record); }
@@ -95,8 +94,6 @@ signals:
 
 private:
     template<typename Record>
-    RecordListBase *listOf() const;
-    template<typename Record>
     QCoro::Task<void> markChangePending(Record record);
     template<typename Record>
     QCoro::Task<void> markDeletePending(QString objectId);
@@ -104,8 +101,5 @@ private:
 
     std::function<PbClient *()> m_clientOf;
     RecordStoreHandle *m_store;
-    RecordListBase *m_bazi;
-    RecordListBase *m_liuyao;
-    RecordListBase *m_qimen;
     int m_createsPerTransaction = kCreatesPerTransaction;
 };

@@ -1,16 +1,15 @@
 #include "service/sync/data_sync.h"
 
-#include "providers/record_count.h"
-#include "providers/record_list.h"
-#include "providers/record_store_handle.h"
 #include "service/sync/sync_state.h"
 #include "service/sync/cloud_form.h"
+#include "service/backend/backend_messages.h"
 #include "service/backend/cloud_log.h"
 #include "service/sync/cloud_pending_marks.h"
 #include "service/sync/cloud_writes.h"
 #include "service/backend/pb_client.h"
 #include "service/backend/pb_realtime.h"
 #include "store/record_store.h"
+#include "store/record_store_handle.h"
 #include "store/store_error.h"
 
 #include <QJsonArray>
@@ -174,16 +173,8 @@ DataSync::DataSync(std::function<PbClient *()> client, RecordStoreHandle *store,
         scheduleRetry();
     });
     connect(m_writes, &CloudWrites::pendingWritesChanged, this, &DataSync::recountPending);
-    connect(m_store, &RecordStoreHandle::invalidated, this, &DataSync::recountPending);
-}
-
-void DataSync::setHolders(SyncDataType type, RecordListBase *list, RecordCount *count)
-{
-    m_holders.insert(type, Holders{list, count});
-    // Every save, delete, import and clear of the kind ends in its count being read again;
-    // those that add or remove records without a backend copy change what is pending.
-    if (count)
-        connect(count, &RecordCount::valueChanged, this, &DataSync::recountPending);
+    // A save, delete, import or clear may add or remove records without a backend copy.
+    connect(m_store, &RecordStoreHandle::recordsChanged, this, &DataSync::recountPending);
 }
 
 void DataSync::followSignIns(PbClient *client)
@@ -265,15 +256,6 @@ void DataSync::sendPending()
     }
 }
 
-void DataSync::reload(SyncDataType type)
-{
-    const Holders holders = m_holders.value(type);
-    if (holders.list)
-        holders.list->invalidate();
-    if (holders.count)
-        holders.count->invalidate();
-}
-
 void DataSync::subscribeDataChange(SyncDataType type)
 {
     PbClient *const client = m_clientOf();
@@ -303,14 +285,8 @@ void DataSync::subscribeDataChange(SyncDataType type)
 void DataSync::syncKind(int type, const QJSValue &done)
 {
     [](DataSync *self, int type, QJSValue done) -> QCoro::Task<void> {
-        QPointer<DataSync> guard(self);
-        if (type >= 0 && type < int(kAllSyncDataTypes.size())) {
-            const SyncDataType kind = kAllSyncDataTypes[size_t(type)];
-            // Signed out there is nothing to sync, but the list is read again all the same.
-            if (!self->m_clientOf()->isSignedIn())
-                self->reload(kind);
-            co_await self->syncData(kind);
-        }
+        if (type >= 0 && type < int(kAllSyncDataTypes.size()))
+            co_await self->syncData(kAllSyncDataTypes[size_t(type)]);
         // Always after the caller's own step has finished, even for a run that is skipped.
         QTimer::singleShot(0, [done]() mutable {
             if (done.isCallable())
@@ -349,6 +325,10 @@ QCoro::Task<void> DataSync::syncData(std::optional<SyncDataType> type)
 
     QPointer<DataSync> self(this);
     const QString who = type ? syncDataTypeText(*type) : QStringLiteral("所有类型");
+    QList<SyncDataType> unfinished;
+    for (SyncDataType each : kAllSyncDataTypes)
+        if (!type || *type == each)
+            unfinished.append(each);
     try {
         PbClient *const client = m_clientOf();
         if (!client->isSignedIn()) {
@@ -369,6 +349,8 @@ QCoro::Task<void> DataSync::syncData(std::optional<SyncDataType> type)
             if (!self)
                 co_return;
             qCInfo(lcCloud).noquote() << QStringLiteral("%1数据同步完成").arg(kindWords(each));
+            unfinished.removeOne(each);
+            m_state->succeeded(each);
             if (type)
                 m_state->endSync(*type);
         }
@@ -377,9 +359,14 @@ QCoro::Task<void> DataSync::syncData(std::optional<SyncDataType> type)
             qCInfo(lcCloud).noquote() << QStringLiteral("所有数据同步完成");
         }
     } catch (const std::exception &) {
-        qCWarning(lcCloud).noquote() << who + QStringLiteral(" 数据同步失败: ") + describeError(std::current_exception());
-        if (self)
+        const QString words = describeError(std::current_exception());
+        qCWarning(lcCloud).noquote() << who + QStringLiteral(" 数据同步失败: ") + words;
+        if (self) {
+            // The kinds the run did not get through failed with it.
+            for (SyncDataType each : std::as_const(unfinished))
+                m_state->failed(each, words);
             endRun(type);
+        }
     }
 }
 
@@ -390,6 +377,9 @@ QCoro::Task<void> DataSync::checkAccount(PbClient *client)
     // was deleted on another device". The account must still be visible to itself.
     const QString id = client->userId();
     const PbResponse answer = co_await client->viewUser(id);
+    // No answer at all says nothing of the sign-in; the sync state shows these words.
+    if (answer.status == 0)
+        throw SyncFailure(QStringLiteral("%1 (%2)").arg(backend_messages::describeFailure(answer), answer.describe()).toStdString());
     if (!answer.ok() || answer.body.value(QLatin1String("id")).toString() != id)
         throw SyncFailure(QStringLiteral("登录已失效，请重新登录 (%1)").arg(answer.describe()).toStdString());
 }
@@ -500,7 +490,4 @@ QCoro::Task<void> DataSync::reconcileKind()
         applyDeletions<Record>(*store, txn, copies, present);
         co_return;
     });
-    if (!self)
-        co_return;
-    reload(SyncKindOf<Record>::type);
 }

@@ -16,8 +16,6 @@
 
 class CloudWrites;
 class PbClient;
-class RecordCount;
-class RecordListBase;
 class RecordStoreHandle;
 class SyncState;
 
@@ -45,12 +43,11 @@ public:
     DataSync(std::function<PbClient *()> client, RecordStoreHandle *store, SyncState *state, CloudWrites *writes,
              QObject *parent = nullptr);
 
-    // The list holder and count a kind's run invalidates when it ends.
-    void setHolders(SyncDataType type, RecordListBase *list, RecordCount *count);
     // Tests use small pages to cross page boundaries with few records.
     void setPageSize(int size) { m_pageSize = size; }
 
-    // No type: all three kinds. Never fails towards the caller; every outcome is logged.
+    // No type: all three kinds. Never fails towards the caller; every outcome is logged
+    // and each kind's success or failure goes into the sync state.
     QCoro::Task<void> syncData(std::optional<SyncDataType> type = std::nullopt);
 
     // Subscribes to the kind's backend changes when signed in (nothing otherwise, until the
@@ -66,9 +63,9 @@ public:
 
     // The writes still to be sent: the CloudPending marks of every kind and, while signed
     // in, the records with no backend copy yet. Counted again when the write-through adds
-    // or clears a mark or stores a first copy, when a kind's record count changes (save,
-    // delete, import, clear), on each auth change and when the store is re-opened; 0 until
-    // a client is followed.
+    // or clears a mark or stores a first copy, when the store reports changed records
+    // (save, delete, import, clear, a sync, a re-opened store) and on each auth change;
+    // 0 until a client is followed.
     int pendingCount() const { return m_pendingCount; }
     // Tests shorten the first pause of the back-off, and see whether a try is planned.
     void setFirstRetryMs(int ms);
@@ -89,8 +86,6 @@ private:
     QCoro::Task<void> download(PbClient *client, QString collection, std::function<void(const QJsonObject &)> take);
     QCoro::Task<void> checkAccount(PbClient *client);
     void endRun(std::optional<SyncDataType> type);
-    // The kind's list and count read the store again.
-    void reload(SyncDataType type);
     void recountPending();
     // Runs or stops the back-off timer as the count and the sign-in say.
     void scheduleRetry();
@@ -98,16 +93,10 @@ private:
     void sendPending();
     bool wantsRetry() const;
 
-    struct Holders {
-        RecordListBase *list = nullptr;
-        RecordCount *count = nullptr;
-    };
-
     std::function<PbClient *()> m_clientOf;
     RecordStoreHandle *m_store;
     SyncState *m_state;
     CloudWrites *m_writes;
-    QMap<SyncDataType, Holders> m_holders;
     QList<SyncDataType> m_subscribed;
     bool m_listening = false;
     int m_pageSize = kPageSize;

@@ -1,5 +1,19 @@
 #include "service/sync/sync_state.h"
 
+namespace {
+
+// China Standard Time: the clock every time shown in the app is read on.
+constexpr int kChinaOffsetSeconds = 8 * 3600;
+
+std::optional<SyncDataType> kindAt(int kind)
+{
+    if (kind < 0 || kind >= int(kAllSyncDataTypes.size()))
+        return std::nullopt;
+    return kAllSyncDataTypes[size_t(kind)];
+}
+
+} // namespace
+
 bool SyncState::anySyncing() const
 {
     for (SyncDataType type : kAllSyncDataTypes)
@@ -14,6 +28,72 @@ void SyncState::set(SyncDataType type, bool syncing)
     next.insert(type, syncing);
     m_syncing = std::move(next);
     emit changed();
+}
+
+void SyncState::succeeded(SyncDataType type)
+{
+    QMap<SyncDataType, QDateTime> success = m_lastSuccess;
+    success.insert(type, now());
+    QMap<SyncDataType, Failure> failures = m_failure;
+    failures.remove(type);
+    m_lastSuccess = std::move(success);
+    m_failure = std::move(failures);
+    emit changed();
+}
+
+void SyncState::failed(SyncDataType type, const QString &words)
+{
+    QMap<SyncDataType, Failure> failures = m_failure;
+    failures.insert(type, Failure{words, now()});
+    m_failure = std::move(failures);
+    emit changed();
+}
+
+bool SyncState::isRunning(int kind) const
+{
+    const auto type = kindAt(kind);
+    return type && isSyncing(*type);
+}
+
+QString SyncState::lastSuccessText(int kind) const
+{
+    const auto type = kindAt(kind);
+    if (!type || !lastSuccess(*type).isValid())
+        return {};
+    return shownTime(lastSuccess(*type), now());
+}
+
+QString SyncState::failureText(int kind) const
+{
+    const auto type = kindAt(kind);
+    return type ? failure(*type) : QString();
+}
+
+QString SyncState::lastSyncText() const
+{
+    QDateTime latest;
+    for (const QDateTime &at : m_lastSuccess)
+        if (!latest.isValid() || at > latest)
+            latest = at;
+    return latest.isValid() ? shownTime(latest, now()) : QString();
+}
+
+QString SyncState::lastFailure() const
+{
+    Failure latest;
+    for (const Failure &failure : m_failure)
+        if (!latest.at.isValid() || failure.at > latest.at)
+            latest = failure;
+    return latest.words;
+}
+
+QString SyncState::shownTime(const QDateTime &instant, const QDateTime &now)
+{
+    const QDateTime shown = instant.toOffsetFromUtc(kChinaOffsetSeconds);
+    const QString dayAndTime = shown.toString(QStringLiteral("M月d日 HH:mm"));
+    if (shown.date().year() == now.toOffsetFromUtc(kChinaOffsetSeconds).date().year())
+        return dayAndTime;
+    return QString::number(shown.date().year()) + u'年' + dayAndTime;
 }
 
 void SyncState::setPendingCount(int count)

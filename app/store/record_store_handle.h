@@ -14,6 +14,10 @@ QString getCurrentDBName(const QString &documentsDir, const QSettings &preferenc
 // The cached store handle (`recordStore`): opened on first use, kept until invalidated,
 // then opened again by name. A failure to open is cached the same way, so every holder
 // sees the same reason until the next invalidation.
+//
+// Everything that shows records listens to `recordsChanged` alone: the handle passes on
+// each committed transaction of the store it opened, whoever wrote it, and names every
+// kind when the store is dropped (another file, a restored backup).
 class RecordStoreHandle : public QObject {
     Q_OBJECT
 
@@ -44,12 +48,20 @@ public:
     // name; throws StoreError when the new file cannot be created either.
     QString startNewStore();
 
+    // Makes the store file "<name>.vesk" of the documents directory the current one (the
+    // preference "dbname") and re-opens: a restored backup, a new store.
+    void switchTo(const QString &name);
+
     // Drops the handle; the next use opens the store again. Every holder built on it
-    // is told through `invalidated` and recomputes.
+    // is told through `invalidated` and recomputes; then `recordsChanged` names every kind.
     void invalidate();
 
 signals:
     void invalidated();
+    // Records of these kinds changed (once each, in kAllRecordKinds order): one emission
+    // per committed transaction of the open store, right after its commit and on this
+    // handle's thread, or all kinds after `invalidate`. Never for a rolled-back write.
+    void recordsChanged(const QList<RecordKind> &kinds);
 
 private:
     QString m_documentsOverride;

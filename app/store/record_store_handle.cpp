@@ -1,4 +1,4 @@
-#include "providers/record_store_handle.h"
+#include "store/record_store_handle.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +64,12 @@ std::shared_ptr<RecordStore> RecordStoreHandle::get()
     try {
         m_store = RecordStore::open(path);
         m_failure.clear();
+        // A transaction still running on a dropped store (invalidated meanwhile) commits to
+        // a file no holder shows any more: only the open store's changes are passed on.
+        connect(m_store.get(), &RecordStore::committed, this, [this, store = m_store.get()](const QList<RecordKind> &kinds) {
+            if (m_store.get() == store)
+                emit recordsChanged(kinds);
+        });
     } catch (const StoreError &error) {
         m_failure = error.message();
         qCWarning(lcStore).noquote() << "打开数据库失败:" << m_failure;
@@ -83,11 +89,16 @@ QString RecordStoreHandle::startNewStore()
             break;
     }
     RecordStore::open(dir.filePath(name + kExtension)); // creates the file; closed again at once
+    switchTo(name);
+    return name;
+}
+
+void RecordStoreHandle::switchTo(const QString &name)
+{
     std::unique_ptr<QSettings> settings = preferences();
     settings->setValue(QStringLiteral("dbname"), name);
     settings->sync();
     invalidate();
-    return name;
 }
 
 void RecordStoreHandle::invalidate()
@@ -96,4 +107,5 @@ void RecordStoreHandle::invalidate()
     m_failure.clear();
     m_tried = false;
     emit invalidated();
+    emit recordsChanged(QList<RecordKind>(kAllRecordKinds.begin(), kAllRecordKinds.end()));
 }
