@@ -53,15 +53,22 @@ AppContainer::AppContainer()
     m_dataSync->setHolders(SyncDataType::qimen, m_qimenList, m_qimenCount);
 }
 
-void AppContainer::syncKind(int type, const QJSValue &done)
+void AppContainer::syncKind(RecordKind type, const QJSValue &done)
 {
-    m_dataSync->syncKind(type, done);
+    // The sync checks the number: QML may pass any.
+    m_dataSync->syncKind(int(type), done);
 }
 
-void AppContainer::subscribeDataChange(int type)
+void AppContainer::subscribeDataChange(RecordKind type)
 {
-    if (type >= 0 && type < int(kAllSyncDataTypes.size()))
-        m_dataSync->subscribeDataChange(kAllSyncDataTypes[size_t(type)]);
+    if (const std::optional<RecordKind> kind = recordKindFromInt(int(type)))
+        m_dataSync->subscribeDataChange(*kind);
+}
+
+void AppContainer::subscribeDataChanges()
+{
+    for (RecordKind kind : kAllRecordKinds)
+        m_dataSync->subscribeDataChange(kind);
 }
 
 QString AppContainer::appVersion() const

@@ -4,6 +4,7 @@
 #include "model/filter_option_model.h"
 #include "model/liuyao.h"
 #include "model/qimen.h"
+#include "model/record_kind.h"
 #include "model/wall_clock.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -41,8 +42,9 @@ struct WallClockQmlType {
     QML_VALUE_TYPE(wallClock)
 };
 
-namespace FilterOptionTypeQmlType {
+// QML: RecordKind.liuyao, RecordKind.bazi, RecordKind.qimen.
+namespace RecordKindQmlType {
 Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(FilterOptionType)
-QML_NAMED_ELEMENT(FilterOptionType)
-} // namespace FilterOptionTypeQmlType
+QML_FOREIGN_NAMESPACE(RecordKinds)
+QML_NAMED_ELEMENT(RecordKind)
+} // namespace RecordKindQmlType
