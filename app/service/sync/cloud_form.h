@@ -66,8 +66,12 @@ QJsonObject toCloud(const Record &record)
     const Fields &f = record.fields();
     QJsonObject object;
     forEachField<Fields>([&](const auto &field) {
-        if (field.isSent())
-            object.insert(QLatin1StringView(field.cloudKey), cloudform::detail::toJson(f.*field.member, field.cloud));
+        using T = typename std::remove_cvref_t<decltype(field)>::Type;
+        // The backend's times are its own: never a field it is sent.
+        if constexpr (!std::is_same_v<T, QDateTime> && !std::is_same_v<T, std::optional<QDateTime>>) {
+            if (field.isSent())
+                object.insert(QLatin1StringView(field.cloudKey), cloudform::detail::toJson(f.*field.member, field.cloud));
+        }
     });
     return object;
 }
@@ -89,14 +93,16 @@ Record fromCloud(const QJsonObject &data)
                 value = identity.created;
             else if (field.cloud == CloudRule::backendUpdated)
                 value = identity.updated;
-        } else if constexpr (std::is_same_v<T, std::optional<QString>>) {
-            if (field.cloud == CloudRule::backendId) {
-                value = identity.objectId;
-                return;
+        } else {
+            if constexpr (std::is_same_v<T, std::optional<QString>>) {
+                if (field.cloud == CloudRule::backendId) {
+                    value = identity.objectId;
+                    return;
+                }
             }
+            if (field.isSent())
+                cloudform::detail::fromJson(data, field.cloudKey, field.cloud, value);
         }
-        if (field.isSent())
-            cloudform::detail::fromJson(data, field.cloudKey, field.cloud, value);
     });
     return Record(std::move(f));
 }
