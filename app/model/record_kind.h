@@ -19,6 +19,10 @@
 // nowhere, but QML and C++ exchange them as numbers: keep them.
 namespace RecordKinds {
 Q_NAMESPACE
+// The QML name, read by Qt 6.4's registration of a foreign namespace from the namespace
+// itself (app/providers/record_types_qml.h registers it); what QML_NAMED_ELEMENT says,
+// without the QML headers this library does without.
+Q_CLASSINFO("QML.Element", "RecordKind")
 enum class RecordKind { liuyao = 0, bazi = 1, qimen = 2 };
 Q_ENUM_NS(RecordKind)
 } // namespace RecordKinds
