@@ -15,14 +15,10 @@
 // The kinds of chart record, in the order the sync reconciles them and the filters list
 // them. Everything that varies by kind is looked up from the kind: its row in
 // kRecordKindInfo below, its record type (RecordKindOf, AllRecordTypes) and the field list
-// of that type (model/record_fields.h). QML: RecordKind.liuyao etc. The values are stored
-// nowhere, but QML and C++ exchange them as numbers: keep them.
+// of that type (model/record_fields.h). QML passes a kind as its number (Qt 6.4 does not
+// expose a foreign namespace's enum by name); the values are stored nowhere, but keep them.
 namespace RecordKinds {
 Q_NAMESPACE
-// The QML name, read by Qt 6.4's registration of a foreign namespace from the namespace
-// itself (app/providers/record_types_qml.h registers it); what QML_NAMED_ELEMENT says,
-// without the QML headers this library does without.
-Q_CLASSINFO("QML.Element", "RecordKind")
 enum class RecordKind { liuyao = 0, bazi = 1, qimen = 2 };
 Q_ENUM_NS(RecordKind)
 } // namespace RecordKinds
@@ -108,7 +104,7 @@ decltype(auto) withRecordType(RecordKind kind, F &&f)
                   ? (result.emplace(f(std::type_identity<std::tuple_element_t<I, AllRecordTypes>>{})), true)
                   : false)
              || ...);
-            return std::move(*result);
+            return Result(std::move(*result)); // by value: `result` dies here
         }
     }(std::make_index_sequence<std::tuple_size_v<AllRecordTypes>>{});
 }

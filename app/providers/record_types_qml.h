@@ -42,7 +42,8 @@ struct WallClockQmlType {
     QML_VALUE_TYPE(wallClock)
 };
 
-// QML: RecordKind.liuyao, RecordKind.bazi, RecordKind.qimen.
+// The kinds for QML. Qt 6.4 registers the namespace but does not resolve its values by
+// name (RecordKind.bazi reads undefined), so screens still pass the numbers.
 namespace RecordKindQmlType {
 Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(RecordKinds)
