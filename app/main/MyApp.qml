@@ -43,11 +43,7 @@ ApplicationWindow {
     Timer {
         interval: 3000
         running: true
-        onTriggered: {
-            AppContainer.subscribeDataChange(0)
-            AppContainer.subscribeDataChange(1)
-            AppContainer.subscribeDataChange(2)
-        }
+        onTriggered: AppContainer.subscribeDataChanges()
     }
 
     // What the first screen does not show is built shortly after its first frame, so that

@@ -22,22 +22,8 @@ Bazi Bazi::copyWith(const BaziPatch &p) const
 
 Bazi Bazi::copyWith(const QVariantMap &m) const
 {
-    using namespace recordvalue;
     BaziFields n = f;
-    readRequired(m, QStringLiteral("id"), n.id);
-    readOptional(m, QStringLiteral("name"), n.name);
-    readRequired(m, QStringLiteral("gender"), n.gender);
-    readOptional(m, QStringLiteral("date"), n.date);
-    readRequired(m, QStringLiteral("isLunar"), n.isLunar);
-    readRequired(m, QStringLiteral("isSolar"), n.isSolar);
-    readOptional(m, QStringLiteral("region"), n.region);
-    readOptional(m, QStringLiteral("longitude"), n.longitude);
-    readOptional(m, QStringLiteral("summary"), n.summary);
-    readOptional(m, QStringLiteral("tags"), n.tags);
-    readRequired(m, QStringLiteral("createdAt"), n.createdAt);
-    readOptional(m, QStringLiteral("siZhu"), n.siZhu);
-    readOptional(m, QStringLiteral("objectId"), n.objectId);
-    readOptional(m, QStringLiteral("updatedAt"), n.updatedAt);
+    recordvalue::readFields(m, n);
     return Bazi(std::move(n));
 }
 
@@ -50,15 +36,5 @@ Bazi Bazi::fromVariantMap(const QVariantMap &map)
 
 size_t qHash(const Bazi &record, size_t seed)
 {
-    const BaziFields &f = record.fields();
-    seed = qHashMulti(seed, f.id, f.gender, f.isLunar, f.isSolar, f.createdAt);
-    seed = hashOptional(f.name, seed);
-    seed = hashOptional(f.date, seed);
-    seed = hashOptional(f.region, seed);
-    seed = hashOptional(f.longitude, seed);
-    seed = hashOptional(f.summary, seed);
-    seed = hashOptional(f.tags, seed);
-    seed = hashOptional(f.siZhu, seed);
-    seed = hashOptional(f.objectId, seed);
-    return hashOptional(f.updatedAt, seed);
+    return hashFields(record.fields(), seed);
 }

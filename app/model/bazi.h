@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/record_common.h"
+#include "model/record_fields.h"
 
 
 // The fields of a four-pillar chart record, in declaration order. Absent optional
@@ -22,6 +22,27 @@ struct BaziFields {
     std::optional<QDateTime> updatedAt;
 
     bool operator==(const BaziFields &) const = default;
+};
+
+template<>
+struct FieldList<BaziFields> {
+    using F = BaziFields;
+    static constexpr std::tuple fields{
+        localField("id", &F::id),
+        cloudField("name", &F::name),
+        cloudField("gender", &F::gender),
+        cloudField("date", &F::date),
+        cloudField("isLunar", &F::isLunar),
+        cloudField("isSolar", &F::isSolar),
+        cloudField("region", &F::region, CloudRule::emptyIsAbsent),
+        cloudField("longitude", &F::longitude),
+        cloudField("summary", &F::summary),
+        cloudField("tags", &F::tags),
+        backendField("createdAt", &F::createdAt, "created", CloudRule::backendCreated),
+        cloudField("siZhu", &F::siZhu),
+        backendField("objectId", &F::objectId, "id", CloudRule::backendId),
+        backendField("updatedAt", &F::updatedAt, "updated", CloudRule::backendUpdated),
+    };
 };
 
 // Selects the fields a copy changes; fields left default are kept.

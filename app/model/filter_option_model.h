@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/record_kind.h"
 #include "model/wall_clock.h"
 
 #include <QDateTime>
@@ -9,11 +10,12 @@
 
 #include <optional>
 
-// The record kind a set of filter options belongs to. QML: FilterOptionType.bazi etc.
+// The list code's names for the record kinds (model/record_kind.h).
 namespace FilterOptionType {
-Q_NAMESPACE
-enum Value { liuyao, bazi, qimen };
-Q_ENUM_NS(Value)
+using Value = RecordKind;
+inline constexpr RecordKind liuyao = RecordKind::liuyao;
+inline constexpr RecordKind bazi = RecordKind::bazi;
+inline constexpr RecordKind qimen = RecordKind::qimen;
 } // namespace FilterOptionType
 
 // A range of days, both included, as the range picker returns them: days of the China
@@ -32,7 +34,7 @@ struct DateRange {
 // a "YYYY-MM-DD" day).
 class FilterOptionModel {
     Q_GADGET
-    Q_PROPERTY(FilterOptionType::Value type READ type)
+    Q_PROPERTY(RecordKind type READ type)
     Q_PROPERTY(QVariant dateRange READ dateRangeVariant)
     Q_PROPERTY(QVariant createdAtRange READ createdAtRangeVariant)
     Q_PROPERTY(bool sortByDateDesc READ sortByDateDesc)
@@ -43,8 +45,8 @@ class FilterOptionModel {
 
 public:
     FilterOptionModel() = default;
-    explicit FilterOptionModel(FilterOptionType::Value type) : m_type(type) {}
-    FilterOptionModel(FilterOptionType::Value type, std::optional<DateRange> dateRange,
+    explicit FilterOptionModel(RecordKind type) : m_type(type) {}
+    FilterOptionModel(RecordKind type, std::optional<DateRange> dateRange,
                       std::optional<DateRange> createdAtRange, bool sortByDateDesc = true,
                       bool sortByCreatedAtDesc = true)
         : m_type(type), m_dateRange(std::move(dateRange)), m_createdAtRange(std::move(createdAtRange)),
@@ -52,7 +54,7 @@ public:
     {
     }
 
-    FilterOptionType::Value type() const { return m_type; }
+    RecordKind type() const { return m_type; }
     const std::optional<DateRange> &dateRange() const { return m_dateRange; }
     const std::optional<DateRange> &createdAtRange() const { return m_createdAtRange; }
     bool sortByDateDesc() const { return m_sortByDateDesc; }
@@ -72,7 +74,7 @@ private:
     QVariant dateRangeVariant() const;
     QVariant createdAtRangeVariant() const;
 
-    FilterOptionType::Value m_type = FilterOptionType::bazi;
+    RecordKind m_type = RecordKind::bazi;
     std::optional<DateRange> m_dateRange;
     std::optional<DateRange> m_createdAtRange;
     bool m_sortByDateDesc = true;

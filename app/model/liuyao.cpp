@@ -19,22 +19,9 @@ Liuyao Liuyao::cloudCopy(const QVariant &objectId, const QVariant &updatedAt) co
 
 Liuyao Liuyao::fromVariantMap(const QVariantMap &m)
 {
-    using namespace recordvalue;
     LiuyaoFields f;
     f.createdAt = QDateTime::currentDateTimeUtc();
-    readRequired(m, QStringLiteral("id"), f.id);
-    readOptional(m, QStringLiteral("date"), f.date);
-    readOptional(m, QStringLiteral("ganZhiDate"), f.ganZhiDate);
-    readRequired(m, QStringLiteral("question"), f.question);
-    readRequired(m, QStringLiteral("zhuaGua"), f.zhuaGua);
-    readOptional(m, QStringLiteral("bianGua"), f.bianGua);
-    readOptional(m, QStringLiteral("summary"), f.summary);
-    if (const auto it = m.constFind(QStringLiteral("yaoList")); it != m.constEnd())
-        f.yaoList = yaoTypesFromNames(it->toStringList());
-    readOptional(m, QStringLiteral("tags"), f.tags);
-    readRequired(m, QStringLiteral("createdAt"), f.createdAt);
-    readOptional(m, QStringLiteral("objectId"), f.objectId);
-    readOptional(m, QStringLiteral("updatedAt"), f.updatedAt);
+    recordvalue::readFields(m, f);
     return Liuyao(std::move(f));
 }
 

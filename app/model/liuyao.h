@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/record_common.h"
+#include "model/record_fields.h"
 #include "yao_type.h"
 
 
@@ -20,6 +20,26 @@ struct LiuyaoFields {
     QDateTime createdAt;
     std::optional<QString> objectId;
     std::optional<QDateTime> updatedAt;
+};
+
+template<>
+struct FieldList<LiuyaoFields> {
+    using F = LiuyaoFields;
+    static constexpr std::tuple fields{
+        localField("id", &F::id),
+        cloudField("date", &F::date),
+        cloudField("ganZhiDate", &F::ganZhiDate),
+        cloudField("question", &F::question),
+        cloudField("zhuaGua", &F::zhuaGua),
+        cloudField("bianGua", &F::bianGua),
+        cloudField("summary", &F::summary),
+        cloudField("yaoList", &F::yaoList),
+        // Unlike the other kinds, a LiuYao record's empty tags never reach the backend.
+        cloudField("tags", &F::tags, CloudRule::dropEmpty),
+        backendField("createdAt", &F::createdAt, "created", CloudRule::backendCreated),
+        backendField("objectId", &F::objectId, "id", CloudRule::backendId),
+        backendField("updatedAt", &F::updatedAt, "updated", CloudRule::backendUpdated),
+    };
 };
 
 // A LiuYao record: a mutable object with identity. Copies of a `Liuyao` handle refer to

@@ -17,17 +17,8 @@ Qimen Qimen::copyWith(const QimenPatch &p) const
 
 Qimen Qimen::copyWith(const QVariantMap &m) const
 {
-    using namespace recordvalue;
     QimenFields n = f;
-    readRequired(m, QStringLiteral("id"), n.id);
-    readOptional(m, QStringLiteral("date"), n.date);
-    readOptional(m, QStringLiteral("randomDate"), n.randomDate);
-    readOptional(m, QStringLiteral("question"), n.question);
-    readOptional(m, QStringLiteral("summary"), n.summary);
-    readOptional(m, QStringLiteral("tags"), n.tags);
-    readRequired(m, QStringLiteral("createdAt"), n.createdAt);
-    readOptional(m, QStringLiteral("objectId"), n.objectId);
-    readOptional(m, QStringLiteral("updatedAt"), n.updatedAt);
+    recordvalue::readFields(m, n);
     return Qimen(std::move(n));
 }
 
@@ -40,13 +31,5 @@ Qimen Qimen::fromVariantMap(const QVariantMap &map)
 
 size_t qHash(const Qimen &record, size_t seed)
 {
-    const QimenFields &f = record.fields();
-    seed = qHashMulti(seed, f.id, f.createdAt);
-    seed = hashOptional(f.date, seed);
-    seed = hashOptional(f.randomDate, seed);
-    seed = hashOptional(f.question, seed);
-    seed = hashOptional(f.summary, seed);
-    seed = hashOptional(f.tags, seed);
-    seed = hashOptional(f.objectId, seed);
-    return hashOptional(f.updatedAt, seed);
+    return hashFields(record.fields(), seed);
 }

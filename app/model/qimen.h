@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/record_common.h"
+#include "model/record_fields.h"
 
 
 // The fields of a QiMen chart record, in declaration order.
@@ -16,6 +16,22 @@ struct QimenFields {
     std::optional<QDateTime> updatedAt;
 
     bool operator==(const QimenFields &) const = default;
+};
+
+template<>
+struct FieldList<QimenFields> {
+    using F = QimenFields;
+    static constexpr std::tuple fields{
+        localField("id", &F::id),
+        cloudField("date", &F::date),
+        cloudField("randomDate", &F::randomDate),
+        cloudField("question", &F::question),
+        cloudField("summary", &F::summary),
+        cloudField("tags", &F::tags),
+        backendField("createdAt", &F::createdAt, "created", CloudRule::backendCreated),
+        backendField("objectId", &F::objectId, "id", CloudRule::backendId),
+        backendField("updatedAt", &F::updatedAt, "updated", CloudRule::backendUpdated),
+    };
 };
 
 struct QimenPatch {

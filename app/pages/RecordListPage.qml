@@ -11,7 +11,7 @@ Page {
 
     required property var list
     required property int total
-    // FilterOptionType of the kind (0 liuyao, 1 bazi, 2 qimen): Qt 6.4 does not expose the
+    // The kind's RecordKind value (0 liuyao, 1 bazi, 2 qimen): Qt 6.4 does not expose the
     // enum of a C++ namespace to QML.
     required property int filterKind
     required property string searchHint

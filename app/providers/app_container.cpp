@@ -49,29 +49,36 @@ AppContainer::AppContainer()
     connect(m_dataSync, &DataSync::pendingCountChanged, m_syncState, &SyncState::setPendingCount);
 }
 
-void AppContainer::syncKind(int type, const QJSValue &done)
+void AppContainer::syncKind(RecordKind type, const QJSValue &done)
 {
     // Signed out there is nothing to sync, but the pulled list is read again all the same.
-    if (type >= 0 && type < int(kAllSyncDataTypes.size()) && !pbClient()->isSignedIn()) {
-        switch (kAllSyncDataTypes[size_t(type)]) {
-        case SyncDataType::liuyao:
+    if (recordKindFromInt(int(type)) && !pbClient()->isSignedIn()) {
+        switch (type) {
+        case RecordKind::liuyao:
             m_liuyaoList->invalidate();
             break;
-        case SyncDataType::bazi:
+        case RecordKind::bazi:
             m_baziList->invalidate();
             break;
-        case SyncDataType::qimen:
+        case RecordKind::qimen:
             m_qimenList->invalidate();
             break;
         }
     }
-    m_dataSync->syncKind(type, done);
+    // The sync checks the number: QML may pass any.
+    m_dataSync->syncKind(int(type), done);
 }
 
-void AppContainer::subscribeDataChange(int type)
+void AppContainer::subscribeDataChange(RecordKind type)
 {
-    if (type >= 0 && type < int(kAllSyncDataTypes.size()))
-        m_dataSync->subscribeDataChange(kAllSyncDataTypes[size_t(type)]);
+    if (const std::optional<RecordKind> kind = recordKindFromInt(int(type)))
+        m_dataSync->subscribeDataChange(*kind);
+}
+
+void AppContainer::subscribeDataChanges()
+{
+    for (RecordKind kind : kAllRecordKinds)
+        m_dataSync->subscribeDataChange(kind);
 }
 
 QString AppContainer::appVersion() const

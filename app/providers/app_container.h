@@ -93,12 +93,13 @@ public:
     DataSync *dataSync() const { return m_dataSync; }
     CloudWrites *cloudWrites() const { return m_cloudWrites; }
 
-    // Pull-to-refresh of a list (0 liuyao, 1 bazi, 2 qimen): syncs that kind and calls
-    // `done` once the run has ended, whatever its outcome.
-    Q_INVOKABLE void syncKind(int type, const QJSValue &done);
-    // Timer B of the app root: backend changes of a kind (0 liuyao, 1 bazi, 2 qimen)
-    // start syncs of that kind from now on.
-    Q_INVOKABLE void subscribeDataChange(int type);
+    // Pull-to-refresh of a list (RecordKind.liuyao …): syncs that kind and calls `done`
+    // once the run has ended, whatever its outcome.
+    Q_INVOKABLE void syncKind(RecordKind type, const QJSValue &done);
+    // Backend changes of a kind start syncs of that kind from now on.
+    Q_INVOKABLE void subscribeDataChange(RecordKind type);
+    // The same for every kind (timer B of the app root).
+    Q_INVOKABLE void subscribeDataChanges();
     // The backend the client talks to instead of the build's (tests); only before `pbClient`
     // is first used.
     void setBackendUrl(const QUrl &url) { m_backendUrl = url; }

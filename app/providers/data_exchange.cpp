@@ -1,6 +1,7 @@
 #include "providers/data_exchange.h"
 
 #include "providers/app_container.h"
+#include "model/record_kind.h"
 #include "service/excel_import/excel_import.h"
 #include "store/store_file_exchange.h"
 
@@ -28,19 +29,17 @@ QString localPath(const QUrl &url)
     return url.isLocalFile() ? url.toLocalFile() : url.toString();
 }
 
+// The kind of a sheet's result, in words; a name no kind has reads as the last kind, as
+// the import's results name only kinds.
 QString kindLabel(const QString &kind)
 {
-    if (kind == u"liuyao")
-        return QStringLiteral("六爻");
-    if (kind == u"bazi")
-        return QStringLiteral("八字");
-    return QStringLiteral("奇门");
+    return recordKindLabel(recordKindFromName(kind).value_or(kAllRecordKinds.back()));
 }
 
 template<typename Record, typename List>
-QVariantMap handOver(const SheetImport<Record> &sheet, const char *kind, List *list)
+QVariantMap handOver(const SheetImport<Record> &sheet, List *list)
 {
-    QVariantMap result{{QStringLiteral("kind"), QString::fromLatin1(kind)},
+    QVariantMap result{{QStringLiteral("kind"), recordKindName(RecordKindOf<Record>::kind)},
                        {QStringLiteral("imported"), sheet.error ? 0 : int(sheet.parsed.records.size())},
                        {QStringLiteral("skipped"), int(sheet.parsed.skipped.size())}};
     if (sheet.error)
@@ -75,11 +74,11 @@ QVariantMap handOverAll(const ReadWorkbook &read, AppContainer *container)
     const WorkbookImport &import = read.import;
     QVariantList sheets;
     if (import.liuyao.present)
-        sheets.append(handOver(import.liuyao, "liuyao", container->liuyaoList()));
+        sheets.append(handOver(import.liuyao, container->liuyaoList()));
     if (import.bazi.present)
-        sheets.append(handOver(import.bazi, "bazi", container->baziList()));
+        sheets.append(handOver(import.bazi, container->baziList()));
     if (import.qimen.present)
-        sheets.append(handOver(import.qimen, "qimen", container->qimenList()));
+        sheets.append(handOver(import.qimen, container->qimenList()));
     return {{QStringLiteral("sheets"), sheets}};
 }
 

@@ -1,12 +1,13 @@
 #include "providers/fliter_options.h"
 
 FliterOptions::FliterOptions(QObject *parent)
-    : QObject(parent), m_models{FilterOptionModel(FilterOptionType::liuyao), FilterOptionModel(FilterOptionType::bazi),
-                                FilterOptionModel(FilterOptionType::qimen)}
+    : QObject(parent)
 {
+    for (RecordKind kind : kAllRecordKinds)
+        m_models[std::size_t(kind)] = FilterOptionModel(kind);
 }
 
-FilterOptionModel FliterOptions::option(FilterOptionType::Value type) const
+FilterOptionModel FliterOptions::option(RecordKind type) const
 {
     const auto index = std::size_t(type);
     return index < m_models.size() ? m_models[index] : FilterOptionModel(type);

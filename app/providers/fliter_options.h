@@ -17,13 +17,13 @@ class FliterOptions : public QObject {
 public:
     explicit FliterOptions(QObject *parent = nullptr);
 
-    Q_INVOKABLE FilterOptionModel option(FilterOptionType::Value type) const;
+    Q_INVOKABLE FilterOptionModel option(RecordKind type) const;
     // Replaces the model of `model.type()`; emits optionChanged when it differs.
     Q_INVOKABLE void setOption(const FilterOptionModel &model);
 
 signals:
-    void optionChanged(FilterOptionType::Value type);
+    void optionChanged(RecordKind type);
 
 private:
-    std::array<FilterOptionModel, 3> m_models;
+    std::array<FilterOptionModel, kAllRecordKinds.size()> m_models; // by kind
 };

@@ -4,6 +4,7 @@
 #include "model/filter_option_model.h"
 #include "model/liuyao.h"
 #include "model/qimen.h"
+#include "model/record_kind.h"
 #include "model/wall_clock.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -41,8 +42,10 @@ struct WallClockQmlType {
     QML_VALUE_TYPE(wallClock)
 };
 
-namespace FilterOptionTypeQmlType {
+// The kinds for QML. Qt 6.4 registers the namespace but does not resolve its values by
+// name (RecordKind.bazi reads undefined), so screens still pass the numbers.
+namespace RecordKindQmlType {
 Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(FilterOptionType)
-QML_NAMED_ELEMENT(FilterOptionType)
-} // namespace FilterOptionTypeQmlType
+QML_FOREIGN_NAMESPACE(RecordKinds)
+QML_NAMED_ELEMENT(RecordKind)
+} // namespace RecordKindQmlType

@@ -1,26 +1,18 @@
 #include "store/record_tables.h"
 
-namespace {
-
-// Only a file we did not write can lack a creation time; the epoch keeps it sortable.
-const std::optional<QDateTime> kEpoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
-
-} // namespace
+#include "model/record_kind.h"
 
 // The list indexes (createdAt first) also cover the list's filter, sort and search
 // fields, so the list's query reads the index alone. The search fields, in the order the
 // search tries them, also make each kind's trigram index (TableDescription::searchSql).
 
+template<>
 const TableDescription<BaziFields> &RecordTable<Bazi>::description()
 {
     using F = BaziFields;
     static const TableDescription<F> d{
-        "Bazi",
-        {column("name", &F::name), column("gender", &F::gender), column("date", &F::date),
-         column("isLunar", &F::isLunar), column("isSolar", &F::isSolar), column("region", &F::region),
-         column("longitude", &F::longitude), column("summary", &F::summary), column("tags", &F::tags),
-         column("createdAt", &F::createdAt, kEpoch), column("siZhu", &F::siZhu), column("objectId", &F::objectId),
-         column("updatedAt", &F::updatedAt)},
+        recordKindInfo(RecordKind::bazi).table,
+        recordColumns<F>(),
         {{QStringLiteral("name")}, {QStringLiteral("date")}, {QStringLiteral("tags")},
          {QStringLiteral("createdAt, date, siZhu, name, tags")}, {QStringLiteral("siZhu")},
          {QStringLiteral("objectId")}},
@@ -28,15 +20,13 @@ const TableDescription<BaziFields> &RecordTable<Bazi>::description()
     return d;
 }
 
+template<>
 const TableDescription<LiuyaoFields> &RecordTable<Liuyao>::description()
 {
     using F = LiuyaoFields;
     static const TableDescription<F> d{
-        "Liuyao",
-        {column("date", &F::date), column("ganZhiDate", &F::ganZhiDate), column("question", &F::question),
-         column("zhuaGua", &F::zhuaGua), column("bianGua", &F::bianGua), column("summary", &F::summary),
-         column("yaoList", &F::yaoList), column("tags", &F::tags), column("createdAt", &F::createdAt, kEpoch),
-         column("objectId", &F::objectId), column("updatedAt", &F::updatedAt)},
+        recordKindInfo(RecordKind::liuyao).table,
+        recordColumns<F>(),
         {{QStringLiteral("date")}, {QStringLiteral("question")}, {QStringLiteral("zhuaGua")},
          {QStringLiteral("bianGua")}, {QStringLiteral("tags")},
          {QStringLiteral("createdAt, date, zhuaGua, bianGua, question, tags")}, {QStringLiteral("objectId")}},
@@ -45,14 +35,13 @@ const TableDescription<LiuyaoFields> &RecordTable<Liuyao>::description()
     return d;
 }
 
+template<>
 const TableDescription<QimenFields> &RecordTable<Qimen>::description()
 {
     using F = QimenFields;
     static const TableDescription<F> d{
-        "Qimen",
-        {column("date", &F::date), column("randomDate", &F::randomDate), column("question", &F::question),
-         column("summary", &F::summary), column("tags", &F::tags), column("createdAt", &F::createdAt, kEpoch),
-         column("objectId", &F::objectId), column("updatedAt", &F::updatedAt)},
+        recordKindInfo(RecordKind::qimen).table,
+        recordColumns<F>(),
         {{QStringLiteral("date")}, {QStringLiteral("createdAt, date, question, tags")}, {QStringLiteral("question")},
          {QStringLiteral("tags")}, {QStringLiteral("objectId")}},
         {{QStringLiteral("question")}, {QStringLiteral("tags"), true}}};

@@ -11,31 +11,19 @@
 // and its fields turn into each other. Adding a field to a kind means one line in its
 // description; the statements, the schema and the row codec follow from it.
 template<typename Record>
-struct RecordTable;
-
-template<>
-struct RecordTable<Bazi> {
-    using Fields = BaziFields;
+struct RecordTable {
+    using Fields = std::remove_cvref_t<decltype(std::declval<const Record &>().fields())>;
+    // Defined for each kind in record_tables.cpp.
     static const TableDescription<Fields> &description();
-    static const Fields &fieldsOf(const Bazi &record) { return record.fields(); }
-    static Bazi make(Fields fields) { return Bazi(std::move(fields)); }
+    static const Fields &fieldsOf(const Record &record) { return record.fields(); }
+    static Record make(Fields fields) { return Record(std::move(fields)); }
 };
-
 template<>
-struct RecordTable<Qimen> {
-    using Fields = QimenFields;
-    static const TableDescription<Fields> &description();
-    static const Fields &fieldsOf(const Qimen &record) { return record.fields(); }
-    static Qimen make(Fields fields) { return Qimen(std::move(fields)); }
-};
-
+const TableDescription<LiuyaoFields> &RecordTable<Liuyao>::description();
 template<>
-struct RecordTable<Liuyao> {
-    using Fields = LiuyaoFields;
-    static const TableDescription<Fields> &description();
-    static const Fields &fieldsOf(const Liuyao &record) { return record.fields(); }
-    static Liuyao make(Fields fields) { return Liuyao(std::move(fields)); }
-};
+const TableDescription<BaziFields> &RecordTable<Bazi>::description();
+template<>
+const TableDescription<QimenFields> &RecordTable<Qimen>::description();
 
 template<>
 struct RecordTable<Setting> {

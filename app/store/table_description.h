@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/record_fields.h"
 #include "yao_type.h"
 #include "store/sqlite_statement.h"
 #include "store/store_query.h"
@@ -70,7 +71,9 @@ struct Cell<QList<YaoType>> { // the line names as a JSON array; an unknown name
     }
 };
 
-// One column of a record table: a field of `Fields` under its field name.
+// One column of a record table: a field of `Fields` under its field name, and where the
+// backend keeps that field (model/record_fields.h; local for the tables that never leave
+// the machine).
 template<typename Fields>
 struct Column {
     QString name;
@@ -78,6 +81,8 @@ struct Column {
     bool notNull;
     std::function<void(SqlStatement &, int, const Fields &)> bind;
     std::function<void(const SqlStatement &, int, Fields &)> read;
+    const char *cloudKey = nullptr; // nullptr: the field never leaves the machine
+    CloudRule cloud = CloudRule::local;
 };
 
 template<typename T>
@@ -122,6 +127,28 @@ Column<Fields> requiredColumn(const char *name, T Fields::*member)
     Column<Fields> c = column(name, member);
     c.notNull = true;
     return c;
+}
+
+// The columns of every field of a record kind but `id` (the table's key), in field order,
+// each carrying its cloud key. Only a file we did not write can lack a creation time; the
+// epoch keeps such a row sortable.
+template<typename Fields>
+QList<Column<Fields>> recordColumns()
+{
+    QList<Column<Fields>> columns;
+    forEachField<Fields>([&](const auto &field) {
+        using T = typename std::remove_cvref_t<decltype(field)>::Type;
+        if (QLatin1StringView(field.name) == QLatin1StringView("id"))
+            return;
+        std::optional<T> fallback;
+        if constexpr (std::is_same_v<T, QDateTime>)
+            fallback = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+        Column<Fields> c = column(field.name, field.member, fallback);
+        c.cloudKey = field.cloudKey;
+        c.cloud = field.cloud;
+        columns.append(std::move(c));
+    });
+    return columns;
 }
 
 struct IndexDescription {

@@ -16,6 +16,50 @@ WallClock reading(int y, int m, int d, int h, int min)
     return WallClock(y, m, d, h, min);
 }
 
+// A value for every field the backend keeps, none of them a fresh record's, so a field
+// the backend drops or a form that misses it shows.
+struct FullValue {
+    void operator()(std::optional<QString> &v, const char *name) const { v = QStringLiteral("文") + QLatin1String(name); }
+    void operator()(QString &v, const char *name) const { v = QStringLiteral("字") + QLatin1String(name); }
+    void operator()(std::optional<WallClock> &v, const char *) const { v = WallClock(1987, 6, 5, 4, 3); }
+    void operator()(qint64 &v, const char *) const { v = 0; }
+    void operator()(bool &v, const char *) const { v = true; }
+    void operator()(std::optional<double> &v, const char *) const { v = 120.25; }
+    void operator()(std::optional<QStringList> &v, const char *) const { v = QStringList{QStringLiteral("甲"), QStringLiteral("乙")}; }
+    // The backend's own times are never sent.
+    void operator()(QDateTime &, const char *) const {}
+    void operator()(std::optional<QDateTime> &, const char *) const {}
+    void operator()(QList<YaoType> &v, const char *) const
+    {
+        v = {YaoType::laoyang, YaoType::shaoyin, YaoType::laoyin, YaoType::shaoyang, YaoType::shaoyin, YaoType::shaoyang};
+    }
+};
+
+template<typename Fields>
+Fields fullFields()
+{
+    Fields f;
+    forEachField<Fields>([&](const auto &field) {
+        if (field.isSent())
+            FullValue()(f.*field.member, field.name);
+    });
+    return f;
+}
+
+// Each sent field of `back` as in `sent`; the backend's own keys filled in.
+template<typename Fields>
+void compareSentFields(const Fields &back, const Fields &sent)
+{
+    forEachField<Fields>([&](const auto &field) {
+        if (field.isSent())
+            QVERIFY2(back.*field.member == sent.*field.member, field.name);
+    });
+    QVERIFY(back.objectId && !back.objectId->isEmpty());
+    QVERIFY(back.createdAt.isValid());
+    QVERIFY(back.updatedAt && back.updatedAt->isValid());
+    QCOMPARE(back.id, kAutoId);
+}
+
 QJsonObject backendRecord(QJsonObject fields)
 {
     fields.insert(QStringLiteral("id"), QStringLiteral("abcdefghijklmno"));
@@ -207,6 +251,34 @@ private slots:
         QCOMPARE(back.randomDate()->toString(), QStringLiteral("2001-01-01 00:05:00"));
         QCOMPARE(back.tags(), f.tags);
         QCOMPARE(back.summary(), f.summary);
+    }
+
+    // Every kind's record with every field its field list sends, through the server's own
+    // collection of the kind and back: a field the backend does not keep (PocketBase drops
+    // unknown keys) or a form that reads it wrongly fails here.
+    void everyKindsFullRecordSurvivesTheRealServer()
+    {
+        QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        Device device(m_server.url(), QStringLiteral("tessory-form-test"));
+        QCOMPARE(signUpAndLogin(device, QStringLiteral("trent")), QString());
+        for (RecordKind kind : kAllRecordKinds) {
+            withRecordType(kind, [&]<typename Record>(std::type_identity<Record>) {
+                using Fields = std::remove_cvref_t<decltype(Record().fields())>;
+                const Fields sent = fullFields<Fields>();
+                QJsonObject body = toCloud(Record(sent));
+                body.insert(QStringLiteral("author"), device.client->userId());
+                const PbResponse made = await(device.client->createRecord(recordKindName(kind), body));
+                QVERIFY2(made.ok(), qPrintable(made.describe()));
+                const PbResponse list = await(device.client->listPage(recordKindName(kind), 1, 1000));
+                const QJsonArray items = list.body.value(QLatin1String("items")).toArray();
+                QCOMPARE(items.size(), 1);
+                compareSentFields(fromCloud<Record>(items.first().toObject()).fields(), sent);
+            });
+            if (QTest::currentTestFailed()) {
+                qWarning() << "kind" << recordKindName(kind);
+                return;
+            }
+        }
     }
 };
 

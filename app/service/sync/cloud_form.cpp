@@ -89,29 +89,17 @@ QDateTime instantFrom(const QJsonValue &value, const char *key)
 
 } // namespace cloudform
 
-namespace {
+namespace cloudform::detail {
 
-using cloudform::instantFrom;
-using cloudform::momentFrom;
-using cloudform::momentText;
+namespace {
 
 QJsonValue textOrNull(const std::optional<QString> &text)
 {
     return text ? QJsonValue(*text) : QJsonValue();
 }
 
-QJsonValue momentOrNull(const std::optional<WallClock> &moment)
-{
-    return moment && moment->isValid() ? QJsonValue(momentText(*moment)) : QJsonValue();
-}
-
-QJsonValue tagsOrNull(const std::optional<QStringList> &tags)
-{
-    return tags ? QJsonValue(tags->join(QLatin1Char(','))) : QJsonValue();
-}
-
-// Every key read below must hold the kind of value it names (or be missing/null, where
-// the format allows); anything else means the answer is not a record of this kind.
+// Every key read must hold the kind of value it names (or be missing/null, where the
+// format allows); anything else means the answer is not a record of this kind.
 QJsonValue expect(const QJsonObject &data, const char *key, QJsonValue::Type type)
 {
     QJsonValue value = data.value(QLatin1String(key));
@@ -126,30 +114,135 @@ std::optional<QString> optText(const QJsonObject &data, const char *key)
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
-std::optional<WallClock> optMoment(const QJsonObject &data, const char *key)
+} // namespace
+
+QJsonValue toJson(const std::optional<QString> &value, CloudRule)
+{
+    return textOrNull(value);
+}
+
+QJsonValue toJson(const QString &value, CloudRule)
+{
+    return value;
+}
+
+QJsonValue toJson(const std::optional<WallClock> &moment, CloudRule)
+{
+    return moment && moment->isValid() ? QJsonValue(momentText(*moment)) : QJsonValue();
+}
+
+QJsonValue toJson(qint64 value, CloudRule)
+{
+    return QJsonValue(value);
+}
+
+QJsonValue toJson(bool value, CloudRule)
+{
+    return value;
+}
+
+QJsonValue toJson(const std::optional<double> &value, CloudRule)
+{
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+// Tags travel as one comma-separated text.
+QJsonValue toJson(const std::optional<QStringList> &tags, CloudRule rule)
+{
+    if (!tags)
+        return QJsonValue();
+    QStringList kept = *tags;
+    if (rule == CloudRule::dropEmpty)
+        kept.removeAll(QString());
+    return kept.join(QLatin1Char(','));
+}
+
+QJsonValue toJson(const QList<YaoType> &lines, CloudRule)
+{
+    return yaoTypeNames(lines).join(QLatin1Char(','));
+}
+
+void fromJson(const QJsonObject &data, const char *key, CloudRule rule, std::optional<QString> &field)
+{
+    std::optional<QString> text = optText(data, key);
+    if (rule == CloudRule::emptyIsAbsent && text && text->isEmpty())
+        text.reset();
+    field = std::move(text);
+}
+
+void fromJson(const QJsonObject &data, const char *key, CloudRule, QString &field)
+{
+    if (std::optional<QString> text = optText(data, key))
+        field = std::move(*text);
+}
+
+void fromJson(const QJsonObject &data, const char *key, CloudRule, std::optional<WallClock> &field)
 {
     const QString text = expect(data, key, QJsonValue::String).toString();
     std::optional<WallClock> moment = momentFrom(text);
     // Taken as "no moment", an unreadable one would overwrite a good local copy.
     if (!text.isEmpty() && !moment)
         throw CloudFormError(std::string("backend record field \"") + key + "\" is not a moment of 0001-2200");
-    return moment;
+    field = moment;
 }
 
-// "" or nothing gives an empty list; pieces are kept as they are.
-QStringList tagList(const QJsonObject &data)
+void fromJson(const QJsonObject &data, const char *key, CloudRule, qint64 &field)
 {
-    const std::optional<QString> text = optText(data, "tags");
-    if (!text || text->isEmpty())
-        return {};
-    return text->split(QLatin1Char(','));
+    field = expect(data, key, QJsonValue::Double).toInteger(field);
 }
 
-struct Identity {
-    QString objectId;
-    QDateTime created;
-    QDateTime updated;
-};
+void fromJson(const QJsonObject &data, const char *key, CloudRule, bool &field)
+{
+    field = expect(data, key, QJsonValue::Bool).toBool(field);
+}
+
+// A number, or what older writers left: a boolean, a number's text; anything else is 0.
+void fromJson(const QJsonObject &data, const char *key, CloudRule, std::optional<double> &field)
+{
+    const QJsonValue value = data.value(QLatin1String(key));
+    bool numeric = false;
+    if (value.isDouble())
+        field = value.toDouble();
+    else if (value.isBool())
+        field = value.toBool() ? 1.0 : 0.0;
+    else if (const double parsed = value.toString().toDouble(&numeric); value.isString() && numeric)
+        field = parsed;
+    else
+        field = 0.0;
+}
+
+// "" or nothing gives an empty list; pieces are kept as they are. Under dropEmpty a
+// missing list stays absent and empty pieces are dropped.
+void fromJson(const QJsonObject &data, const char *key, CloudRule rule, std::optional<QStringList> &field)
+{
+    const std::optional<QString> text = optText(data, key);
+    if (rule == CloudRule::dropEmpty) {
+        if (text) {
+            QStringList pieces = text->split(QLatin1Char(','));
+            pieces.removeAll(QString());
+            field = pieces;
+        } else {
+            field.reset();
+        }
+        return;
+    }
+    field = !text || text->isEmpty() ? QStringList() : text->split(QLatin1Char(','));
+}
+
+void fromJson(const QJsonObject &data, const char *key, CloudRule, QList<YaoType> &field)
+{
+    const std::optional<QString> lines = optText(data, key);
+    if (!lines || lines->isEmpty())
+        return;
+    const QStringList names = lines->split(QLatin1Char(','));
+    for (const QString &name : names) {
+        // Unlike a damaged local row, a backend line list that names no line kind is
+        // refused: taking it would overwrite a good local copy with a made-up one.
+        if (yaoTypeName(yaoTypeFromName(name)) != name)
+            throw CloudFormError("backend record has an unknown line kind: " + name.toStdString());
+    }
+    field = yaoTypesFromNames(names);
+}
 
 Identity identityOf(const QJsonObject &data)
 {
@@ -160,126 +253,4 @@ Identity identityOf(const QJsonObject &data)
             instantFrom(data.value(QLatin1String("updated")), "updated")};
 }
 
-} // namespace
-
-QJsonObject toCloud(const Qimen &record)
-{
-    return {{QStringLiteral("date"), momentOrNull(record.date())},
-            {QStringLiteral("randomDate"), momentOrNull(record.randomDate())},
-            {QStringLiteral("question"), textOrNull(record.question())},
-            {QStringLiteral("summary"), textOrNull(record.summary())},
-            {QStringLiteral("tags"), tagsOrNull(record.tags())}};
-}
-
-QJsonObject toCloud(const Bazi &record)
-{
-    const BaziFields &f = record.fields();
-    return {{QStringLiteral("name"), textOrNull(f.name)},
-            {QStringLiteral("gender"), QJsonValue(f.gender)},
-            {QStringLiteral("date"), momentOrNull(f.date)},
-            {QStringLiteral("isLunar"), f.isLunar},
-            {QStringLiteral("isSolar"), f.isSolar},
-            {QStringLiteral("region"), textOrNull(f.region)},
-            {QStringLiteral("longitude"), f.longitude ? QJsonValue(*f.longitude) : QJsonValue()},
-            {QStringLiteral("summary"), textOrNull(f.summary)},
-            {QStringLiteral("tags"), tagsOrNull(f.tags)},
-            {QStringLiteral("siZhu"), textOrNull(f.siZhu)}};
-}
-
-QJsonObject toCloud(const Liuyao &record)
-{
-    const LiuyaoFields &f = record.fields();
-    QJsonValue tags;
-    if (f.tags) {
-        QStringList kept = *f.tags;
-        kept.removeAll(QString());
-        tags = kept.join(QLatin1Char(','));
-    }
-    return {{QStringLiteral("date"), momentOrNull(f.date)},
-            {QStringLiteral("ganZhiDate"), textOrNull(f.ganZhiDate)},
-            {QStringLiteral("question"), f.question},
-            {QStringLiteral("zhuaGua"), f.zhuaGua},
-            {QStringLiteral("bianGua"), textOrNull(f.bianGua)},
-            {QStringLiteral("summary"), textOrNull(f.summary)},
-            {QStringLiteral("yaoList"), yaoTypeNames(f.yaoList).join(QLatin1Char(','))},
-            {QStringLiteral("tags"), tags}};
-}
-
-Qimen qimenFromCloud(const QJsonObject &data)
-{
-    const Identity identity = identityOf(data);
-    QimenFields f;
-    f.date = optMoment(data, "date");
-    f.randomDate = optMoment(data, "randomDate");
-    f.question = optText(data, "question");
-    f.summary = optText(data, "summary");
-    f.tags = tagList(data);
-    f.createdAt = identity.created;
-    f.objectId = identity.objectId;
-    f.updatedAt = identity.updated;
-    return Qimen(std::move(f));
-}
-
-Bazi baziFromCloud(const QJsonObject &data)
-{
-    const Identity identity = identityOf(data);
-    BaziFields f;
-    f.name = optText(data, "name");
-    f.gender = expect(data, "gender", QJsonValue::Double).toInteger(1);
-    f.date = optMoment(data, "date");
-    f.isLunar = expect(data, "isLunar", QJsonValue::Bool).toBool();
-    f.isSolar = expect(data, "isSolar", QJsonValue::Bool).toBool();
-    const std::optional<QString> region = optText(data, "region");
-    if (region && !region->isEmpty())
-        f.region = region;
-    const QJsonValue longitude = data.value(QLatin1String("longitude"));
-    bool numeric = false;
-    if (longitude.isDouble())
-        f.longitude = longitude.toDouble();
-    else if (longitude.isBool())
-        f.longitude = longitude.toBool() ? 1.0 : 0.0;
-    else if (const double parsed = longitude.toString().toDouble(&numeric); longitude.isString() && numeric)
-        f.longitude = parsed;
-    else
-        f.longitude = 0.0;
-    f.summary = optText(data, "summary");
-    f.tags = tagList(data);
-    f.siZhu = optText(data, "siZhu");
-    f.createdAt = identity.created;
-    f.objectId = identity.objectId;
-    f.updatedAt = identity.updated;
-    return Bazi(std::move(f));
-}
-
-Liuyao liuyaoFromCloud(const QJsonObject &data)
-{
-    const Identity identity = identityOf(data);
-    LiuyaoFields f;
-    f.date = optMoment(data, "date");
-    f.ganZhiDate = optText(data, "ganZhiDate");
-    f.question = optText(data, "question").value_or(QString());
-    f.zhuaGua = optText(data, "zhuaGua").value_or(QString());
-    f.bianGua = optText(data, "bianGua");
-    f.summary = optText(data, "summary");
-    const std::optional<QString> lines = optText(data, "yaoList");
-    if (lines && !lines->isEmpty()) {
-        const QStringList names = lines->split(QLatin1Char(','));
-        for (const QString &name : names) {
-            // Unlike a damaged local row, a backend line list that names no line kind is
-            // refused: taking it would overwrite a good local copy with a made-up one.
-            if (yaoTypeName(yaoTypeFromName(name)) != name)
-                throw CloudFormError("backend record has an unknown line kind: " + name.toStdString());
-        }
-        f.yaoList = yaoTypesFromNames(names);
-    }
-    const std::optional<QString> tags = optText(data, "tags");
-    if (tags) {
-        QStringList pieces = tags->split(QLatin1Char(','));
-        pieces.removeAll(QString());
-        f.tags = pieces;
-    }
-    f.createdAt = identity.created;
-    f.objectId = identity.objectId;
-    f.updatedAt = identity.updated;
-    return Liuyao(std::move(f));
-}
+} // namespace cloudform::detail

@@ -23,28 +23,6 @@
 
 namespace {
 
-QString kindWords(SyncDataType type)
-{
-    switch (type) {
-    case SyncDataType::liuyao:
-        return QStringLiteral("六爻");
-    case SyncDataType::bazi:
-        return QStringLiteral("八字");
-    case SyncDataType::qimen:
-        return QStringLiteral("奇门");
-    }
-    return {};
-}
-
-template<typename Record>
-Record fromCloudAs(const QJsonObject &data);
-template<>
-Bazi fromCloudAs<Bazi>(const QJsonObject &data) { return baziFromCloud(data); }
-template<>
-Liuyao fromCloudAs<Liuyao>(const QJsonObject &data) { return liuyaoFromCloud(data); }
-template<>
-Qimen fromCloudAs<Qimen>(const QJsonObject &data) { return qimenFromCloud(data); }
-
 // The local record L replaced by its newer backend copy B. BaZi and QiMen keep their
 // local creation time; a LiuYao record is rebuilt from B whole. The local id stays.
 template<typename Record>
@@ -75,15 +53,7 @@ QDateTime localTime(const Record &record)
 qint64 withoutBackendCopy(RecordStore &store, SyncDataType type)
 {
     const Condition absent = Condition::isAbsent(QStringLiteral("objectId"));
-    switch (type) {
-    case SyncDataType::liuyao:
-        return store.count<Liuyao>(absent);
-    case SyncDataType::bazi:
-        return store.count<Bazi>(absent);
-    case SyncDataType::qimen:
-        return store.count<Qimen>(absent);
-    }
-    return 0;
+    return withRecordType(type, [&]<typename Record>(std::type_identity<Record>) { return store.count<Record>(absent); });
 }
 
 template<typename Record>
@@ -344,11 +314,11 @@ QCoro::Task<void> DataSync::syncData(std::optional<SyncDataType> type)
                 continue;
             if (!self)
                 co_return;
-            qCInfo(lcCloud).noquote() << QStringLiteral("开始同步%1数据").arg(kindWords(each));
+            qCInfo(lcCloud).noquote() << QStringLiteral("开始同步%1数据").arg(recordKindLabel(each));
             co_await reconcile(each);
             if (!self)
                 co_return;
-            qCInfo(lcCloud).noquote() << QStringLiteral("%1数据同步完成").arg(kindWords(each));
+            qCInfo(lcCloud).noquote() << QStringLiteral("%1数据同步完成").arg(recordKindLabel(each));
             unfinished.removeOne(each);
             m_state->succeeded(each);
             if (type)
@@ -386,17 +356,7 @@ QCoro::Task<void> DataSync::checkAccount(PbClient *client)
 
 QCoro::Task<void> DataSync::reconcile(SyncDataType type)
 {
-    switch (type) {
-    case SyncDataType::liuyao:
-        co_await reconcileKind<Liuyao>();
-        break;
-    case SyncDataType::bazi:
-        co_await reconcileKind<Bazi>();
-        break;
-    case SyncDataType::qimen:
-        co_await reconcileKind<Qimen>();
-        break;
-    }
+    co_await withRecordType(type, [this]<typename Record>(std::type_identity<Record>) { return reconcileKind<Record>(); });
 }
 
 QCoro::Task<void> DataSync::download(PbClient *client, QString collection,
@@ -458,7 +418,7 @@ QCoro::Task<void> DataSync::reconcileKind()
     QSet<QString> present;
     co_await download(client, collection, [&](const QJsonObject &item) {
         try {
-            backend.append(fromCloudAs<Record>(item));
+            backend.append(fromCloud<Record>(item));
         } catch (const CloudFormError &error) {
             throw SyncFailure(QStringLiteral("%1 的记录 %2 无法读取: %3")
                                   .arg(collection, item.value(QLatin1String("id")).toString(), QString::fromUtf8(error.what()))

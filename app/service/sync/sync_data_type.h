@@ -1,44 +1,35 @@
 #pragma once
 
-#include "model/bazi.h"
-#include "model/liuyao.h"
-#include "model/qimen.h"
+#include "model/record_kind.h"
 
 #include <QString>
 
-#include <array>
+// The sync's names for the record kinds (model/record_kind.h), kept so its code reads as
+// before. A kind's name is also the name of its backend collection.
+using SyncDataType = RecordKind;
 
-// The record kinds the sync knows, in the order it reconciles them. A kind's name is
-// also the name of its backend collection.
-enum class SyncDataType { liuyao, bazi, qimen };
-
-inline constexpr std::array<SyncDataType, 3> kAllSyncDataTypes{SyncDataType::liuyao, SyncDataType::bazi,
-                                                               SyncDataType::qimen};
+inline constexpr const auto &kAllSyncDataTypes = kAllRecordKinds;
 
 // "liuyao", "bazi", "qimen".
-QString syncDataTypeName(SyncDataType type);
+inline QString syncDataTypeName(SyncDataType type)
+{
+    return recordKindName(type);
+}
 // The form used in log lines: "SyncDataType.qimen".
-QString syncDataTypeText(SyncDataType type);
+inline QString syncDataTypeText(SyncDataType type)
+{
+    return recordKindLogText(type);
+}
 
 // The kind of a record type.
 template<typename Record>
-struct SyncKindOf;
-template<>
-struct SyncKindOf<Liuyao> {
-    static constexpr SyncDataType type = SyncDataType::liuyao;
-};
-template<>
-struct SyncKindOf<Bazi> {
-    static constexpr SyncDataType type = SyncDataType::bazi;
-};
-template<>
-struct SyncKindOf<Qimen> {
-    static constexpr SyncDataType type = SyncDataType::qimen;
+struct SyncKindOf {
+    static constexpr SyncDataType type = RecordKindOf<Record>::kind;
 };
 
 // The backend collection of a record type.
 template<typename Record>
 QString collectionOf()
 {
-    return syncDataTypeName(SyncKindOf<Record>::type);
+    return recordKindName(RecordKindOf<Record>::kind);
 }
