@@ -1,16 +1,12 @@
 #include "service/sync/sync_state.h"
 
+#include "model/record_kind.h"
+#include "model/wall_clock.h"
+
 namespace {
 
 // China Standard Time: the clock every time shown in the app is read on.
-constexpr int kChinaOffsetSeconds = 8 * 3600;
-
-std::optional<SyncDataType> kindAt(int kind)
-{
-    if (kind < 0 || kind >= int(kAllSyncDataTypes.size()))
-        return std::nullopt;
-    return kAllSyncDataTypes[size_t(kind)];
-}
+constexpr int kChinaOffsetSeconds = WallClock::kOffsetSeconds;
 
 } // namespace
 
@@ -51,13 +47,13 @@ void SyncState::failed(SyncDataType type, const QString &words)
 
 bool SyncState::isRunning(int kind) const
 {
-    const auto type = kindAt(kind);
+    const auto type = recordKindFromInt(kind);
     return type && isSyncing(*type);
 }
 
 QString SyncState::lastSuccessText(int kind) const
 {
-    const auto type = kindAt(kind);
+    const auto type = recordKindFromInt(kind);
     if (!type || !lastSuccess(*type).isValid())
         return {};
     return shownTime(lastSuccess(*type), now());
@@ -65,7 +61,7 @@ QString SyncState::lastSuccessText(int kind) const
 
 QString SyncState::failureText(int kind) const
 {
-    const auto type = kindAt(kind);
+    const auto type = recordKindFromInt(kind);
     return type ? failure(*type) : QString();
 }
 
