@@ -9,7 +9,7 @@ import App
 Drawer {
     id: drawer
 
-    required property int kind // RecordKind
+    required property int kind // a RecordKind
     required property var list // the kind's list holder
 
     // The working copy.

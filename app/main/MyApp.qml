@@ -12,7 +12,8 @@ ApplicationWindow {
     property real platformTextScale: 1.0
     readonly property real textScale: Math.min(1.3, Math.max(1.0, platformTextScale))
     readonly property int themeMode: AppContainer.themeMode
-    readonly property bool dark: themeMode === 2 || (themeMode === 0 && AppContainer.isDarkMode())
+    readonly property bool dark: themeMode === ColorMode.Dark
+                                 || (themeMode === ColorMode.System && AppContainer.isDarkMode())
 
     title: "Tessory"
     width: 1100

@@ -2,13 +2,28 @@
 
 #include "model/record_fields.h"
 
+#include <QObject>
+
+// A chart's gender, stored and sent as these numbers. Any other stored number reads as
+// female, as the calculators read it.
+namespace Genders {
+Q_NAMESPACE
+enum class Gender { Female = 0, Male = 1 };
+Q_ENUM_NS(Gender)
+} // namespace Genders
+using Genders::Gender;
+
+constexpr Gender genderOf(qint64 stored)
+{
+    return stored == qint64(Gender::Male) ? Gender::Male : Gender::Female;
+}
 
 // The fields of a four-pillar chart record, in declaration order. Absent optional
 // fields are std::nullopt.
 struct BaziFields {
     qint64 id = kAutoId;
     std::optional<QString> name;
-    qint64 gender = 1; // 1 male ("男"), 0 female ("女")
+    qint64 gender = qint64(Gender::Male); // a Gender: 1 male ("男"), 0 female ("女")
     std::optional<WallClock> date; // birth moment on the clock (the Gregorian reading also for a lunar entry)
     bool isLunar = false;
     bool isSolar = false;

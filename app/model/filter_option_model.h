@@ -13,9 +13,9 @@
 // The list code's names for the record kinds (model/record_kind.h).
 namespace FilterOptionType {
 using Value = RecordKind;
-inline constexpr RecordKind liuyao = RecordKind::liuyao;
-inline constexpr RecordKind bazi = RecordKind::bazi;
-inline constexpr RecordKind qimen = RecordKind::qimen;
+inline constexpr RecordKind Liuyao = RecordKind::Liuyao;
+inline constexpr RecordKind Bazi = RecordKind::Bazi;
+inline constexpr RecordKind Qimen = RecordKind::Qimen;
 } // namespace FilterOptionType
 
 // A range of days, both included, as the range picker returns them: days of the China
@@ -74,7 +74,7 @@ private:
     QVariant dateRangeVariant() const;
     QVariant createdAtRangeVariant() const;
 
-    RecordKind m_type = RecordKind::bazi;
+    RecordKind m_type = RecordKind::Bazi;
     std::optional<DateRange> m_dateRange;
     std::optional<DateRange> m_createdAtRange;
     bool m_sortByDateDesc = true;

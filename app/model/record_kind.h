@@ -15,11 +15,12 @@
 // The kinds of chart record, in the order the sync reconciles them and the filters list
 // them. Everything that varies by kind is looked up from the kind: its row in
 // kRecordKindInfo below, its record type (RecordKindOf, AllRecordTypes) and the field list
-// of that type (model/record_fields.h). QML passes a kind as its number (Qt 6.4 does not
-// expose a foreign namespace's enum by name); the values are stored nowhere, but keep them.
+// of that type (model/record_fields.h). QML names a kind RecordKind.Bazi (QML reads an
+// enum value by name only when it starts with a capital). The values are stored nowhere,
+// but QML and the filters' order rely on them.
 namespace RecordKinds {
 Q_NAMESPACE
-enum class RecordKind { liuyao = 0, bazi = 1, qimen = 2 };
+enum class RecordKind { Liuyao = 0, Bazi = 1, Qimen = 2 };
 Q_ENUM_NS(RecordKind)
 } // namespace RecordKinds
 using RecordKinds::RecordKind;
@@ -33,9 +34,9 @@ struct RecordKindInfo {
 };
 
 inline constexpr std::array<RecordKindInfo, 3> kRecordKindInfo{{
-    {RecordKind::liuyao, "liuyao", "Liuyao", "六爻"},
-    {RecordKind::bazi, "bazi", "Bazi", "八字"},
-    {RecordKind::qimen, "qimen", "Qimen", "奇门"},
+    {RecordKind::Liuyao, "liuyao", "Liuyao", "六爻"},
+    {RecordKind::Bazi, "bazi", "Bazi", "八字"},
+    {RecordKind::Qimen, "qimen", "Qimen", "奇门"},
 }};
 
 inline constexpr std::array<RecordKind, kRecordKindInfo.size()> kAllRecordKinds = [] {
@@ -75,15 +76,15 @@ template<typename Record>
 struct RecordKindOf;
 template<>
 struct RecordKindOf<Liuyao> {
-    static constexpr RecordKind kind = RecordKind::liuyao;
+    static constexpr RecordKind kind = RecordKind::Liuyao;
 };
 template<>
 struct RecordKindOf<Bazi> {
-    static constexpr RecordKind kind = RecordKind::bazi;
+    static constexpr RecordKind kind = RecordKind::Bazi;
 };
 template<>
 struct RecordKindOf<Qimen> {
-    static constexpr RecordKind kind = RecordKind::qimen;
+    static constexpr RecordKind kind = RecordKind::Qimen;
 };
 
 // Calls `f(std::type_identity<Record>{})` with the record type of `kind` and returns what

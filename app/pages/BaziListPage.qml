@@ -8,7 +8,7 @@ RecordListPage {
 
     list: AppContainer.baziList
     total: AppContainer.baziCount
-    filterKind: 1
+    filterKind: RecordKind.Bazi
     searchHint: "输入命主姓名、标签、四柱，支持模糊匹配"
     emptyTitle: "暂无八字数据"
     emptySubtitle: "高效管理八字数据，点击添加"

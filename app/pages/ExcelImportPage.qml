@@ -11,30 +11,31 @@ Page {
     objectName: "excelImportPage"
 
     readonly property bool dark: Material.theme === Material.Dark
+    // Indexed by RecordKind.
     readonly property var kinds: [
         { label: "六爻", list: AppContainer.liuyaoList },
         { label: "八字", list: AppContainer.baziList },
         { label: "奇门", list: AppContainer.qimenList }
     ]
     readonly property alias clearDialog: clearDialog
-    // The kind the open clear dialog asks about (index into kinds).
-    property int clearing: 0
+    // The kind the open clear dialog asks about.
+    property int clearing: RecordKind.Liuyao
 
     function _downloadTemplateFile() {
         templateDialog.openAt(DataExchange.suggestedFile("template.xlsx"))
     }
     function _importExcel() { workbookDialog.openAt("") }
-    function askClear(index) {
-        clearing = index
-        clearDialog.title = "清空" + kinds[index].label + "数据"
+    function askClear(kind) {
+        clearing = kind
+        clearDialog.title = "清空" + kinds[kind].label + "数据"
         clearDialog.open()
     }
-    function _clearLiuyaoData() { clearKind(0) }
-    function _clearBaziData() { clearKind(1) }
-    function _clearQimenData() { clearKind(2) }
-    function clearKind(index) {
-        kinds[index].list.clear()
-        Messages.show("已清空" + kinds[index].label + "数据", 4000)
+    function _clearLiuyaoData() { clearKind(RecordKind.Liuyao) }
+    function _clearBaziData() { clearKind(RecordKind.Bazi) }
+    function _clearQimenData() { clearKind(RecordKind.Qimen) }
+    function clearKind(kind) {
+        kinds[kind].list.clear()
+        Messages.show("已清空" + kinds[kind].label + "数据", 4000)
     }
 
     // The steps after a dialog, apart so that tests can run them on a chosen path.

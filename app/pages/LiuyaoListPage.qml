@@ -9,7 +9,7 @@ RecordListPage {
 
     list: AppContainer.liuyaoList
     total: AppContainer.liuyaoCount
-    filterKind: 0
+    filterKind: RecordKind.Liuyao
     searchHint: "输入卦名、卦题、标签，支持模糊匹配"
     emptyTitle: "暂无六爻数据"
     emptySubtitle: "高效管理六爻数据，点击添加"

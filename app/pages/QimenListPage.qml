@@ -9,7 +9,7 @@ RecordListPage {
 
     list: AppContainer.qimenList
     total: AppContainer.qimenCount
-    filterKind: 2
+    filterKind: RecordKind.Qimen
     searchHint: "输入卦题、标签，支持模糊匹配"
     emptyTitle: "暂无奇门数据"
     emptySubtitle: "高效管理奇门数据，点击添加"

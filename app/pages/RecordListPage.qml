@@ -11,8 +11,7 @@ Page {
 
     required property var list
     required property int total
-    // The kind's RecordKind value (0 liuyao, 1 bazi, 2 qimen): Qt 6.4 does not expose the
-    // enum of a C++ namespace to QML.
+    // The list's RecordKind.
     required property int filterKind
     required property string searchHint
     required property string emptyTitle

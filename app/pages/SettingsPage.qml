@@ -21,9 +21,9 @@ Page {
         MineSection {
             title: "颜色模式"
             Repeater {
-                model: [{ label: "跟随系统", value: 0 },
-                        { label: "浅色模式", value: 1 },
-                        { label: "深色模式", value: 2 }]
+                model: [{ label: "跟随系统", value: ColorMode.System },
+                        { label: "浅色模式", value: ColorMode.Light },
+                        { label: "深色模式", value: ColorMode.Dark }]
                 EntryRow {
                     required property var modelData
                     required property int index

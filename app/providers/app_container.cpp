@@ -54,13 +54,13 @@ void AppContainer::syncKind(RecordKind type, const QJSValue &done)
     // Signed out there is nothing to sync, but the pulled list is read again all the same.
     if (recordKindFromInt(int(type)) && !pbClient()->isSignedIn()) {
         switch (type) {
-        case RecordKind::liuyao:
+        case RecordKind::Liuyao:
             m_liuyaoList->invalidate();
             break;
-        case RecordKind::bazi:
+        case RecordKind::Bazi:
             m_baziList->invalidate();
             break;
-        case RecordKind::qimen:
+        case RecordKind::Qimen:
             m_qimenList->invalidate();
             break;
         }
@@ -88,16 +88,16 @@ QString AppContainer::appVersion() const
 
 bool AppContainer::isDarkMode() const
 {
-    const int mode = m_themeState->mode();
-    if (mode == 2)
+    const ColorMode mode = m_themeState->mode();
+    if (mode == ColorMode::Dark)
         return true;
-    if (mode == 1)
+    if (mode == ColorMode::Light)
         return false;
     return platformPrefersDark();
 }
 
 namespace {
-QCoro::Task<void> storeTheme(ThemeState *state, int mode)
+QCoro::Task<void> storeTheme(ThemeState *state, ColorMode mode)
 {
     try {
         co_await state->update(mode);
@@ -107,7 +107,7 @@ QCoro::Task<void> storeTheme(ThemeState *state, int mode)
 }
 } // namespace
 
-void AppContainer::updateTheme(int mode)
+void AppContainer::updateTheme(ColorMode mode)
 {
     storeTheme(m_themeState, mode);
 }

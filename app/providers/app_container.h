@@ -32,7 +32,7 @@ class AppContainer : public QObject {
     QML_SINGLETON
 
     // Colour mode: 0 follow the platform, 1 light, 2 dark.
-    Q_PROPERTY(int themeMode READ themeMode NOTIFY themeModeChanged)
+    Q_PROPERTY(ColorMode themeMode READ themeMode NOTIFY themeModeChanged)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
 
     // Record lists and counts (counts read 0 until known), and the filter options.
@@ -57,7 +57,7 @@ class AppContainer : public QObject {
 public:
     static AppContainer *create(QQmlEngine *, QJSEngine *);
 
-    int themeMode() const { return m_themeState->mode(); }
+    ColorMode themeMode() const { return m_themeState->mode(); }
     QString appVersion() const;
 
     // The store handle `recordStore`.
@@ -106,7 +106,7 @@ public:
 
     // Whether screens should draw dark: mode 2, or mode 0 with a dark platform.
     Q_INVOKABLE bool isDarkMode() const;
-    Q_INVOKABLE void updateTheme(int mode);
+    Q_INVOKABLE void updateTheme(ColorMode mode);
 
     // Why the store file could not be opened; empty when it is open or not yet tried.
     Q_INVOKABLE QString storeFailure() const { return m_recordStore->failure(); }

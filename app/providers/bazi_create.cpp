@@ -9,7 +9,7 @@ BaziCreate::BaziCreate(QObject *parent) : RecordValueDraft(parent) {}
 Bazi BaziCreate::fresh() const
 {
     BaziFields fields;
-    fields.gender = 1;
+    fields.gender = qint64(Gender::Male);
     fields.createdAt = now();
     return Bazi(std::move(fields));
 }
@@ -38,7 +38,7 @@ QVariantMap BaziCreate::chart() const
 }
 
 void BaziCreate::setName(const QString &name) { replace({.name = name}); }
-void BaziCreate::setGender(int gender) { replace({.gender = gender}); }
+void BaziCreate::setGender(Gender gender) { replace({.gender = qint64(gender)}); }
 bool BaziCreate::setDate(const QVariant &date)
 {
     const std::optional<WallClock> clock = acceptDate(date);

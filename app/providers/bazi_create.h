@@ -18,7 +18,7 @@ class BaziCreate : public RecordValueDraft<Bazi, BaziPatch> {
 
     Q_PROPERTY(Bazi draft READ draft NOTIFY draftChanged)
     Q_PROPERTY(QVariant name READ name NOTIFY draftChanged)
-    Q_PROPERTY(int gender READ gender NOTIFY draftChanged)
+    Q_PROPERTY(Gender gender READ gender NOTIFY draftChanged)
     Q_PROPERTY(QVariant date READ date NOTIFY draftChanged)
     Q_PROPERTY(bool isLunar READ isLunar NOTIFY draftChanged)
     Q_PROPERTY(bool isSolar READ isSolar NOTIFY draftChanged)
@@ -34,7 +34,7 @@ public:
     explicit BaziCreate(QObject *parent = nullptr);
 
     QVariant name() const { return recordvalue::toVariant(draft().name()); }
-    int gender() const { return int(draft().gender()); }
+    Gender gender() const { return genderOf(draft().gender()); }
     QVariant date() const { return recordvalue::toVariant(draft().date()); }
     bool isLunar() const { return draft().isLunar(); }
     bool isSolar() const { return draft().isSolar(); }
@@ -46,7 +46,7 @@ public:
     QVariantMap chart() const;
 
     Q_INVOKABLE void setName(const QString &name);
-    Q_INVOKABLE void setGender(int gender);
+    Q_INVOKABLE void setGender(Gender gender);
     // The date is a `wallClock` (or its text). An invalid or out-of-range one is refused:
     // the draft keeps its date, `dateRefused` carries the message, and false comes back.
     Q_INVOKABLE bool setDate(const QVariant &date);

@@ -357,7 +357,7 @@ template class RecordList<Qimen>;
 // ---- the three kinds ----
 
 BaziList::BaziList(RecordStoreHandle *store, FliterOptions *options, QObject *parent)
-    : RecordList<Bazi>(FilterOptionType::bazi, RecordKind::bazi, store, options, parent)
+    : RecordList<Bazi>(FilterOptionType::Bazi, RecordKind::Bazi, store, options, parent)
 {
 }
 
@@ -372,7 +372,7 @@ Bazi BaziList::fromVariantMap(const QVariantMap &map) const
 }
 
 LiuyaoList::LiuyaoList(RecordStoreHandle *store, FliterOptions *options, QObject *parent)
-    : RecordList<Liuyao>(FilterOptionType::liuyao, RecordKind::liuyao, store, options, parent)
+    : RecordList<Liuyao>(FilterOptionType::Liuyao, RecordKind::Liuyao, store, options, parent)
 {
 }
 
@@ -388,7 +388,7 @@ Liuyao LiuyaoList::fromVariantMap(const QVariantMap &map) const
 }
 
 QimenList::QimenList(RecordStoreHandle *store, FliterOptions *options, QObject *parent)
-    : RecordList<Qimen>(FilterOptionType::qimen, RecordKind::qimen, store, options, parent)
+    : RecordList<Qimen>(FilterOptionType::Qimen, RecordKind::Qimen, store, options, parent)
 {
 }
 

@@ -42,8 +42,14 @@ struct WallClockQmlType {
     QML_VALUE_TYPE(wallClock)
 };
 
-// The kinds for QML. Qt 6.4 registers the namespace but does not resolve its values by
-// name (RecordKind.bazi reads undefined), so screens still pass the numbers.
+// The model's enums for QML: RecordKind.Bazi, Gender.Male. (QML reads an enum's values by
+// name only when they start with a capital letter.)
+namespace GenderQmlType {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(Genders)
+QML_NAMED_ELEMENT(Gender)
+} // namespace GenderQmlType
+
 namespace RecordKindQmlType {
 Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(RecordKinds)

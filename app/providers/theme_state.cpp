@@ -11,7 +11,7 @@ ThemeState::ThemeState(RecordStoreHandle *store, QObject *parent) : QObject(pare
     connect(m_store, &RecordStoreHandle::invalidated, this, &ThemeState::invalidate);
 }
 
-int ThemeState::mode() const
+ColorMode ThemeState::mode() const
 {
     if (!m_fresh)
         schedule();
@@ -37,13 +37,14 @@ void ThemeState::read()
     m_scheduled = false;
     if (m_fresh)
         return;
-    int next = 0;
+    ColorMode next = ColorMode::System;
     try {
         const std::optional<Setting> row =
             m_store->get()->findFirst<Setting>({Condition::equals(QStringLiteral("key"), kThemeKey), {}, {}});
         const qint64 value = row && row->intValue ? *row->intValue : 0;
         // Only 0–2 are ever written; anything else in a file counts as "follow the platform".
-        next = (value >= 0 && value <= 2) ? int(value) : 0;
+        if (value == qint64(ColorMode::Light) || value == qint64(ColorMode::Dark))
+            next = ColorMode(value);
     } catch (const StoreError &error) {
         qCWarning(lcStore).noquote() << "读取颜色模式失败:" << error.message();
     }
@@ -54,15 +55,15 @@ void ThemeState::read()
     }
 }
 
-QCoro::Task<void> ThemeState::update(int mode)
+QCoro::Task<void> ThemeState::update(ColorMode mode)
 {
-    if (mode < 0 || mode > 2)
+    if (mode != ColorMode::System && mode != ColorMode::Light && mode != ColorMode::Dark)
         co_return;
     const std::shared_ptr<RecordStore> store = m_store->get();
     co_await store->write([mode](WriteTxn &txn) -> QCoro::Task<void> {
         Setting row;
         row.key = kThemeKey;
-        row.intValue = mode;
+        row.intValue = qint64(mode);
         txn.put(row);
         co_return;
     });

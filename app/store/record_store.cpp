@@ -133,21 +133,21 @@ concept ChartRecord = requires { RecordKindOf<Record>::kind; };
 qint64 WriteTxn::put(const Bazi &record)
 {
     const qint64 id = store().putRecord(record);
-    touch(RecordKind::bazi);
+    touch(RecordKind::Bazi);
     return id;
 }
 
 qint64 WriteTxn::put(const Qimen &record)
 {
     const qint64 id = store().putRecord(record);
-    touch(RecordKind::qimen);
+    touch(RecordKind::Qimen);
     return id;
 }
 
 qint64 WriteTxn::put(const Liuyao &record)
 {
     const qint64 id = store().putRecord(record);
-    touch(RecordKind::liuyao);
+    touch(RecordKind::Liuyao);
     return id;
 }
 

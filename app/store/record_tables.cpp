@@ -11,7 +11,7 @@ const TableDescription<BaziFields> &RecordTable<Bazi>::description()
 {
     using F = BaziFields;
     static const TableDescription<F> d{
-        recordKindInfo(RecordKind::bazi).table,
+        recordKindInfo(RecordKind::Bazi).table,
         recordColumns<F>(),
         {{QStringLiteral("name")}, {QStringLiteral("date")}, {QStringLiteral("tags")},
          {QStringLiteral("createdAt, date, siZhu, name, tags")}, {QStringLiteral("siZhu")},
@@ -25,7 +25,7 @@ const TableDescription<LiuyaoFields> &RecordTable<Liuyao>::description()
 {
     using F = LiuyaoFields;
     static const TableDescription<F> d{
-        recordKindInfo(RecordKind::liuyao).table,
+        recordKindInfo(RecordKind::Liuyao).table,
         recordColumns<F>(),
         {{QStringLiteral("date")}, {QStringLiteral("question")}, {QStringLiteral("zhuaGua")},
          {QStringLiteral("bianGua")}, {QStringLiteral("tags")},
@@ -40,7 +40,7 @@ const TableDescription<QimenFields> &RecordTable<Qimen>::description()
 {
     using F = QimenFields;
     static const TableDescription<F> d{
-        recordKindInfo(RecordKind::qimen).table,
+        recordKindInfo(RecordKind::Qimen).table,
         recordColumns<F>(),
         {{QStringLiteral("date")}, {QStringLiteral("createdAt, date, question, tags")}, {QStringLiteral("question")},
          {QStringLiteral("tags")}, {QStringLiteral("objectId")}},

@@ -192,11 +192,11 @@ int main(int argc, char **argv)
             model->data(model->index(0, 0), Qt::UserRole);
         });
     };
-    bench("build_bazi_all_ms", build(bazi, FilterOptionType::bazi, false), "ms");
-    bench("build_liuyao_all_ms", build(liuyao, FilterOptionType::liuyao, false), "ms");
-    bench("build_qimen_all_ms", build(qimen, FilterOptionType::qimen, false), "ms");
-    bench("build_bazi_range_ms", build(bazi, FilterOptionType::bazi, true), "ms");
-    options.setOption(FilterOptionModel(FilterOptionType::bazi));
+    bench("build_bazi_all_ms", build(bazi, FilterOptionType::Bazi, false), "ms");
+    bench("build_liuyao_all_ms", build(liuyao, FilterOptionType::Liuyao, false), "ms");
+    bench("build_qimen_all_ms", build(qimen, FilterOptionType::Qimen, false), "ms");
+    bench("build_bazi_range_ms", build(bazi, FilterOptionType::Bazi, true), "ms");
+    options.setOption(FilterOptionModel(FilterOptionType::Bazi));
     std::printf("# rows shown after build: bazi %d liuyao %d qimen %d\n", bazi.count(), liuyao.count(), qimen.count());
 
     // search: the query behind the debounce (the 100 ms wait itself is not counted), as
@@ -236,7 +236,7 @@ int main(int argc, char **argv)
         }));
     });
     bench("add_one_txn_ms", add, "ms");
-    options.setOption(FilterOptionModel(FilterOptionType::bazi).withCreatedAtRange(lastYear));
+    options.setOption(FilterOptionModel(FilterOptionType::Bazi).withCreatedAtRange(lastYear));
     QCoreApplication::processEvents();
     bench("add_one_with_list_reload_ms", median(5, [&] { QCoro::waitFor(bazi.add(makeBazi(rng))); }), "ms");
 

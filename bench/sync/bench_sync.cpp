@@ -85,7 +85,7 @@ Took appDownload(const QUrl &url, const QString &identity, int run)
     QElapsedTimer clock;
     clock.start();
     const qint64 cpuBefore = processCpuMs();
-    rig.run(SyncDataType::qimen);
+    rig.run(SyncDataType::Qimen);
     const Took took{clock.elapsed(), processCpuMs() - cpuBefore};
     if (rig.db().count<Qimen>() != kDownload)
         qFatal("the app downloaded %lld records", rig.db().count<Qimen>());
@@ -151,7 +151,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     const qint64 cpuBefore = processCpuMs();
-    rig.run(SyncDataType::qimen);
+    rig.run(SyncDataType::Qimen);
     const Took appUp{clock.elapsed(), processCpuMs() - cpuBefore};
     if (rig.db().count<Qimen>(Condition::isPresent(QStringLiteral("objectId"))) != kUpload)
         qFatal("the app did not upload every record");

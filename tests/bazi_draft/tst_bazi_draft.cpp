@@ -74,7 +74,7 @@ private slots:
         BaziCreate draft;
         const QDateTime now = instant("2026-12-14 09:30:00");
         draft.setClockForTesting(now);
-        QCOMPARE(draft.gender(), 1);
+        QCOMPARE(draft.gender(), Gender::Male);
         QVERIFY(!draft.isLunar());
         QVERIFY(!draft.isSolar());
         QVERIFY(!draft.date().isValid());
@@ -89,7 +89,7 @@ private slots:
         BaziCreate draft;
         QSignalSpy changed(&draft, &BaziCreate::draftChanged);
         draft.setName(QStringLiteral("李明远"));
-        draft.setGender(0);
+        draft.setGender(Gender::Female);
         draft.setIsSolar(true);
         draft.setRegion(QStringLiteral("南山区"), 113.938);
         draft.setLongitude(121.5);
@@ -98,7 +98,7 @@ private slots:
         draft.setTags({QStringLiteral("甲"), QStringLiteral("乙")});
         QCOMPARE(changed.count(), 8);
         QCOMPARE(draft.name().toString(), QStringLiteral("李明远"));
-        QCOMPARE(draft.gender(), 0);
+        QCOMPARE(draft.gender(), Gender::Female);
         QCOMPARE(draft.region().toString(), QStringLiteral("南山区"));
         QCOMPARE(draft.longitude().toDouble(), 121.5);
         QCOMPARE(draft.date().value<WallClock>(), clock("2023-03-31 08:30:00"));

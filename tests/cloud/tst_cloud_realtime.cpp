@@ -42,7 +42,7 @@ private slots:
 
         QVERIFY(!createOnBackend(there.client.get(), qimenSample(QStringLiteral("别处新建"))).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(rig.all<Qimen>().size(), 1, 15000);
-        QTRY_VERIFY(rig.ranWell(SyncDataType::qimen)); // the event started a run of the kind
+        QTRY_VERIFY(rig.ranWell(SyncDataType::Qimen)); // the event started a run of the kind
         QTRY_VERIFY(rig.idle());
 
         // The stream ends as the server ends a quiet one: a new stream, the topics again.
@@ -73,7 +73,7 @@ private slots:
     {
         Device device(m_server.url(), QStringLiteral("tessory-rt-out"));
         SyncRig rig(device.client.get());
-        rig.sync->subscribeDataChange(SyncDataType::qimen);
+        rig.sync->subscribeDataChange(SyncDataType::Qimen);
         QVERIFY(device.client->realtime()->topics().isEmpty());
     }
 };

@@ -113,45 +113,45 @@ private slots:
         QCOMPARE(state.lastSyncText(), QString());
         QCOMPARE(state.lastFailure(), QString());
 
-        state.succeeded(SyncDataType::qimen);
+        state.succeeded(SyncDataType::Qimen);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(state.lastSuccess(SyncDataType::qimen), now);
+        QCOMPARE(state.lastSuccess(SyncDataType::Qimen), now);
         QCOMPARE(state.lastSyncText(), QStringLiteral("12月14日 21:00"));
-        QCOMPARE(state.lastSuccessText(2), QStringLiteral("12月14日 21:00"));
-        QCOMPARE(state.lastSuccessText(0), QString());
+        QCOMPARE(state.lastSuccessText(RecordKind::Qimen), QStringLiteral("12月14日 21:00"));
+        QCOMPARE(state.lastSuccessText(RecordKind::Liuyao), QString());
 
         now = now.addSecs(300);
-        state.failed(SyncDataType::liuyao, QStringLiteral("登录已失效，请重新登录"));
+        state.failed(SyncDataType::Liuyao, QStringLiteral("登录已失效，请重新登录"));
         QCOMPARE(state.lastFailure(), QStringLiteral("登录已失效，请重新登录"));
-        QCOMPARE(state.failureText(0), QStringLiteral("登录已失效，请重新登录"));
-        QCOMPARE(state.failureText(2), QString());
+        QCOMPARE(state.failureText(RecordKind::Liuyao), QStringLiteral("登录已失效，请重新登录"));
+        QCOMPARE(state.failureText(RecordKind::Qimen), QString());
         QCOMPARE(state.lastSyncText(), QStringLiteral("12月14日 21:00"));
 
         now = now.addSecs(300);
-        state.failed(SyncDataType::bazi, QStringLiteral("bazi 第 1 页下载失败"));
+        state.failed(SyncDataType::Bazi, QStringLiteral("bazi 第 1 页下载失败"));
         QCOMPARE(state.lastFailure(), QStringLiteral("bazi 第 1 页下载失败")); // the newest
         now = now.addSecs(300);
-        state.succeeded(SyncDataType::bazi);
+        state.succeeded(SyncDataType::Bazi);
         QCOMPARE(state.lastFailure(), QStringLiteral("登录已失效，请重新登录")); // liuyao's stands
         QCOMPARE(state.lastSyncText(), QStringLiteral("12月14日 21:15"));
-        state.succeeded(SyncDataType::liuyao);
+        state.succeeded(SyncDataType::Liuyao);
         QCOMPARE(state.lastFailure(), QString());
         // An outcome leaves the running flag alone: a full run keeps every kind to its end.
-        state.startSync(SyncDataType::qimen);
-        state.succeeded(SyncDataType::qimen);
-        QVERIFY(state.isSyncing(SyncDataType::qimen));
-        QVERIFY(state.isRunning(2));
-        QVERIFY(!state.isRunning(7));
-        QCOMPARE(state.failureText(-1), QString());
+        state.startSync(SyncDataType::Qimen);
+        state.succeeded(SyncDataType::Qimen);
+        QVERIFY(state.isSyncing(SyncDataType::Qimen));
+        QVERIFY(state.isRunning(RecordKind::Qimen));
+        QVERIFY(!state.isRunning(RecordKind(7)));
+        QCOMPARE(state.failureText(RecordKind(-1)), QString());
     }
 
     void emptyBackendChangesNothing()
     {
         Session s = session();
         QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
-        s.rig->run(SyncDataType::qimen);
+        s.rig->run(SyncDataType::Qimen);
         QVERIFY(s.rig->all<Qimen>().isEmpty());
-        QVERIFY(s.rig->ranWell(SyncDataType::qimen));
+        QVERIFY(s.rig->ranWell(SyncDataType::Qimen));
         QVERIFY(s.rig->idle());
     }
 
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(rig.qimenList.count(), 0);
 
         // A backend record missing locally arrives with the backend's id and times.
-        rig.run(SyncDataType::qimen);
+        rig.run(SyncDataType::Qimen);
         QCOMPARE(rig.all<Qimen>().size(), 1);
         QTRY_COMPARE(rig.qimenList.status(), RecordListBase::Data);
         QTRY_COMPARE(rig.qimenList.count(), 1);
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(await(s.client()->updateRecord(QStringLiteral("qimen"), remoteId,
                                                {{QStringLiteral("summary"), QStringLiteral("别处改过")}}))
                     .ok());
-        rig.run(SyncDataType::qimen);
+        rig.run(SyncDataType::Qimen);
         const Qimen replaced = rig.all<Qimen>().first();
         QCOMPARE(replaced.id(), arrived.id());
         QCOMPARE(replaced.summary(), std::optional(QStringLiteral("别处改过")));
@@ -212,7 +212,7 @@ private slots:
             edit.summary = QString::fromUtf8(c.summary);
             edit.updatedAt = backendTime(second, "updated").addSecs(c.secondsAfterBackend);
             rig.put(rig.all<Qimen>().first().copyWith(edit));
-            rig.run(SyncDataType::qimen);
+            rig.run(SyncDataType::Qimen);
             QCOMPARE(rig.all<Qimen>().first().summary(), std::optional(QString::fromUtf8(c.summary)));
             QCOMPARE(byId(backendItems(s.client(), QStringLiteral("qimen")), remoteId).value(QLatin1String("summary")),
                      QJsonValue(QStringLiteral("别处改过")));
@@ -238,7 +238,7 @@ private slots:
         stale.createdAt = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
         stale.updatedAt = backendTime(item, "updated").addSecs(-60);
         const qint64 id = s.rig->put(Liuyao(stale));
-        s.rig->run(SyncDataType::liuyao);
+        s.rig->run(SyncDataType::Liuyao);
         const LiuyaoFields now = s.rig->find<Liuyao>(id)->fields();
         QCOMPARE(now.question, QStringLiteral("问事"));
         QCOMPARE(now.createdAt, backendTime(item, "created")); // unlike BaZi and QiMen
@@ -256,7 +256,7 @@ private slots:
         const QString goneId = createOnBackend(s.client(), qimenSample(QStringLiteral("别处删除")));
         // Synced earlier, then deleted here while signed out: downloaded again.
         const QString backId = createOnBackend(s.client(), qimenSample(QStringLiteral("本地删除")));
-        rig.run(SyncDataType::qimen);
+        rig.run(SyncDataType::Qimen);
         QCOMPARE(rig.all<Qimen>().size(), 3);
         const QList<Qimen> synced = rig.all<Qimen>();
         const qint64 backLocal = std::find_if(synced.begin(), synced.end(), [&](const Qimen &q) {
@@ -272,7 +272,7 @@ private slots:
 
         QCOMPARE(await(s.client()->deleteRecord(QStringLiteral("qimen"), goneId)).status, 204);
         rig.remove<Qimen>(backLocal);
-        rig.run(SyncDataType::qimen);
+        rig.run(SyncDataType::Qimen);
         QStringList questions;
         for (const Qimen &q : rig.all<Qimen>())
             questions << *q.question();
@@ -298,12 +298,12 @@ private slots:
         QSet<QString> ids;
         for (int i = 0; i < records; ++i)
             ids.insert(createOnBackend(s.client(), qimenSample(QStringLiteral("第%1条").arg(i))));
-        s.rig->run(SyncDataType::qimen);
+        s.rig->run(SyncDataType::Qimen);
         QSet<QString> local;
         for (const Qimen &q : s.rig->all<Qimen>())
             local.insert(*q.objectId());
         QCOMPARE(local, ids);
-        QVERIFY(s.rig->ranWell(SyncDataType::qimen));
+        QVERIFY(s.rig->ranWell(SyncDataType::Qimen));
     }
 
     void signingInAsAnotherUser()
@@ -374,22 +374,22 @@ private slots:
         rig.markRun();
         // Two pull-to-refresh gestures in quick succession, then a full run and a run of
         // another kind while the first is still under way.
-        QCoro::Task<void> first = rig.sync->syncData(SyncDataType::qimen);
-        QVERIFY(rig.state.isSyncing(SyncDataType::qimen));
-        await(rig.sync->syncData(SyncDataType::qimen));
+        QCoro::Task<void> first = rig.sync->syncData(SyncDataType::Qimen);
+        QVERIFY(rig.state.isSyncing(SyncDataType::Qimen));
+        await(rig.sync->syncData(SyncDataType::Qimen));
         await(rig.sync->syncData());
-        QVERIFY(rig.state.isSyncing(SyncDataType::qimen) && !rig.ranWell(SyncDataType::qimen)); // skipped: the first is still on
-        QVERIFY(!rig.ranWell(SyncDataType::liuyao)); // the full run was skipped
-        await(rig.sync->syncData(SyncDataType::bazi)); // other kinds are not blocked
-        QVERIFY(rig.ranWell(SyncDataType::bazi));
+        QVERIFY(rig.state.isSyncing(SyncDataType::Qimen) && !rig.ranWell(SyncDataType::Qimen)); // skipped: the first is still on
+        QVERIFY(!rig.ranWell(SyncDataType::Liuyao)); // the full run was skipped
+        await(rig.sync->syncData(SyncDataType::Bazi)); // other kinds are not blocked
+        QVERIFY(rig.ranWell(SyncDataType::Bazi));
         await(std::move(first));
         QVERIFY(rig.idle());
 
         // A full run blocks a run of one kind.
         rig.markRun();
         QCoro::Task<void> full = rig.sync->syncData();
-        await(rig.sync->syncData(SyncDataType::liuyao));
-        QVERIFY(rig.state.isSyncing(SyncDataType::liuyao) && !rig.ranWell(SyncDataType::liuyao));
+        await(rig.sync->syncData(SyncDataType::Liuyao));
+        QVERIFY(rig.state.isSyncing(SyncDataType::Liuyao) && !rig.ranWell(SyncDataType::Liuyao));
         await(std::move(full));
         QVERIFY(rig.idle());
     }
@@ -403,7 +403,7 @@ private slots:
         engine.globalObject().setProperty(QStringLiteral("calls"), 0);
         const QJSValue done = engine.evaluate(QStringLiteral("(function() { calls += 1; })"));
         s.rig->sync->syncKind(2, done); // the QiMen list
-        QVERIFY(s.rig->state.isSyncing(SyncDataType::qimen));
+        QVERIFY(s.rig->state.isSyncing(SyncDataType::Qimen));
         QCOMPARE(engine.globalObject().property(QStringLiteral("calls")).toInt(), 0);
         QTRY_COMPARE(engine.globalObject().property(QStringLiteral("calls")).toInt(), 1);
         QCOMPARE(s.rig->all<Qimen>().size(), 1); // the run had ended when the indicator went
@@ -452,7 +452,7 @@ private slots:
         QVERIFY(await(s.client()->updateRecord(QStringLiteral("qimen"), remoteId,
                                                {{QStringLiteral("summary"), QStringLiteral("别处改")}}))
                     .ok());
-        rig.run(SyncDataType::qimen);
+        rig.run(SyncDataType::Qimen);
         QCOMPARE(pendingMarks(rig), 0);
         QCOMPARE(rig.find<Qimen>(id)->summary(), std::optional(QStringLiteral("断网时改")));
         const QJsonObject remote = byId(backendItems(s.client(), QStringLiteral("qimen")), remoteId);
@@ -480,11 +480,11 @@ private slots:
         QVERIFY(await(s.client()->updateRecord(QStringLiteral("qimen"), remoteId,
                                                {{QStringLiteral("summary"), QStringLiteral("别处改")}}))
                     .ok());
-        rig.run(SyncDataType::qimen);
+        rig.run(SyncDataType::Qimen);
         // Refused again: the mark stays and the newer backend copy does not replace it.
         QCOMPARE(pendingMarks(rig), 1);
         QCOMPARE(rig.find<Qimen>(id)->summary()->size(), 1000001);
-        QVERIFY(rig.ranWell(SyncDataType::qimen));
+        QVERIFY(rig.ranWell(SyncDataType::Qimen));
     }
 
     void pendingDeleteIsNotDownloadedAgain()
@@ -501,7 +501,7 @@ private slots:
         await(rig.writes->drop(synced));
         QCOMPARE(pendingMarks(rig), 1);
         QVERIFY2(m_server.restart(), qPrintable(m_server.error()));
-        rig.run(SyncDataType::qimen);
+        rig.run(SyncDataType::Qimen);
         QVERIFY(rig.all<Qimen>().isEmpty());
         QVERIFY(backendItems(s.client(), QStringLiteral("qimen")).isEmpty());
         QCOMPARE(pendingMarks(rig), 0);
@@ -514,7 +514,7 @@ private slots:
         SyncRig &rig = *s.rig;
         createOnBackend(s.client(), qimenSample(QStringLiteral("一")));
         createOnBackend(s.client(), qimenSample(QStringLiteral("二")));
-        rig.run(SyncDataType::qimen);
+        rig.run(SyncDataType::Qimen);
         QCOMPARE(rig.all<Qimen>().size(), 2);
 
         // The account is deleted on another device: this device's token is still unexpired
@@ -526,10 +526,10 @@ private slots:
         await(other.auth->deleteAccount());
         QTRY_VERIFY(!await(s.client()->viewUser(s.client()->userId())).ok());
 
-        rig.run(SyncDataType::qimen);
-        QVERIFY(rig.failed(SyncDataType::qimen));
-        QVERIFY2(rig.state.failure(SyncDataType::qimen).startsWith(QStringLiteral("登录已失效，请重新登录")),
-                 qPrintable(rig.state.failure(SyncDataType::qimen)));
+        rig.run(SyncDataType::Qimen);
+        QVERIFY(rig.failed(SyncDataType::Qimen));
+        QVERIFY2(rig.state.failure(SyncDataType::Qimen).startsWith(QStringLiteral("登录已失效，请重新登录")),
+                 qPrintable(rig.state.failure(SyncDataType::Qimen)));
         QCOMPARE(rig.all<Qimen>().size(), 2);
         QVERIFY(rig.idle());
     }

@@ -85,7 +85,7 @@ struct AwayServer {
         rig->sync->followSignIns(device->client.get());
         if (realtime) {
             QSignalSpy subscribed(device->client->realtime(), &PbRealtime::subscribed);
-            rig->sync->subscribeDataChange(SyncDataType::qimen);
+            rig->sync->subscribeDataChange(SyncDataType::Qimen);
             if (!subscribed.wait(15000))
                 return QStringLiteral("no realtime subscription");
         }
@@ -159,8 +159,8 @@ private slots:
         rig.put(qimenSample(QStringLiteral("未上传")));
         const QList<Qimen> before = snapshot(rig);
 
-        rig.run(SyncDataType::qimen);
-        QVERIFY(rig.failed(SyncDataType::qimen));
+        rig.run(SyncDataType::Qimen);
+        QVERIFY(rig.failed(SyncDataType::Qimen));
         QCOMPARE(snapshot(rig), before);
         QVERIFY(rig.idle());
         // Nothing was uploaded on the strength of a list that could not be read.
@@ -175,8 +175,8 @@ private slots:
                 return ScriptedHttpServer::ok(page(1, QStringLiteral("keep0000000000")));
             return ScriptedHttpServer::ok(record(QStringLiteral("new000000000001")));
         });
-        rig.run(SyncDataType::qimen);
-        QVERIFY(rig.ranWell(SyncDataType::qimen));
+        rig.run(SyncDataType::Qimen);
+        QVERIFY(rig.ranWell(SyncDataType::Qimen));
         QCOMPARE(rig.all<Qimen>().size(), 2);
         QVERIFY(rig.idle());
     }
@@ -216,16 +216,16 @@ private slots:
         rig.put(syncedRecord());
         const QList<Qimen> before = snapshot(rig);
 
-        rig.run(SyncDataType::qimen);
-        QVERIFY(rig.failed(SyncDataType::qimen));
+        rig.run(SyncDataType::Qimen);
+        QVERIFY(rig.failed(SyncDataType::Qimen));
         QCOMPARE(snapshot(rig), before);
         QVERIFY(rig.idle());
         // Page 8 was asked for before page 7 was read (the request may still be on its way).
         QTRY_COMPARE(server.requests().filter(QStringLiteral("page=8&")).size(), 1);
 
         sane = true;
-        rig.run(SyncDataType::qimen);
-        QVERIFY(rig.ranWell(SyncDataType::qimen));
+        rig.run(SyncDataType::Qimen);
+        QVERIFY(rig.ranWell(SyncDataType::Qimen));
         const QList<Qimen> after = rig.all<Qimen>();
         QCOMPARE(after.size(), kPages * kPerPage); // the record no longer listed is gone
         QSet<QString> ids;
@@ -263,15 +263,15 @@ private slots:
         for (int i = 0; i < kRecords; ++i)
             rig.put(qimenSample(QStringLiteral("上传%1").arg(i)));
 
-        rig.run(SyncDataType::qimen);
-        QVERIFY(rig.failed(SyncDataType::qimen));
+        rig.run(SyncDataType::Qimen);
+        QVERIFY(rig.failed(SyncDataType::Qimen));
         QVERIFY(rig.idle());
         const int sent = creates;
         QVERIFY2(sent > kRefused && sent < kRecords, qPrintable(QString::number(sent))); // a few were in flight
         QCOMPARE(rig.db().count<Qimen>(Condition::isPresent(QStringLiteral("objectId"))), sent - 1);
 
         refuse = false;
-        rig.run(SyncDataType::qimen);
+        rig.run(SyncDataType::Qimen);
         QVERIFY(rig.idle());
         QCOMPARE(creates, kRecords + 1); // the refused one once more, every other one once
         QSet<QString> objectIds;
@@ -335,8 +335,8 @@ private slots:
             }
         });
         watch.start();
-        rig.run(SyncDataType::qimen);
-        QVERIFY(rig.failed(SyncDataType::qimen));
+        rig.run(SyncDataType::Qimen);
+        QVERIFY(rig.failed(SyncDataType::Qimen));
         QCOMPARE(rig.all<Qimen>().size(), kRecords);
         const qint64 uploaded = rig.db().count<Qimen>(Condition::isPresent(QStringLiteral("objectId")));
         QVERIFY(uploaded > 0 && uploaded < kRecords);
@@ -344,7 +344,7 @@ private slots:
 
         QVERIFY2(pb.restart(), qPrintable(pb.error()));
         QCOMPARE(pb.url(), device.client->baseUrl());
-        rig.run(SyncDataType::qimen);
+        rig.run(SyncDataType::Qimen);
         const QList<Qimen> after = rig.all<Qimen>();
         QCOMPARE(after.size(), kRecords);
         QSet<QString> remote;

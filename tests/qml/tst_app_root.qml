@@ -40,10 +40,10 @@ Item {
 
         function test_darkModeFollowsSetting() {
             const root = createTemporaryObject(rootComponent, null)
-            AppContainer.updateTheme(2)
+            AppContainer.updateTheme(ColorMode.Dark)
             tryCompare(root, "dark", true)
             compare(root.Material.theme, Material.Dark)
-            AppContainer.updateTheme(1)
+            AppContainer.updateTheme(ColorMode.Light)
             tryCompare(root, "dark", false)
             compare(root.Material.theme, Material.Light)
         }

@@ -52,7 +52,7 @@ Item {
         function init() {
             const d = AppContainer.baziCreate
             d.reset()
-            d.setGender(1)
+            d.setGender(Gender.Male)
             panel = createTemporaryObject(panelComponent, host)
             verify(panel)
         }

@@ -35,7 +35,7 @@ TestCase {
         app.show()
     }
     function cleanupTestCase() {
-        AppContainer.updateTheme(0)
+        AppContainer.updateTheme(ColorMode.System)
         app.destroy()
     }
 
@@ -47,7 +47,7 @@ TestCase {
     }
 
     function test_pairs_data() {
-        return [{ tag: "light", mode: 1, dark: false }, { tag: "dark", mode: 2, dark: true }]
+        return [{ tag: "light", mode: ColorMode.Light, dark: false }, { tag: "dark", mode: ColorMode.Dark, dark: true }]
     }
 
     function test_pairs(data) {
@@ -73,7 +73,7 @@ TestCase {
     // under the pointer, pressed and with keyboard focus.
     function test_primaryButtonDrawn_data() {
         const rows = []
-        for (const mode of [{ name: "light", mode: 1, dark: false }, { name: "dark", mode: 2, dark: true }])
+        for (const mode of [{ name: "light", mode: ColorMode.Light, dark: false }, { name: "dark", mode: ColorMode.Dark, dark: true }])
             for (const state of ["rest", "hover", "pressed", "focus"])
                 rows.push({ tag: mode.name + " " + state, mode: mode.mode, dark: mode.dark, state: state })
         return rows
@@ -110,10 +110,10 @@ TestCase {
     // track's, on and off.
     function test_switchHandleDrawn_data() {
         return [
-            { tag: "light off", mode: 1, dark: false, checked: false },
-            { tag: "light on", mode: 1, dark: false, checked: true },
-            { tag: "dark off", mode: 2, dark: true, checked: false },
-            { tag: "dark on", mode: 2, dark: true, checked: true }
+            { tag: "light off", mode: ColorMode.Light, dark: false, checked: false },
+            { tag: "light on", mode: ColorMode.Light, dark: false, checked: true },
+            { tag: "dark off", mode: ColorMode.Dark, dark: true, checked: false },
+            { tag: "dark on", mode: ColorMode.Dark, dark: true, checked: true }
         ]
     }
 

@@ -201,8 +201,8 @@ TestCase {
     }
 
     function test_colourMode_data() {
-        return [{ tag: "dark", value: 2, dark: true }, { tag: "light", value: 1, dark: false },
-                { tag: "dark again", value: 2, dark: true }]
+        return [{ tag: "dark", value: ColorMode.Dark, dark: true }, { tag: "light", value: ColorMode.Light, dark: false },
+                { tag: "dark again", value: ColorMode.Dark, dark: true }]
     }
     function test_colourMode(data) {
         const mine = openMine()

@@ -166,7 +166,7 @@ void TestModel::yaoNames()
 
 void TestModel::filterOptionModelValue()
 {
-    const FilterOptionModel fresh(FilterOptionType::liuyao);
+    const FilterOptionModel fresh(FilterOptionType::Liuyao);
     QVERIFY(fresh.sortByDateDesc());
     QVERIFY(fresh.sortByCreatedAtDesc());
     QVERIFY(!fresh.dateRange());

@@ -271,7 +271,7 @@ void TestRecordLists::sortTheChoiceChangedLastLeads()
                                   bazi(u"d1"_s, tie, {}, clock("1990-01-01 00:00:00")),
                                   bazi(u"d2"_s, tie, {}, clock("2000-01-01 00:00:00")),
                                   bazi(u"n"_s, at("2024-03-01T00:00:00"))})));
-    m_options->setOption(FilterOptionModel(FilterOptionType::bazi, std::nullopt, std::nullopt, dateDesc, createdDesc)
+    m_options->setOption(FilterOptionModel(FilterOptionType::Bazi, std::nullopt, std::nullopt, dateDesc, createdDesc)
                              .withDateSortLeads(dateLeads));
     waitForData(*m_bazi);
     QCOMPARE(names(*m_bazi), order);
@@ -286,7 +286,7 @@ void TestRecordLists::createdAtRangeEndsAt235959()
                                   bazi(u"half past"_s, at("2024-06-01T23:59:59.500")),
                                   bazi(u"next day"_s, at("2024-06-02T00:00:00"))})));
     const WallClock day = clock("2024-06-01 00:00:00");
-    m_options->setOption(FilterOptionModel(FilterOptionType::bazi).withCreatedAtRange(DateRange{day, day}));
+    m_options->setOption(FilterOptionModel(FilterOptionType::Bazi).withCreatedAtRange(DateRange{day, day}));
     waitForData(*m_bazi);
     QCOMPARE(names(*m_bazi), QStringList({u"last second"_s, u"start"_s}));
 }
@@ -297,13 +297,13 @@ void TestRecordLists::dateRangeDropsRecordsWithoutDate()
     QVERIFY(!run(m_liuyao->addList({liuyao(u"dated"_s, at("2024-01-01T00:00:00"), clock("2024-03-03 12:00:00")),
                                     liuyao(u"pairs only"_s, at("2024-01-02T00:00:00"), std::nullopt, u"丙寅-甲子"_s)})));
     QCOMPARE(m_liuyao->count(), 2);
-    m_options->setOption(FilterOptionModel(FilterOptionType::liuyao)
+    m_options->setOption(FilterOptionModel(FilterOptionType::Liuyao)
                              .withDateRange(DateRange{clock("2024-03-01 00:00:00"), clock("2024-03-31 00:00:00")}));
     waitForData(*m_liuyao);
     QCOMPARE(questions(m_liuyao->records()), QStringList{u"dated"_s});
     // the options of another kind leave this list alone
     QSignalSpy status(m_liuyao.get(), &RecordListBase::statusChanged);
-    m_options->setOption(FilterOptionModel(FilterOptionType::qimen).withSortByDateDesc(false));
+    m_options->setOption(FilterOptionModel(FilterOptionType::Qimen).withSortByDateDesc(false));
     QCOMPARE(status.size(), 0);
 }
 
@@ -325,7 +325,7 @@ void TestRecordLists::dateRangeOnADayWithoutMidnight()
                                   bazi(u"last"_s, at("2024-01-04T00:00:00"), {}, clock("2018-11-04 23:59:59")),
                                   bazi(u"next"_s, at("2024-01-05T00:00:00"), {}, clock("2018-11-05 00:00:00"))})));
     // the drawer hands the picked days over as it does from QML
-    const FilterOptionModel picked = FilterOptionModel(FilterOptionType::bazi).copyWith(
+    const FilterOptionModel picked = FilterOptionModel(FilterOptionType::Bazi).copyWith(
         {{u"dateRange"_s, QVariantList{QVariant::fromValue(WallClock(2018, 11, 4)), QVariant::fromValue(WallClock(2018, 11, 4))}},
          {u"createdAtRange"_s, QVariantList{u"2024-01-02"_s, u"2024-01-04"_s}}});
     QVERIFY(picked.dateRange());
@@ -436,7 +436,7 @@ void TestRecordLists::searchKeepsTheFilter()
     QVERIFY(!run(m_bazi->addList({bazi(u"in"_s, at("2024-06-01T08:00:00"), QStringList{u"标签"_s}),
                                   bazi(u"out"_s, at("2024-07-01T08:00:00"), QStringList{u"标签"_s})})));
     const WallClock day = clock("2024-06-01 00:00:00");
-    m_options->setOption(FilterOptionModel(FilterOptionType::bazi).withCreatedAtRange(DateRange{day, day}));
+    m_options->setOption(FilterOptionModel(FilterOptionType::Bazi).withCreatedAtRange(DateRange{day, day}));
     waitForData(*m_bazi);
     QSignalSpy resets(m_bazi->listModel(), &QAbstractItemModel::modelReset);
     m_bazi->search(u"标签"_s);
@@ -517,9 +517,9 @@ void TestRecordLists::foreignStoreShowsFailure()
         QVERIFY2(list->errorText().contains(u"不是本应用的数据库"_s), qPrintable(list->errorText()));
         QCOMPARE(list->count(), 0);
     }
-    QCOMPARE(theme.mode(), 0);
+    QCOMPARE(theme.mode(), ColorMode::System);
     QTest::qWait(10);
-    QCOMPARE(theme.mode(), 0); // a failed read means "system"
+    QCOMPARE(theme.mode(), ColorMode::System); // a failed read means "system"
     QCOMPARE(m_baziCount->value(), 0);
     // a write fails the same way, says so, and is not pushed
     QSignalSpy saved(m_bazi.get(), &RecordListBase::saved);
@@ -530,7 +530,7 @@ void TestRecordLists::foreignStoreShowsFailure()
     QCOMPARE(failed.size(), 1);
     QVERIFY2(failed[0][0].toString().contains(u"不是本应用的数据库"_s), qPrintable(failed[0][0].toString()));
     QVERIFY(m_cloud.calls.isEmpty());
-    QVERIFY(run(theme.update(2)));
+    QVERIFY(run(theme.update(ColorMode::Dark)));
     QCOMPARE(fileHash(file), before);
 
     // The way out: a new, empty store beside it; the unreadable file stays as it was.
@@ -568,15 +568,15 @@ void TestRecordLists::colourMode()
 {
     ThemeState theme(m_store.get());
     QSignalSpy changed(&theme, &ThemeState::modeChanged);
-    QCOMPARE(theme.mode(), 0);
+    QCOMPARE(theme.mode(), ColorMode::System);
     QTest::qWait(10);
-    QCOMPARE(theme.mode(), 0); // fresh store: system
-    QVERIFY(!run(theme.update(2)));
-    QTRY_COMPARE(theme.mode(), 2);
-    QVERIFY(!run(theme.update(1)));
-    QVERIFY(!run(theme.update(2)));
-    QVERIFY(!run(theme.update(7))); // never written
-    QTRY_COMPARE(theme.mode(), 2);
+    QCOMPARE(theme.mode(), ColorMode::System); // fresh store: system
+    QVERIFY(!run(theme.update(ColorMode::Dark)));
+    QTRY_COMPARE(theme.mode(), ColorMode::Dark);
+    QVERIFY(!run(theme.update(ColorMode::Light)));
+    QVERIFY(!run(theme.update(ColorMode::Dark)));
+    QVERIFY(!run(theme.update(ColorMode(7)))); // never written
+    QTRY_COMPARE(theme.mode(), ColorMode::Dark);
     const QString file = m_dir->filePath(u"default.vesk"_s);
     QCOMPARE(countRows(file, "SELECT count(*) FROM Setting WHERE key = 'theme'"), 1);
     QCOMPARE(countRows(file, "SELECT intValue FROM Setting WHERE key = 'theme'"), 2);
@@ -585,19 +585,19 @@ void TestRecordLists::colourMode()
 
 void TestRecordLists::colourModeSurvivesRestart_data()
 {
-    QTest::addColumn<QList<int>>("chosen");
-    QTest::newRow("dark") << QList<int>{2};
-    QTest::newRow("light") << QList<int>{1};
-    QTest::newRow("dark, then back to the system's") << QList<int>{2, 0};
-    QTest::newRow("light, then dark") << QList<int>{1, 2};
+    QTest::addColumn<QList<ColorMode>>("chosen");
+    QTest::newRow("dark") << QList{ColorMode::Dark};
+    QTest::newRow("light") << QList{ColorMode::Light};
+    QTest::newRow("dark, then back to the system's") << QList{ColorMode::Dark, ColorMode::System};
+    QTest::newRow("light, then dark") << QList{ColorMode::Light, ColorMode::Dark};
 }
 
 void TestRecordLists::colourModeSurvivesRestart()
 {
-    QFETCH(QList<int>, chosen);
+    QFETCH(QList<ColorMode>, chosen);
     {
         ThemeState theme(m_store.get());
-        for (int mode : chosen) {
+        for (ColorMode mode : chosen) {
             QVERIFY(!run(theme.update(mode)));
             QTRY_COMPARE(theme.mode(), mode);
         }
@@ -623,12 +623,12 @@ void TestRecordLists::containerColourMode()
     container->setDocumentsDirectory(m_dir->path());
     QCOMPARE(container->documentsDirectory(), m_dir->path());
     QSignalSpy changed(container, &AppContainer::themeModeChanged);
-    QCOMPARE(container->themeMode(), 0);
-    container->updateTheme(2);
-    QTRY_COMPARE(container->themeMode(), 2);
+    QCOMPARE(container->themeMode(), ColorMode::System);
+    container->updateTheme(ColorMode::Dark);
+    QTRY_COMPARE(container->themeMode(), ColorMode::Dark);
     QVERIFY(container->isDarkMode());
-    container->updateTheme(1);
-    QTRY_COMPARE(container->themeMode(), 1);
+    container->updateTheme(ColorMode::Light);
+    QTRY_COMPARE(container->themeMode(), ColorMode::Light);
     QVERIFY(!container->isDarkMode());
     QCOMPARE(countRows(m_dir->filePath(u"default.vesk"_s), "SELECT count(*) FROM Setting WHERE key = 'theme'"), 1);
 

@@ -949,22 +949,22 @@ void TestRecordStore::commitsNameTheChangedKinds_data()
     QTest::addColumn<Kinds>("expected");
     QTest::addColumn<bool>("fails");
     const Kinds none;
-    QTest::newRow("save") << u"save"_s << Kinds{RecordKind::bazi} << false;
-    QTest::newRow("update") << u"update"_s << Kinds{RecordKind::qimen} << false;
-    QTest::newRow("delete") << u"delete"_s << Kinds{RecordKind::liuyao} << false;
+    QTest::newRow("save") << u"save"_s << Kinds{RecordKind::Bazi} << false;
+    QTest::newRow("update") << u"update"_s << Kinds{RecordKind::Qimen} << false;
+    QTest::newRow("delete") << u"delete"_s << Kinds{RecordKind::Liuyao} << false;
     QTest::newRow("delete of a record already gone") << u"delete missing"_s << none << false;
-    QTest::newRow("clear") << u"clear"_s << Kinds{RecordKind::bazi} << false;
+    QTest::newRow("clear") << u"clear"_s << Kinds{RecordKind::Bazi} << false;
     QTest::newRow("clear of an empty table") << u"clear empty"_s << none << false;
     QTest::newRow("a setting alone") << u"setting"_s << none << false;
     QTest::newRow("a pending mark alone") << u"mark"_s << none << false;
     // One transaction of a sync: downloads of one kind, a delete of another, its marks.
-    QTest::newRow("sync batch") << u"sync"_s << Kinds{RecordKind::liuyao, RecordKind::qimen} << false;
-    QTest::newRow("import of a one-sheet workbook") << u"import hs2"_s << Kinds{RecordKind::bazi} << false;
+    QTest::newRow("sync batch") << u"sync"_s << Kinds{RecordKind::Liuyao, RecordKind::Qimen} << false;
+    QTest::newRow("import of a one-sheet workbook") << u"import hs2"_s << Kinds{RecordKind::Bazi} << false;
     QTest::newRow("import of a three-sheet workbook") << u"import all"_s
-                                                      << Kinds{RecordKind::liuyao, RecordKind::bazi, RecordKind::qimen}
+                                                      << Kinds{RecordKind::Liuyao, RecordKind::Bazi, RecordKind::Qimen}
                                                       << false;
     QTest::newRow("restore of a backup") << u"restore"_s
-                                         << Kinds{RecordKind::liuyao, RecordKind::bazi, RecordKind::qimen} << false;
+                                         << Kinds{RecordKind::Liuyao, RecordKind::Bazi, RecordKind::Qimen} << false;
     QTest::newRow("rolled back") << u"rollback"_s << none << true;
     QTest::newRow("failed commit") << u"failed commit"_s << none << true;
 }
@@ -1082,7 +1082,7 @@ void TestRecordStore::droppedStoreReportsNothing()
     QCOMPARE(heard.size(), 1);
     QVERIFY(!f.write([](WriteTxn &txn) { txn.put(bazi(u"新"_s, at("2024-01-02T00:00:00"))); }));
     QCOMPARE(heard.size(), 2);
-    QCOMPARE(heard.last().first().value<Kinds>(), Kinds{RecordKind::bazi});
+    QCOMPARE(heard.last().first().value<Kinds>(), Kinds{RecordKind::Bazi});
 }
 
 QTEST_GUILESS_MAIN(TestRecordStore)

@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
     AppContainer *container = appContainer();
     container->setDocumentsDirectory(documents.path());
     tessory::prepareApplication();
-    container->updateTheme(parser.isSet("dark") ? 2 : 1);
+    container->updateTheme(parser.isSet("dark") ? ColorMode::Dark : ColorMode::Light);
 
     // A folder of a few made-up entries for the file chooser's scenes, the same on every
     // machine.

@@ -170,7 +170,7 @@ Flickable {
                     label: "性别"
                     SegmentedChoice {
                         objectName: "genderChoice"
-                        options: [{ text: "男", value: 1 }, { text: "女", value: 0 }]
+                        options: [{ text: "男", value: Gender.Male }, { text: "女", value: Gender.Female }]
                         value: input.draft.gender
                         onSelected: value => input.draft.setGender(value)
                     }

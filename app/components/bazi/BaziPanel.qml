@@ -142,7 +142,7 @@ Flickable {
                     objectName: "stemGodRow"
                     bold: true
                     texts: [panel.pillarField(0, "stemGod"), panel.pillarField(1, "stemGod"),
-                            panel.draft.gender === 1 ? "男" : "女", panel.pillarField(3, "stemGod")]
+                            panel.draft.gender === Gender.Male ? "男" : "女", panel.pillarField(3, "stemGod")]
                     colors: [panel.redText, panel.redText, undefined, panel.redText]
                     large: true
                 }

@@ -45,23 +45,23 @@ void SyncState::failed(SyncDataType type, const QString &words)
     emit changed();
 }
 
-bool SyncState::isRunning(int kind) const
+bool SyncState::isRunning(RecordKind kind) const
 {
-    const auto type = recordKindFromInt(kind);
+    const auto type = recordKindFromInt(int(kind));
     return type && isSyncing(*type);
 }
 
-QString SyncState::lastSuccessText(int kind) const
+QString SyncState::lastSuccessText(RecordKind kind) const
 {
-    const auto type = recordKindFromInt(kind);
+    const auto type = recordKindFromInt(int(kind));
     if (!type || !lastSuccess(*type).isValid())
         return {};
     return shownTime(lastSuccess(*type), now());
 }
 
-QString SyncState::failureText(int kind) const
+QString SyncState::failureText(RecordKind kind) const
 {
-    const auto type = recordKindFromInt(kind);
+    const auto type = recordKindFromInt(int(kind));
     return type ? failure(*type) : QString();
 }
 

@@ -50,10 +50,10 @@ public:
     // The words of the kind's last failure, "" when none or a success came after it.
     QString failure(SyncDataType type) const { return m_failure.value(type).words; }
 
-    // The same for QML, by kind (0 liuyao, 1 bazi, 2 qimen).
-    Q_INVOKABLE bool isRunning(int kind) const;
-    Q_INVOKABLE QString lastSuccessText(int kind) const;
-    Q_INVOKABLE QString failureText(int kind) const;
+    // The same for QML, which can pass any number for a kind (nothing is known of those).
+    Q_INVOKABLE bool isRunning(RecordKind kind) const;
+    Q_INVOKABLE QString lastSuccessText(RecordKind kind) const;
+    Q_INVOKABLE QString failureText(RecordKind kind) const;
 
     QString lastSyncText() const;
     QString lastFailure() const;

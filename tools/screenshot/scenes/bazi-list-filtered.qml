@@ -7,7 +7,7 @@ import "BaziFixtures.js" as Fixtures
 MyApp {
     Component.onCompleted: {
         AppContainer.baziList.addList(Fixtures.records(ChineseCalendar))
-        const options = AppContainer.fliterOptions.option(1)
+        const options = AppContainer.fliterOptions.option(RecordKind.Bazi)
         AppContainer.fliterOptions.setOption(options.copyWith({
             dateRange: [ChineseCalendar.makeDateTime(1980, 1, 1, 0, 0), ChineseCalendar.makeDateTime(2000, 12, 31, 0, 0)]
         }))

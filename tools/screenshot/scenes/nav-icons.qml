@@ -12,7 +12,7 @@ Window {
     height: 48
     color: "transparent"
 
-    readonly property color ink: AppContainer.themeMode === 2 ? "#e6e1e5" : "#1d1b20"
+    readonly property color ink: AppContainer.themeMode === ColorMode.Dark ? "#e6e1e5" : "#1d1b20"
     readonly property var icons: [
         // A hexagon holding a smaller one.
         { outline: "M12 2 L20.66 7 L20.66 17 L12 22 L3.34 17 L3.34 7 Z M12 7.5 L15.9 9.75 L15.9 14.25 L12 16.5 L8.1 14.25 L8.1 9.75 Z",
