@@ -11,6 +11,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <variant>
 
 // The kinds of chart record, in the order the sync reconciles them and the filters list
 // them. Everything that varies by kind is looked up from the kind: its row in
@@ -69,8 +70,25 @@ std::optional<RecordKind> recordKindFromName(QStringView name);
 // The kind of a number QML passed; nullopt outside the kinds.
 std::optional<RecordKind> recordKindFromInt(int value);
 
+// The record types by name, in kind order, for the few places C++ needs them written out
+// (explicit template instantiations and specialisations); everything else uses
+// AllRecordTypes.
+#define TESSORY_FOR_EACH_RECORD_TYPE(X) X(Liuyao) X(Bazi) X(Qimen)
+
+namespace recordkind_detail {
+template<typename List>
+struct DropFirst;
+template<typename First, typename... Rest>
+struct DropFirst<std::tuple<First, Rest...>> {
+    using type = std::tuple<Rest...>;
+};
+} // namespace recordkind_detail
+
 // The record types, in kind order, and the kind of each.
-using AllRecordTypes = std::tuple<Liuyao, Bazi, Qimen>;
+#define TESSORY_RECORD_TYPE_ENTRY(Record) , Record
+using AllRecordTypes =
+    recordkind_detail::DropFirst<std::tuple<void TESSORY_FOR_EACH_RECORD_TYPE(TESSORY_RECORD_TYPE_ENTRY)>>::type;
+#undef TESSORY_RECORD_TYPE_ENTRY
 
 template<typename Record>
 struct RecordKindOf;
@@ -86,6 +104,28 @@ template<>
 struct RecordKindOf<Qimen> {
     static constexpr RecordKind kind = RecordKind::Qimen;
 };
+
+// A record of any kind, for interfaces that take every kind (std::visit gives the type).
+using AnyRecord = decltype([]<typename... Record>(std::tuple<Record...> *) {
+    return std::variant<Record...>{};
+}(static_cast<AllRecordTypes *>(nullptr)));
+
+static_assert([]<std::size_t... I>(std::index_sequence<I...>) {
+    return ((std::size_t(RecordKindOf<std::tuple_element_t<I, AllRecordTypes>>::kind) == I) && ...);
+}(std::make_index_sequence<std::tuple_size_v<AllRecordTypes>>{}), "AllRecordTypes lists the types in kind order");
+
+// A chart record type (a Setting or a pending mark is not one).
+template<typename Record>
+concept ChartRecord = requires { RecordKindOf<Record>::kind; };
+
+// Calls `f(std::type_identity<Record>{})` for every record type, in kind order.
+template<typename F>
+void forEachRecordType(F &&f)
+{
+    [&]<typename... Record>(std::tuple<Record...> *) {
+        (f(std::type_identity<Record>{}), ...);
+    }(static_cast<AllRecordTypes *>(nullptr));
+}
 
 // Calls `f(std::type_identity<Record>{})` with the record type of `kind` and returns what
 // it returns: the one place a kind becomes a type.
@@ -109,6 +149,11 @@ decltype(auto) withRecordType(RecordKind kind, F &&f)
         }
     }(std::make_index_sequence<std::tuple_size_v<AllRecordTypes>>{});
 }
+
+// A record of any kind, for interfaces that take every kind (std::visit gives the type).
+using AnyRecord = decltype([]<typename... Record>(std::tuple<Record...> *) {
+    return std::variant<Record...>{};
+}(static_cast<AllRecordTypes *>(nullptr)));
 
 static_assert([]<std::size_t... I>(std::index_sequence<I...>) {
     return ((RecordKindOf<std::tuple_element_t<I, AllRecordTypes>>::kind == kRecordKindInfo[I].kind) && ...);

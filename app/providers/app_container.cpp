@@ -26,24 +26,20 @@ AppContainer *AppContainer::create(QQmlEngine *, QJSEngine *)
 
 AppContainer::AppContainer()
     : m_recordStore(new RecordStoreHandle(this)), m_fliterOptions(new FliterOptions(this)),
-      m_baziCount(RecordCount::of<Bazi>(m_recordStore, this)),
-      m_liuyaoCount(RecordCount::of<Liuyao>(m_recordStore, this)),
-      m_qimenCount(RecordCount::of<Qimen>(m_recordStore, this)),
-      m_baziList(new BaziList(m_recordStore, m_fliterOptions, this)),
-      m_liuyaoList(new LiuyaoList(m_recordStore, m_fliterOptions, this)),
-      m_qimenList(new QimenList(m_recordStore, m_fliterOptions, this)),
       m_themeState(new ThemeState(m_recordStore, this)), m_baziCreate(new BaziCreate(this)),
       m_qimenCreate(new QimenCreate(this)), m_liuyaoCreate(new LiuyaoCreate(this))
 {
-    connect(m_baziCount, &RecordCount::valueChanged, this, &AppContainer::baziCountChanged);
-    connect(m_liuyaoCount, &RecordCount::valueChanged, this, &AppContainer::liuyaoCountChanged);
-    connect(m_qimenCount, &RecordCount::valueChanged, this, &AppContainer::qimenCountChanged);
-    connect(m_themeState, &ThemeState::modeChanged, this, &AppContainer::themeModeChanged);
     m_cloudWrites = new CloudWrites([this] { return pbClient(); }, m_recordStore, this);
-    for (RecordListBase *list : {static_cast<RecordListBase *>(m_baziList),
-                                 static_cast<RecordListBase *>(m_liuyaoList),
-                                 static_cast<RecordListBase *>(m_qimenList)})
-        list->setCloudWriter(m_cloudWrites);
+    forEachRecordType([this]<typename Record>(std::type_identity<Record>) {
+        const auto slot = std::size_t(RecordKindOf<Record>::kind);
+        m_counts[slot] = RecordCount::of<Record>(m_recordStore, this);
+        m_lists[slot] = new typename RecordListFor<Record>::type(m_recordStore, m_fliterOptions, this);
+        m_lists[slot]->setCloudWriter(m_cloudWrites);
+    });
+    connect(baziCounter(), &RecordCount::valueChanged, this, &AppContainer::baziCountChanged);
+    connect(liuyaoCounter(), &RecordCount::valueChanged, this, &AppContainer::liuyaoCountChanged);
+    connect(qimenCounter(), &RecordCount::valueChanged, this, &AppContainer::qimenCountChanged);
+    connect(m_themeState, &ThemeState::modeChanged, this, &AppContainer::themeModeChanged);
     m_syncState = new SyncState(this);
     m_dataSync = new DataSync([this] { return pbClient(); }, m_recordStore, m_syncState, m_cloudWrites, this);
     connect(m_dataSync, &DataSync::pendingCountChanged, m_syncState, &SyncState::setPendingCount);
@@ -52,21 +48,20 @@ AppContainer::AppContainer()
 void AppContainer::syncKind(RecordKind type, const QJSValue &done)
 {
     // Signed out there is nothing to sync, but the pulled list is read again all the same.
-    if (recordKindFromInt(int(type)) && !pbClient()->isSignedIn()) {
-        switch (type) {
-        case RecordKind::Liuyao:
-            m_liuyaoList->invalidate();
-            break;
-        case RecordKind::Bazi:
-            m_baziList->invalidate();
-            break;
-        case RecordKind::Qimen:
-            m_qimenList->invalidate();
-            break;
-        }
-    }
+    if (RecordListBase *pulled = list(type); pulled && !pbClient()->isSignedIn())
+        pulled->invalidate();
     // The sync checks the number: QML may pass any.
     m_dataSync->syncKind(int(type), done);
+}
+
+RecordListBase *AppContainer::list(RecordKind kind) const
+{
+    return recordKindFromInt(int(kind)) ? m_lists[std::size_t(kind)] : nullptr;
+}
+
+RecordCount *AppContainer::counter(RecordKind kind) const
+{
+    return recordKindFromInt(int(kind)) ? m_counts[std::size_t(kind)] : nullptr;
 }
 
 void AppContainer::subscribeDataChange(RecordKind type)

@@ -66,18 +66,27 @@ public:
     // (tests); re-opens the store and recomputes every holder.
     void setPreferencesFile(const QString &path) { m_recordStore->setPreferencesFile(path); }
 
-    BaziList *baziList() const { return m_baziList; }
-    LiuyaoList *liuyaoList() const { return m_liuyaoList; }
-    QimenList *qimenList() const { return m_qimenList; }
-    RecordListBase *baziListObject() const { return m_baziList; }
-    RecordListBase *liuyaoListObject() const { return m_liuyaoList; }
-    RecordListBase *qimenListObject() const { return m_qimenList; }
-    int baziCount() const { return m_baziCount->value(); }
-    int liuyaoCount() const { return m_liuyaoCount->value(); }
-    int qimenCount() const { return m_qimenCount->value(); }
-    RecordCount *baziCounter() const { return m_baziCount; }
-    RecordCount *liuyaoCounter() const { return m_liuyaoCount; }
-    RecordCount *qimenCounter() const { return m_qimenCount; }
+    // The list and the count of a kind (null for a number that is no kind).
+    Q_INVOKABLE RecordListBase *list(RecordKind kind) const;
+    Q_INVOKABLE RecordCount *counter(RecordKind kind) const;
+    template<typename Record>
+    typename RecordListFor<Record>::type *listOf() const
+    {
+        return static_cast<typename RecordListFor<Record>::type *>(m_lists[std::size_t(RecordKindOf<Record>::kind)]);
+    }
+
+    BaziList *baziList() const { return listOf<Bazi>(); }
+    LiuyaoList *liuyaoList() const { return listOf<Liuyao>(); }
+    QimenList *qimenList() const { return listOf<Qimen>(); }
+    RecordListBase *baziListObject() const { return baziList(); }
+    RecordListBase *liuyaoListObject() const { return liuyaoList(); }
+    RecordListBase *qimenListObject() const { return qimenList(); }
+    int baziCount() const { return baziCounter()->value(); }
+    int liuyaoCount() const { return liuyaoCounter()->value(); }
+    int qimenCount() const { return qimenCounter()->value(); }
+    RecordCount *baziCounter() const { return m_counts[std::size_t(RecordKind::Bazi)]; }
+    RecordCount *liuyaoCounter() const { return m_counts[std::size_t(RecordKind::Liuyao)]; }
+    RecordCount *qimenCounter() const { return m_counts[std::size_t(RecordKind::Qimen)]; }
     FliterOptions *fliterOptions() const { return m_fliterOptions; }
     ThemeState *themeState() const { return m_themeState; }
     BaziCreate *baziCreate() const { return m_baziCreate; }
@@ -132,12 +141,9 @@ private:
 
     RecordStoreHandle *m_recordStore;
     FliterOptions *m_fliterOptions;
-    RecordCount *m_baziCount;
-    RecordCount *m_liuyaoCount;
-    RecordCount *m_qimenCount;
-    BaziList *m_baziList;
-    LiuyaoList *m_liuyaoList;
-    QimenList *m_qimenList;
+    // By kind.
+    std::array<RecordCount *, kAllRecordKinds.size()> m_counts{};
+    std::array<RecordListBase *, kAllRecordKinds.size()> m_lists{};
     ThemeState *m_themeState;
     BaziCreate *m_baziCreate = nullptr;
     QimenCreate *m_qimenCreate = nullptr;

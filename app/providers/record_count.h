@@ -3,6 +3,7 @@
 #include "store/record_store_handle.h"
 
 #include <QObject>
+#include <QtQmlIntegration>
 
 // The number of all records of one kind (no filter, no search): 0 until known. Counted
 // when first read, and again after the store says the kind changed (any committed write,
@@ -10,6 +11,7 @@
 // next read.
 class RecordCount : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int value READ value NOTIFY valueChanged)
 
 public:

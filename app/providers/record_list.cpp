@@ -350,54 +350,14 @@ void RecordList<Record>::removeVariant(const QVariant &value)
         remove(*record);
 }
 
-template class RecordList<Bazi>;
-template class RecordList<Liuyao>;
-template class RecordList<Qimen>;
+#define TESSORY_RECORD_LIST_INSTANTIATE(Record) template class RecordList<Record>;
+TESSORY_FOR_EACH_RECORD_TYPE(TESSORY_RECORD_LIST_INSTANTIATE)
+#undef TESSORY_RECORD_LIST_INSTANTIATE
 
-// ---- the three kinds ----
-
-BaziList::BaziList(RecordStoreHandle *store, FliterOptions *options, QObject *parent)
-    : RecordList<Bazi>(FilterOptionType::Bazi, RecordKind::Bazi, store, options, parent)
-{
-}
-
-Bazi BaziList::withStoredId(const Bazi &record, qint64 id) const
-{
-    return record.copyWith(BaziPatch{.id = id});
-}
-
-Bazi BaziList::fromVariantMap(const QVariantMap &map) const
-{
-    return Bazi::fromVariantMap(map);
-}
-
-LiuyaoList::LiuyaoList(RecordStoreHandle *store, FliterOptions *options, QObject *parent)
-    : RecordList<Liuyao>(FilterOptionType::Liuyao, RecordKind::Liuyao, store, options, parent)
-{
-}
+// ---- kinds with a class of their own ----
 
 Liuyao LiuyaoList::withStoredId(const Liuyao &record, qint64 id) const
 {
     record.setId(id); // the caller's own record learns its id
     return record;
-}
-
-Liuyao LiuyaoList::fromVariantMap(const QVariantMap &map) const
-{
-    return Liuyao::fromVariantMap(map);
-}
-
-QimenList::QimenList(RecordStoreHandle *store, FliterOptions *options, QObject *parent)
-    : RecordList<Qimen>(FilterOptionType::Qimen, RecordKind::Qimen, store, options, parent)
-{
-}
-
-Qimen QimenList::withStoredId(const Qimen &record, qint64 id) const
-{
-    return record.copyWith(QimenPatch{.id = id});
-}
-
-Qimen QimenList::fromVariantMap(const QVariantMap &map) const
-{
-    return Qimen::fromVariantMap(map);
 }

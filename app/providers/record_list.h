@@ -144,13 +144,23 @@ public:
     // Deletes the record's id, reloads, then removes the backend copy.
     QCoro::Task<void> remove(Record record);
 
-protected:
-    using RecordListBase::RecordListBase;
+    RecordList(RecordStoreHandle *store, FliterOptions *options, QObject *parent = nullptr)
+        : RecordListBase(RecordKindOf<Record>::kind, RecordKindOf<Record>::kind, store, options, parent)
+    {
+    }
 
-    // Kind-specific steps (see the table of differences of the three lists).
+protected:
+    // Kind-specific steps (see the table of differences of the three lists); a kind that
+    // differs in nothing uses RecordList<Record> itself.
     virtual void prepareForAdd(Record &) {}
-    virtual Record withStoredId(const Record &record, qint64 id) const = 0;
-    virtual Record fromVariantMap(const QVariantMap &map) const = 0;
+    // A copy of the record with its new id.
+    virtual Record withStoredId(const Record &record, qint64 id) const
+    {
+        auto fields = record.fields();
+        fields.id = id;
+        return Record(std::move(fields));
+    }
+    virtual Record fromVariantMap(const QVariantMap &map) const { return Record::fromVariantMap(map); }
 
     void reload(RecordStore &store, const Condition &extra) override;
     QCoro::Task<void> clearTable() override;
@@ -165,32 +175,26 @@ private:
     RecordModel<Record> *m_model = new RecordModel<Record>(this);
 };
 
-class BaziList : public RecordList<Bazi> {
-public:
-    BaziList(RecordStoreHandle *store, FliterOptions *options, QObject *parent = nullptr);
-
-protected:
-    Bazi withStoredId(const Bazi &record, qint64 id) const override;
-    Bazi fromVariantMap(const QVariantMap &map) const override;
-};
+using BaziList = RecordList<Bazi>;
+using QimenList = RecordList<Qimen>;
 
 class LiuyaoList : public RecordList<Liuyao> {
 public:
-    LiuyaoList(RecordStoreHandle *store, FliterOptions *options, QObject *parent = nullptr);
+    using RecordList<Liuyao>::RecordList;
 
 protected:
     bool showsLoadingOnSearch() const override { return true; }
     // An edited divination goes back to its creation time until the backend answers.
     void prepareForAdd(Liuyao &record) override { record.fields().updatedAt = record.createdAt(); }
     Liuyao withStoredId(const Liuyao &record, qint64 id) const override;
-    Liuyao fromVariantMap(const QVariantMap &map) const override;
 };
 
-class QimenList : public RecordList<Qimen> {
-public:
-    QimenList(RecordStoreHandle *store, FliterOptions *options, QObject *parent = nullptr);
-
-protected:
-    Qimen withStoredId(const Qimen &record, qint64 id) const override;
-    Qimen fromVariantMap(const QVariantMap &map) const override;
+// The holder of each kind: RecordList<Record> unless the kind has a class of its own.
+template<typename Record>
+struct RecordListFor {
+    using type = RecordList<Record>;
+};
+template<>
+struct RecordListFor<Liuyao> {
+    using type = LiuyaoList;
 };

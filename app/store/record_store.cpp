@@ -124,51 +124,26 @@ QList<RecordKind> WriteTxn::touchedKinds() const
     return kinds;
 }
 
-namespace {
-// Whether a record type is one of the chart kinds (a Setting or a pending mark is not).
-template<typename Record>
-concept ChartRecord = requires { RecordKindOf<Record>::kind; };
-} // namespace
-
-qint64 WriteTxn::put(const Bazi &record)
+template<ChartRecord Record>
+qint64 WriteTxn::put(const Record &record)
 {
     const qint64 id = store().putRecord(record);
-    touch(RecordKind::Bazi);
-    return id;
-}
-
-qint64 WriteTxn::put(const Qimen &record)
-{
-    const qint64 id = store().putRecord(record);
-    touch(RecordKind::Qimen);
-    return id;
-}
-
-qint64 WriteTxn::put(const Liuyao &record)
-{
-    const qint64 id = store().putRecord(record);
-    touch(RecordKind::Liuyao);
+    touch(RecordKindOf<Record>::kind);
     return id;
 }
 
 qint64 WriteTxn::put(const Setting &record) { return store().putRecord(record); }
 qint64 WriteTxn::put(const CloudPending &record) { return store().putRecord(record); }
 
-namespace {
-template<typename Record>
-QList<qint64> putEach(WriteTxn &txn, const QList<Record> &records)
+template<ChartRecord Record>
+QList<qint64> WriteTxn::putAll(const QList<Record> &records)
 {
     QList<qint64> ids;
     ids.reserve(records.size());
     for (const Record &record : records)
-        ids.append(txn.put(record));
+        ids.append(put(record));
     return ids;
 }
-} // namespace
-
-QList<qint64> WriteTxn::putAll(const QList<Bazi> &records) { return putEach(*this, records); }
-QList<qint64> WriteTxn::putAll(const QList<Qimen> &records) { return putEach(*this, records); }
-QList<qint64> WriteTxn::putAll(const QList<Liuyao> &records) { return putEach(*this, records); }
 
 template<typename Record>
 bool WriteTxn::remove(qint64 id)
@@ -191,14 +166,15 @@ void WriteTxn::clear()
     }
 }
 
-template bool WriteTxn::remove<Bazi>(qint64);
-template bool WriteTxn::remove<Qimen>(qint64);
-template bool WriteTxn::remove<Liuyao>(qint64);
+#define TESSORY_TXN_INSTANTIATE(Record)                                                                                \
+    template qint64 WriteTxn::put<Record>(const Record &);                                                            \
+    template QList<qint64> WriteTxn::putAll<Record>(const QList<Record> &);                                           \
+    template bool WriteTxn::remove<Record>(qint64);                                                                   \
+    template void WriteTxn::clear<Record>();
+TESSORY_FOR_EACH_RECORD_TYPE(TESSORY_TXN_INSTANTIATE)
+#undef TESSORY_TXN_INSTANTIATE
 template bool WriteTxn::remove<Setting>(qint64);
 template bool WriteTxn::remove<CloudPending>(qint64);
-template void WriteTxn::clear<Bazi>();
-template void WriteTxn::clear<Qimen>();
-template void WriteTxn::clear<Liuyao>();
 template void WriteTxn::clear<Setting>();
 
 RecordStore::RecordStore(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)), m_queue(this) {}
@@ -281,7 +257,9 @@ void RecordStore::checkSchema()
     QStringList names;
     while (tables.step())
         names.append(tables.text(0));
-    for (const char *needed : {tableName<Bazi>(), tableName<Liuyao>(), tableName<Qimen>(), tableName<Setting>()}) {
+    QList<const char *> neededTables{tableName<Setting>()};
+    forEachRecordType([&]<typename Record>(std::type_identity<Record>) { neededTables.prepend(tableName<Record>()); });
+    for (const char *needed : std::as_const(neededTables)) {
         if (!names.contains(QLatin1StringView(needed)))
             throw StoreError(QStringLiteral("数据库 %1 缺少数据表 %2，文件可能已损坏").arg(m_path, QLatin1StringView(needed)));
     }
@@ -297,8 +275,11 @@ void RecordStore::checkSchema()
     while (triggers.step())
         names.append(triggers.text(0));
     triggers.reset();
-    for (const QString &index : {RecordTable<Bazi>::description().searchTable(), RecordTable<Liuyao>::description().searchTable(),
-                                 RecordTable<Qimen>::description().searchTable()}) {
+    QStringList searchTables;
+    forEachRecordType([&]<typename Record>(std::type_identity<Record>) {
+        searchTables.append(RecordTable<Record>::description().searchTable());
+    });
+    for (const QString &index : std::as_const(searchTables)) {
         for (const QString &needed : {index, index + QStringLiteral("_insert"), index + QStringLiteral("_delete"),
                                       index + QStringLiteral("_update")}) {
             if (!names.contains(needed))
@@ -409,16 +390,12 @@ namespace {
 template<typename Record>
 constexpr std::size_t putSlot()
 {
-    if constexpr (std::is_same_v<Record, Bazi>)
-        return 0;
-    else if constexpr (std::is_same_v<Record, Qimen>)
-        return 1;
-    else if constexpr (std::is_same_v<Record, Liuyao>)
-        return 2;
+    if constexpr (ChartRecord<Record>)
+        return std::size_t(RecordKindOf<Record>::kind);
     else if constexpr (std::is_same_v<Record, Setting>)
-        return 3;
+        return kAllRecordKinds.size();
     else
-        return 4;
+        return kAllRecordKinds.size() + 1;
 }
 } // namespace
 
@@ -668,8 +645,6 @@ qint64 RecordStore::count(const Condition &where)
     template QList<std::optional<Record>> RecordStore::findByIds<Record>(const QList<qint64> &);                      \
     template qint64 RecordStore::count<Record>(const Condition &);
 
-TESSORY_STORE_INSTANTIATE(Bazi)
-TESSORY_STORE_INSTANTIATE(Qimen)
-TESSORY_STORE_INSTANTIATE(Liuyao)
+TESSORY_FOR_EACH_RECORD_TYPE(TESSORY_STORE_INSTANTIATE)
 TESSORY_STORE_INSTANTIATE(Setting)
 TESSORY_STORE_INSTANTIATE(CloudPending)

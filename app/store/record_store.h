@@ -1,9 +1,7 @@
 #pragma once
 
-#include "model/bazi.h"
 #include "model/cloud_pending.h"
-#include "model/liuyao.h"
-#include "model/qimen.h"
+#include "model/record_kind.h"
 #include "model/record_kind.h"
 #include "model/setting.h"
 #include "store/store_error.h"
@@ -30,15 +28,18 @@ class WriteTxn {
 public:
     // Inserts (automatic id) or replaces the record with the same id; returns the id.
     // A Setting replaces the row with the same key.
-    qint64 put(const Bazi &record);
-    qint64 put(const Qimen &record);
-    qint64 put(const Liuyao &record);
+    template<ChartRecord Record>
+    qint64 put(const Record &record);
     qint64 put(const Setting &record);
     qint64 put(const CloudPending &record);
     // The same for a list, ids in input order.
-    QList<qint64> putAll(const QList<Bazi> &records);
-    QList<qint64> putAll(const QList<Qimen> &records);
-    QList<qint64> putAll(const QList<Liuyao> &records);
+    template<ChartRecord Record>
+    QList<qint64> putAll(const QList<Record> &records);
+    template<ChartRecord Record>
+    QList<qint64> putAll(std::initializer_list<Record> records)
+    {
+        return putAll(QList<Record>(records));
+    }
 
     // Removes the record with that id, if any; true when one was removed.
     template<typename Record>
@@ -150,5 +151,6 @@ private:
     WriteQueue m_queue;
     WriteTxn *m_txn = nullptr;
     QHash<QString, std::shared_ptr<SqlStatement>> m_statements;
-    std::array<SqlStatement *, 5> m_putStatements{}; // into m_statements
+    // One per chart kind, then Setting and CloudPending; into m_statements.
+    std::array<SqlStatement *, kAllRecordKinds.size() + 2> m_putStatements{};
 };

@@ -73,8 +73,12 @@ const TableDescription<CloudPending> &RecordTable<CloudPending>::description()
 
 QString currentSchemaSql()
 {
-    return RecordTable<Bazi>::description().createSql() + RecordTable<Liuyao>::description().createSql()
-        + RecordTable<Qimen>::description().createSql() + RecordTable<Setting>::description().createSql()
-        + RecordTable<CloudPending>::description().createSql() + RecordTable<Bazi>::description().searchSql()
-        + RecordTable<Liuyao>::description().searchSql() + RecordTable<Qimen>::description().searchSql();
+    QString tables;
+    QString searchIndexes;
+    forEachRecordType([&]<typename Record>(std::type_identity<Record>) {
+        tables += RecordTable<Record>::description().createSql();
+        searchIndexes += RecordTable<Record>::description().searchSql();
+    });
+    return tables + RecordTable<Setting>::description().createSql()
+        + RecordTable<CloudPending>::description().createSql() + searchIndexes;
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "model/bazi.h"
 #include "model/cloud_pending.h"
-#include "model/liuyao.h"
-#include "model/qimen.h"
+#include "model/record_kind.h"
 #include "model/setting.h"
 #include "store/table_description.h"
 
@@ -18,12 +16,11 @@ struct RecordTable {
     static const Fields &fieldsOf(const Record &record) { return record.fields(); }
     static Record make(Fields fields) { return Record(std::move(fields)); }
 };
-template<>
-const TableDescription<LiuyaoFields> &RecordTable<Liuyao>::description();
-template<>
-const TableDescription<BaziFields> &RecordTable<Bazi>::description();
-template<>
-const TableDescription<QimenFields> &RecordTable<Qimen>::description();
+#define TESSORY_RECORD_TABLE_DECLARE(Record)                                                                           \
+    template<>                                                                                                         \
+    const TableDescription<Record##Fields> &RecordTable<Record>::description();
+TESSORY_FOR_EACH_RECORD_TYPE(TESSORY_RECORD_TABLE_DECLARE)
+#undef TESSORY_RECORD_TABLE_DECLARE
 
 template<>
 struct RecordTable<Setting> {

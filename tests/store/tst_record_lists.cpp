@@ -23,20 +23,22 @@ public:
     QStringList calls;
     QList<Bazi> pushedBazi;
     QList<Liuyao> pushedLiuyao;
-    void addToCloud(const Bazi &r) override
+    void addToCloud(const AnyRecord &record) override
     {
-        calls << u"add bazi %1"_s.arg(r.id());
-        pushedBazi << r;
+        std::visit([this]<typename Record>(const Record &r) {
+            calls << u"add %1 %2"_s.arg(recordKindName(RecordKindOf<Record>::kind)).arg(r.id());
+            if constexpr (std::is_same_v<Record, Bazi>)
+                pushedBazi << r;
+            if constexpr (std::is_same_v<Record, Liuyao>)
+                pushedLiuyao << r;
+        }, record);
     }
-    void addToCloud(const Liuyao &r) override
+    void removeCloud(const AnyRecord &record) override
     {
-        calls << u"add liuyao %1"_s.arg(r.id());
-        pushedLiuyao << r;
+        std::visit([this]<typename Record>(const Record &r) {
+            calls << u"remove %1 %2"_s.arg(recordKindName(RecordKindOf<Record>::kind)).arg(r.id());
+        }, record);
     }
-    void addToCloud(const Qimen &r) override { calls << u"add qimen %1"_s.arg(r.id()); }
-    void removeCloud(const Bazi &r) override { calls << u"remove bazi %1"_s.arg(r.id()); }
-    void removeCloud(const Liuyao &r) override { calls << u"remove liuyao %1"_s.arg(r.id()); }
-    void removeCloud(const Qimen &r) override { calls << u"remove qimen %1"_s.arg(r.id()); }
 };
 
 QStringList names(const BaziList &list)

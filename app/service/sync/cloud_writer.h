@@ -1,8 +1,6 @@
 #pragma once
 
-#include "model/bazi.h"
-#include "model/liuyao.h"
-#include "model/qimen.h"
+#include "model/record_kind.h"
 
 // Where the record lists hand a record to the backend after a local write. The lists
 // call these without waiting, after the local transaction has committed, with the
@@ -13,10 +11,6 @@
 class CloudWriter {
 public:
     virtual ~CloudWriter() = default;
-    virtual void addToCloud(const Bazi &record) = 0;
-    virtual void addToCloud(const Liuyao &record) = 0;
-    virtual void addToCloud(const Qimen &record) = 0;
-    virtual void removeCloud(const Bazi &record) = 0;
-    virtual void removeCloud(const Liuyao &record) = 0;
-    virtual void removeCloud(const Qimen &record) = 0;
+    virtual void addToCloud(const AnyRecord &record) = 0;
+    virtual void removeCloud(const AnyRecord &record) = 0;
 };

@@ -15,25 +15,14 @@
 
 namespace {
 
-Bazi withCloudIdentity(const Bazi &record, const QString &objectId, const QDateTime &updated)
+// The record with its backend id and time: a copy, so the caller's record stays as it was.
+template<typename Record>
+Record withCloudIdentity(const Record &record, const QString &objectId, const QDateTime &updated)
 {
-    BaziPatch patch;
-    patch.objectId = objectId;
-    patch.updatedAt = updated;
-    return record.copyWith(patch);
-}
-
-Qimen withCloudIdentity(const Qimen &record, const QString &objectId, const QDateTime &updated)
-{
-    QimenPatch patch;
-    patch.objectId = objectId;
-    patch.updatedAt = updated;
-    return record.copyWith(patch);
-}
-
-Liuyao withCloudIdentity(const Liuyao &record, const QString &objectId, const QDateTime &updated)
-{
-    return record.copyWith(objectId, updated);
+    auto fields = record.fields();
+    fields.objectId = objectId;
+    fields.updatedAt = updated;
+    return Record(std::move(fields));
 }
 
 // The update of an existing backend copy, or a create when there is none (or it is gone).
@@ -362,6 +351,4 @@ QCoro::Task<void> CloudWrites::retryPending()
     template QCoro::Task<CreatedCopies> CloudWrites::createMissing<Record>(QList<qint64>);                             \
     template QCoro::Task<void> CloudWrites::retryPending<Record>();
 
-TESSORY_CLOUD_WRITES(Bazi)
-TESSORY_CLOUD_WRITES(Liuyao)
-TESSORY_CLOUD_WRITES(Qimen)
+TESSORY_FOR_EACH_RECORD_TYPE(TESSORY_CLOUD_WRITES)

@@ -52,12 +52,14 @@ public:
     // The lists learn of the ids and times stored here from the store itself.
     CloudWrites(std::function<PbClient *()> client, RecordStoreHandle *store, QObject *parent = nullptr);
 
-    void addToCloud(const Bazi &record) override { push(record); }
-    void addToCloud(const Liuyao &record) override { push(record); }
-    void addToCloud(const Qimen &record) override { push(record); }
-    void removeCloud(const Bazi &record) override { drop(record); }
-    void removeCloud(const Liuyao &record) override { drop(record); }
-    void removeCloud(const Qimen &record) override { drop(record); }
+    void addToCloud(const AnyRecord &record) override
+    {
+        std::visit([this](const auto &one) { push(one); }, record);
+    }
+    void removeCloud(const AnyRecord &record) override
+    {
+        std::visit([this](const auto &one) { drop(one); }, record);
+    }
 
     // The same steps as tasks a caller can await (tests, the import).
     template<typename Record>
