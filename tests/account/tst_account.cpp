@@ -31,6 +31,9 @@ public:
     Q_INVOKABLE void stop() const { m_server->stop(); }
     // Brings it back on the same port with the same data.
     Q_INVOKABLE bool restart() const { return m_server->restart(); }
+    Q_INVOKABLE bool running() const { return m_server->isRunning(); }
+    // Forgets the request counts of this address (the limits stay on).
+    Q_INVOKABLE bool forgetRateLimits() const { return m_server->forgetRateLimits(); }
     // Makes an account the way another client would: no verification mail goes out.
     Q_INVOKABLE bool createUser(const QString &name, const QString &email, const QString &password) const
     {

@@ -122,7 +122,12 @@ TestCase {
         tryCompare(find("accountRow"), "title", "登录")
     }
 
-    function init() { Messages.clearAll() }
+    // Each test signs in a few times from 127.0.0.1; it starts with no count there.
+    function init() {
+        Messages.clearAll()
+        if (pbServer.running())
+            verify(pbServer.forgetRateLimits(), "the server forgets the request counts")
+    }
 
     function test_01_signedOutRowLeadsToSignIn() {
         home()
@@ -281,6 +286,29 @@ TestCase {
         tryCompare(page, "busy", false)
         compare(topPage(), page)
         verify(!AppContainer.auth.signedIn)
+    }
+
+    // Ten sign-ins a minute from one address: the eleventh is refused, the right password
+    // after it too, and the screen says why.
+    function test_08b_tooManySignIns() {
+        const page = openSignIn()
+        for (let i = 1; i <= 10; ++i) {
+            let outcome = null
+            AppContainer.auth.loginFor("alice", "wrong-pass-" + i, (success, message) => outcome = { success, message })
+            tryVerify(() => outcome !== null, 15000)
+            compare(outcome.message, "登录名或密码错误", "attempt " + i)
+        }
+        for (const password of ["wrong-pass-11", road.password]) {
+            Messages.clearAll()
+            typeInto(find("loginNameField", page), "alice")
+            typeInto(find("passwordField", page), password)
+            keyClick(Qt.Key_Return)
+            tryCompare(Messages, "current", "尝试次数过多，请稍后再试", 15000)
+            tryCompare(page, "busy", false)
+            compare(topPage(), page)
+            verify(!AppContainer.auth.signedIn)
+        }
+        compare(appLog.linesContaining("login error: status 429").length, 2)
     }
 
     function test_09_signInByNameOrEmail_data() {
@@ -496,6 +524,8 @@ TestCase {
     function test_15_noSecretInTheLog() {
         verify(appLog.lineCount() > 0, "the log was captured")
         compare(appLog.linesContaining(road.password), [])
+        // Nor the e-mail address of any account used above.
+        compare(appLog.linesContaining("@example.com"), [])
         // Every PocketBase token begins with the base64 of {"alg":
         compare(appLog.linesContaining("eyJhbGciOi"), [])
         verify(appLog.linesContaining("auth changed:").length > 0, "sign-ins were logged")

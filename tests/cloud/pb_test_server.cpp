@@ -22,18 +22,24 @@ quint16 freeLoopbackPort()
     return probe.serverPort();
 }
 
-bool healthy(const QUrl &base)
+// The status of one request to the server (0 when none came back).
+int statusOf(const QUrl &base, const QByteArray &verb, const QString &path, int timeoutMs)
 {
     QNetworkAccessManager network;
-    QNetworkRequest request(base.resolved(QUrl(QStringLiteral("/api/health"))));
-    request.setTransferTimeout(1000);
-    QNetworkReply *reply = network.get(request);
+    QNetworkRequest request(base.resolved(QUrl(path)));
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = network.sendCustomRequest(request, verb);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
-    const bool ok = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     delete reply;
-    return ok;
+    return status;
+}
+
+bool healthy(const QUrl &base)
+{
+    return statusOf(base, "GET", QStringLiteral("/api/health"), 1000) == 200;
 }
 
 } // namespace
@@ -124,6 +130,12 @@ void PbTestServer::stop()
     }
     m_output += m_process->readAll();
     m_process.reset();
+}
+
+bool PbTestServer::forgetRateLimits()
+{
+    // The route comes from backend/test_hooks/forget_rate_limits.pb.js.
+    return statusOf(url(), "POST", QStringLiteral("/test/forget-rate-limits"), 15000) == 204;
 }
 
 QUrl PbTestServer::url() const

@@ -22,11 +22,16 @@ public:
     // Stops the process (the data folder stays, so `start` again resumes the same data).
     void stop();
     QUrl url() const;
+    bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
     QString error() const { return m_error; }
     // Everything the server printed so far (the mail sink writes MAILSINK lines there).
     QString output();
     // Waits up to `ms` for `needle` to appear in the output.
     bool waitForOutput(const QString &needle, int ms = 15000);
+    // Forgets how often each client has signed in, signed up or asked for mail (the limits
+    // of the migrations stay on). Tests that sign in several times call it first, so the
+    // run as a whole never meets the limit a person at one address would.
+    bool forgetRateLimits();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -3,6 +3,7 @@
 #include "cloud_test_support.h"
 
 #include "service/account/jwt_expiry.h"
+#include "service/backend/backend_messages.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -61,6 +62,9 @@ private slots:
         m_log.emplace();
         QVERIFY2(m_server.start(), qPrintable(m_server.error()));
     }
+
+    // Each test signs in and up a few times from 127.0.0.1; it starts with no count there.
+    void init() { QVERIFY(m_server.forgetRateLimits()); }
 
     void signedInFollowsTheTokensExpiry_data()
     {
@@ -149,6 +153,80 @@ private slots:
         QVERIFY(!wrong.success);
         QCOMPARE(wrong.message, QStringLiteral("Failed to authenticate."));
         QCOMPARE(device.client->authStore(), before);
+    }
+
+    // Ten password sign-ins a minute from one address: the eleventh is refused with 429, and
+    // so is the right password after it, so guessing stops there; the user reads why.
+    void signInsBeyondTenAMinuteAreRefused()
+    {
+        Device device(m_server.url(), service());
+        QVERIFY(await(device.auth->signUp(QStringLiteral("mia@example.com"), QStringLiteral("password123"),
+                                          QStringLiteral("mia")))
+                    .success);
+        for (int attempt = 1; attempt <= 10; ++attempt) {
+            const AuthResult wrong = await(device.auth->login(QStringLiteral("mia"), QStringLiteral("wrongpass%1").arg(attempt)));
+            QVERIFY(!wrong.success);
+            QCOMPARE(wrong.message, QStringLiteral("Failed to authenticate."));
+        }
+        LogCapture::clear();
+        const AuthResult eleventh = await(device.auth->login(QStringLiteral("mia"), QStringLiteral("wrongpass11")));
+        QVERIFY(!eleventh.success);
+        QCOMPARE(eleventh.message, QStringLiteral("尝试次数过多，请稍后再试"));
+        QCOMPARE(LogCapture::lines().filter(QStringLiteral("login error: status 429")).size(), 1);
+
+        const AuthResult right = await(device.auth->login(QStringLiteral("mia"), QStringLiteral("password123")));
+        QVERIFY(!right.success);
+        QCOMPARE(right.message, QStringLiteral("尝试次数过多，请稍后再试"));
+        QVERIFY(!device.auth->signedIn());
+        const PbResponse raw = await(device.client->authWithPassword(QStringLiteral("mia"), QStringLiteral("password123")));
+        QCOMPARE(raw.status, 429);
+        QCOMPARE(backend_messages::describeFailure(raw), QStringLiteral("尝试次数过多，请稍后再试"));
+    }
+
+    // Sign-up and the requests that send a mail to an address of the caller's choosing have
+    // limits of their own, per address too.
+    void accountRequestsHaveLimits_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("perMinute");
+        QTest::newRow("sign-up") << QStringLiteral("signUp") << 10;
+        QTest::newRow("password reset") << QStringLiteral("reset") << 5;
+        QTest::newRow("verification") << QStringLiteral("verification") << 5;
+        QTest::newRow("e-mail change") << QStringLiteral("emailChange") << 5;
+    }
+    void accountRequestsHaveLimits()
+    {
+        QFETCH(QString, request);
+        QFETCH(int, perMinute);
+        const QString tag = request.toLower();
+        Device device(m_server.url(), service());
+        QCOMPARE(signUpAndLogin(device, QStringLiteral("limit_") + tag), QString());
+        QVERIFY(m_server.forgetRateLimits());
+        const auto send = [&](int n) {
+            const QString address = QStringLiteral("limit_%1_%2@example.com").arg(tag).arg(n);
+            if (request == QLatin1String("signUp"))
+                return await(device.client->createUser(address, QStringLiteral("password123"),
+                                                       QStringLiteral("limit_%1_%2").arg(tag).arg(n)));
+            if (request == QLatin1String("reset"))
+                return await(device.client->requestPasswordReset(device.auth->email()));
+            if (request == QLatin1String("verification"))
+                return await(device.client->requestVerification(device.auth->email()));
+            return await(device.client->requestEmailChange(address));
+        };
+        for (int n = 1; n <= perMinute; ++n) {
+            const PbResponse answer = send(n);
+            QVERIFY2(answer.ok(), qPrintable(QStringLiteral("#%1: %2").arg(n).arg(answer.describe())));
+        }
+        const PbResponse refused = send(perMinute + 1);
+        QCOMPARE(refused.status, 429);
+        QCOMPARE(backend_messages::describeFailure(refused), QStringLiteral("尝试次数过多，请稍后再试"));
+        if (request == QLatin1String("signUp")) {
+            const AuthResult viaAuth = await(device.auth->signUp(QStringLiteral("late@example.com"),
+                                                                  QStringLiteral("password123"), QStringLiteral("late")));
+            QCOMPARE(viaAuth.message, QStringLiteral("尝试次数过多，请稍后再试"));
+        }
+        // Each kind of request has its own count: signing in still works meanwhile.
+        QVERIFY(await(device.auth->login(QStringLiteral("limit_") + tag, QStringLiteral("password123"))).success);
     }
 
     void signInIsKeptAcrossRestartUntilSignOut()

@@ -4,6 +4,7 @@
 // server no longer accepts.
 #include "sync_rig.h"
 
+#include "service/backend/pb_realtime.h"
 #include "service/sync/cloud_pending_marks.h"
 
 #include <QJSEngine>
@@ -63,6 +64,9 @@ private slots:
         m_log.emplace();
         QVERIFY2(m_server.start(), qPrintable(m_server.error()));
     }
+
+    // Every test signs up and in afresh from 127.0.0.1; it starts with no count there.
+    void init() { QVERIFY(m_server.forgetRateLimits()); }
 
     void cleanupTestCase()
     {
@@ -505,6 +509,55 @@ private slots:
         QVERIFY(rig.all<Qimen>().isEmpty());
         QVERIFY(backendItems(s.client(), QStringLiteral("qimen")).isEmpty());
         QCOMPARE(pendingMarks(rig), 0);
+    }
+
+    // With every category on (Qt's own included), a whole visit to the cloud (sign-up,
+    // a wrong password, sign-in, a sync both ways, a realtime change, sign-out) leaves no
+    // line with the e-mail address, the password or the token the server handed out.
+    void noAccountSecretInAnyLogLine()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+        const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QStringLiteral("tessory.*=true")); });
+        const QString name = QStringLiteral("privy%1").arg(++m_serial);
+        const QString email = name + QStringLiteral(".person@example.com");
+        const QString password = QStringLiteral("Unlikely-Pass-4711");
+        LogCapture::clear();
+
+        Device device(m_server.url(), QStringLiteral("tessory-sync-") + name);
+        QVERIFY(await(device.auth->signUp(email, password, name)).success);
+        QVERIFY(!await(device.auth->login(email, password + QStringLiteral("x"))).success);
+        QVERIFY(await(device.auth->login(email, password)).success);
+        const QString token = device.client->authStore().token;
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(device.auth->email(), email);
+        m_tokens << token;
+        {
+            SyncRig rig(device.client.get());
+            rig.put(qimenSample(QStringLiteral("本机新建")));
+            QVERIFY(!createOnBackend(device.client.get(), qimenSample(QStringLiteral("远端新建"))).isEmpty());
+            rig.run();
+            QVERIFY(rig.ranWell());
+            QCOMPARE(rig.all<Qimen>().size(), 2);
+            // A change from another device arrives over the realtime stream.
+            QSignalSpy subscribed(device.client->realtime(), &PbRealtime::subscribed);
+            rig.sync->subscribeDataChange(SyncDataType::Qimen);
+            QTRY_VERIFY_WITH_TIMEOUT(subscribed.count() >= 1, 15000);
+            QVERIFY(!createOnBackend(device.client.get(), qimenSample(QStringLiteral("再来一条"))).isEmpty());
+            QTRY_COMPARE_WITH_TIMEOUT(rig.all<Qimen>().size(), 3, 15000);
+            QTRY_VERIFY(rig.idle());
+            device.auth->logout();
+        }
+
+        const QStringList lines = LogCapture::lines();
+        QVERIFY(lines.filter(QStringLiteral("auth changed:")).size() >= 2);
+        const QString signature = token.section(QLatin1Char('.'), 2);
+        QVERIFY(!signature.isEmpty());
+        for (const QString &line : lines) {
+            QVERIFY2(!line.contains(email, Qt::CaseInsensitive), qPrintable(line));
+            QVERIFY2(!line.contains(name + QStringLiteral(".person"), Qt::CaseInsensitive), qPrintable(line));
+            QVERIFY2(!line.contains(password), qPrintable(line));
+            QVERIFY2(!line.contains(signature), qPrintable(line));
+        }
     }
 
     void revokedAccountKeepsLocalRecords()

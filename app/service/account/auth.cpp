@@ -42,6 +42,8 @@ QCoro::Task<AuthResult> Auth::login(QString identity, QString password)
     const QJsonObject record = response.body.value(QLatin1String("record")).toObject();
     if (!response.ok() || token.isEmpty() || record.isEmpty()) {
         qCWarning(lcCloud).noquote() << "login error:" << response.describe();
+        if (response.status == 429)
+            co_return AuthResult{false, backend_messages::tooManyAttempts()};
         co_return AuthResult{false, response.message()};
     }
     m_client->saveAuth({token, record});
@@ -57,6 +59,8 @@ QCoro::Task<AuthResult> Auth::signUp(QString email, QString password, QString us
         co_return AuthResult{};
     if (!response.ok()) {
         qCWarning(lcCloud).noquote() << "signUp error:" << response.describe();
+        if (response.status == 429)
+            co_return AuthResult{false, backend_messages::tooManyAttempts()};
         if (response.rejectedField(QStringLiteral("username")))
             co_return AuthResult{false, QStringLiteral("用户名已被占用，如已注册请直接登录")};
         if (response.rejectedField(QStringLiteral("email")))

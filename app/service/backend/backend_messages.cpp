@@ -30,6 +30,7 @@ QString inChinese(const QString &message)
         {QStringLiteral("The requested resource wasn't found."), QStringLiteral("请求的内容不存在")},
         {QStringLiteral("Something went wrong while processing your request."),
          QStringLiteral("服务器处理请求时出错")},
+        {QStringLiteral("Too Many Requests."), tooManyAttempts()},
     };
     const auto found = known.constFind(message);
     if (found != known.constEnd())
@@ -39,10 +40,18 @@ QString inChinese(const QString &message)
     return QStringLiteral("服务器拒绝了请求（%1）").arg(message);
 }
 
+QString tooManyAttempts()
+{
+    return QStringLiteral("尝试次数过多，请稍后再试");
+}
+
 QString describeFailure(const PbResponse &response)
 {
     if (response.status == 0)
         return QStringLiteral("无法连接服务器，请检查网络后重试");
+    // Whatever the body says (a proxy in front may send its own page): the limit is met.
+    if (response.status == 429)
+        return tooManyAttempts();
     if (!response.failure.isEmpty())
         return QStringLiteral("服务器应答无效");
     if (response.rejectedField(QStringLiteral("newEmail")))

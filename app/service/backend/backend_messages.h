@@ -11,6 +11,9 @@ namespace backend_messages {
 // text that already holds Chinese is kept, any other text is wrapped in a Chinese sentence.
 QString inChinese(const QString &message);
 
+// What a 429 answer means to the user: the server's request limit for this address is met.
+QString tooManyAttempts();
+
 // Why a request failed, for the user: no answer, an unreadable answer, a rejected field
 // the screens know, or the backend's message.
 QString describeFailure(const PbResponse &response);

@@ -8,11 +8,49 @@
 #include <qcoronetworkreply.h>
 
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+
+namespace {
+
+// Keys whose values are secrets or say who the user is. An answer's body is logged on
+// failure, and some answers carry the user record (its e-mail) or a fresh token.
+bool isPrivateKey(const QString &key)
+{
+    static const QStringList keys{QStringLiteral("token"), QStringLiteral("email"),
+                                  QStringLiteral("newEmail"), QStringLiteral("password"),
+                                  QStringLiteral("passwordConfirm"), QStringLiteral("oldPassword"),
+                                  QStringLiteral("identity")};
+    return keys.contains(key);
+}
+
+QJsonValue withoutPrivateValues(const QJsonValue &value)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            // A rejected field's entry ({"code","message"}) says nothing of the value sent.
+            if (isPrivateKey(it.key()) && !it.value().isObject())
+                it.value() = QStringLiteral("(hidden)");
+            else
+                it.value() = withoutPrivateValues(it.value());
+        }
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (auto it = array.begin(); it != array.end(); ++it)
+            *it = withoutPrivateValues(*it);
+        return array;
+    }
+    return value;
+}
+
+} // namespace
 
 QString PbResponse::describe() const
 {
@@ -21,7 +59,7 @@ QString PbResponse::describe() const
         text += QStringLiteral(", ") + failure;
     if (!body.isEmpty())
         text += QStringLiteral(", ")
-            + QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+            + QString::fromUtf8(QJsonDocument(withoutPrivateValues(body).toObject()).toJson(QJsonDocument::Compact));
     return text;
 }
 
@@ -45,7 +83,7 @@ PbClient::PbClient(QUrl baseUrl, AuthKeeper *keeper, QObject *parent)
 {
     // A cleartext token must not cross a network: refuse such a base URL outright.
     if (!isAllowedBaseUrl(m_baseUrl)) {
-        qCCritical(lcCloud).noquote() << "后端地址必须使用 https:" << m_baseUrl.toString();
+        qCCritical(lcCloud).noquote() << "后端地址必须使用 https:" << m_baseUrl.toString(QUrl::RemoveUserInfo);
         m_baseUrl = QUrl();
     }
     // Redirects could carry the Authorization header elsewhere; PocketBase sends none.
@@ -86,8 +124,11 @@ void PbClient::saveAuth(const AuthSession &store)
     m_auth = store;
     if (m_keeper)
         m_keeper->save(store.persisted());
-    qCInfo(lcCloud).noquote() << "auth changed:"
-                              << QString::fromUtf8(QJsonDocument(store.model).toJson(QJsonDocument::Compact));
+    // The user's id only: the record also holds the e-mail address, which stays out of logs.
+    if (store.model.isEmpty())
+        qCInfo(lcCloud).noquote() << "auth changed: signed out";
+    else
+        qCInfo(lcCloud).noquote() << "auth changed: user" << userId();
     emit authChanged(store.model);
 }
 
