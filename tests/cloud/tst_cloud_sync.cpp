@@ -425,6 +425,46 @@ private slots:
         QVERIFY(logHas(QStringLiteral("qimen 第 %1 页的应答过大，改为每页").arg(overPage)));
     }
 
+    // The server's text maxima and the client's answer limit go together: the largest
+    // record the server takes (LiuYao, every text at its maximum, of the character the
+    // server writes longest, "<" as "\u003c") can be sent, and its answer fits in a
+    // quarter of the limit. One character more is refused.
+    void recordAtTheServersMaximaFitsOneAnswer()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        constexpr int kLong = 1000000, kShort = 50000;
+        const QString lt = QStringLiteral("<");
+        LiuyaoFields f;
+        f.question = lt.repeated(kLong);
+        f.summary = lt.repeated(kLong);
+        f.ganZhiDate = lt.repeated(kShort);
+        f.zhuaGua = lt.repeated(kShort);
+        f.bianGua = lt.repeated(kShort);
+        f.tags = QStringList{lt.repeated(kShort)};
+        f.yaoList = QList<YaoType>(6, YaoType::shaoyang);
+        f.date = WallClock(2200, 12, 31, 23, 59, 59);
+        QVERIFY(!createOnBackend(s.client(), Liuyao(f)).isEmpty());
+
+        s.client()->setMaxAnswerBytes(PbClient::kMaxAnswerBytes / 4);
+        LogCapture::clear();
+        s.rig->run(SyncDataType::Liuyao);
+        QVERIFY2(s.rig->ranWell(SyncDataType::Liuyao), qPrintable(s.rig->state.failure(SyncDataType::Liuyao)));
+        const QList<Liuyao> local = s.rig->all<Liuyao>();
+        QCOMPARE(local.size(), 1);
+        QCOMPARE(local.first().fields().summary, f.summary);
+        QCOMPARE(local.first().fields().tags, f.tags);
+        QVERIFY(!logHas(QStringLiteral("的应答过大")));
+
+        for (const auto &[key, length] : {std::pair{"question", kLong}, {"summary", kLong}, {"tags", kShort}, {"zhuaGua", kShort}}) {
+            const PbResponse refused = await(s.client()->createRecord(
+                QStringLiteral("liuyao"), {{QStringLiteral("author"), s.client()->userId()},
+                                           {QString::fromLatin1(key), QStringLiteral("x").repeated(length + 1)}}));
+            QCOMPARE(refused.status, 400);
+            QVERIFY2(refused.rejectedField(QString::fromLatin1(key)), qPrintable(refused.describe().left(300)));
+        }
+    }
+
     void overlappingRunsAreSkipped()
     {
         Session s = session();
