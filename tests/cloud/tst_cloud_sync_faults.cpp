@@ -404,6 +404,11 @@ private slots:
         QCOMPARE(rig.all<Liuyao>().size(), 2);
         QCOMPARE(rig.state.skipped(SyncDataType::Liuyao).size(), 1);
         QCOMPARE(rig.state.skippedCount(), 4);
+
+        // They were this sign-in's: signing out forgets them.
+        rig.sync->followSignIns(client);
+        client->clearAuth();
+        QCOMPARE(rig.state.skippedCount(), 0);
     }
 
     void slowServerTimesOut()

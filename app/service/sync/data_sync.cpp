@@ -72,8 +72,9 @@ QString titleOf(const QJsonObject &item)
     return {};
 }
 
-// The next page size after a page answer went over the client's limit: about half, and a
-// divisor of the old one, so the records read so far still end on a page boundary.
+// The next page size after a page answer went over the client's limit: the largest
+// divisor of the old one that is at most half of it (1000, 500, 250, 125, 25, 5, 1), so
+// the records read so far still end on a page boundary.
 int smallerPageSize(int perPage)
 {
     for (int size = perPage / 2; size > 1; --size)
