@@ -16,6 +16,11 @@ ItemDelegate {
     // A further line under the subtitle; in the warning colour when `noteWarns`.
     property string note
     property bool noteWarns: false
+    // A short line in the warning colour under the note, and the text of a button beside
+    // it that shows more (its own Tab stop; Enter or Space presses it): "" for none.
+    property string alert
+    property string alertAction
+    signal alertActivated()
     property string iconName
     readonly property bool dark: Material.theme === Material.Dark
     property color iconColor: Theme.accent(dark)
@@ -28,7 +33,7 @@ ItemDelegate {
     focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
     hoverEnabled: interactive
     down: interactive && pressed
-    Accessible.name: [title, subtitle, note].filter(text => text.length > 0).join("，")
+    Accessible.name: [title, subtitle, note, alert].filter(text => text.length > 0).join("，")
     Keys.onReturnPressed: if (interactive) clicked()
     Keys.onEnterPressed: if (interactive) clicked()
 
@@ -73,6 +78,29 @@ ItemDelegate {
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 Layout.fillWidth: true
+            }
+            RowLayout {
+                visible: row.alert.length > 0
+                spacing: 8
+                Layout.fillWidth: true
+
+                Label {
+                    objectName: "entryAlert"
+                    text: row.alert
+                    color: Theme.red(row.dark)
+                    font.pixelSize: Qt.application.font.pixelSize - 2
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+                DialogButton {
+                    objectName: "entryAlertButton"
+                    text: row.alertAction
+                    visible: text.length > 0
+                    Accessible.name: row.alert + "，" + text
+                    topInset: 0
+                    bottomInset: 0
+                    onClicked: row.alertActivated()
+                }
             }
         }
         MaterialIcon {

@@ -3,6 +3,8 @@
 // store in <folder>:
 //   add-qimen <question> <YYYY-MM-DD HH:MM:SS>   a new local QiMen record with that moment
 //   add-bazi <name> <YYYY-MM-DD HH:MM:SS>        a new local BaZi record with that birth moment
+//   note-bazi <name> <text>                       saves the BaZi record of that name with these
+//                                                 notes and writes it through
 //   sync                                          a full sync; exit 2 when it failed
 //   dump                                          prints "qimen|question|moment" and "bazi|name|moment"
 // Usage: cloud_device <url> <folder> <identity> <password> step...
@@ -38,6 +40,16 @@ int main(int argc, char **argv)
             f.date = WallClock::fromText(args[i + 2]);
             f.createdAt = QDateTime::currentDateTimeUtc();
             rig.put(Bazi(f));
+            i += 2;
+        } else if (step == QLatin1String("note-bazi") && i + 2 < args.size()) {
+            for (const Bazi &b : rig.all<Bazi>()) {
+                if (b.name() != args[i + 1])
+                    continue;
+                BaziFields f = b.fields();
+                f.summary = args[i + 2];
+                rig.put(Bazi(f));
+                await(rig.writes->push(*rig.find<Bazi>(f.id)));
+            }
             i += 2;
         } else if (step == QLatin1String("sync")) {
             rig.run();

@@ -1,6 +1,8 @@
 #include "pb_test_server.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -72,7 +74,7 @@ bool PbTestServer::start()
                          {QStringLiteral("serve"),
                           QStringLiteral("--http=127.0.0.1:%1").arg(m_port),
                           QStringLiteral("--dir=") + m_dir->filePath(QStringLiteral("pb_data")),
-                          QStringLiteral("--migrationsDir=") + QStringLiteral(TESSORY_BACKEND_DIR "/pb_migrations"),
+                          QStringLiteral("--migrationsDir=") + migrationsDir(),
                           QStringLiteral("--hooksDir=") + QStringLiteral(TESSORY_BACKEND_DIR "/test_hooks"),
                           QStringLiteral("--automigrate=false"), QStringLiteral("--dev=false")});
         if (!m_process->waitForStarted(10000)) {
@@ -105,6 +107,20 @@ bool PbTestServer::start()
     }
     m_error = QStringLiteral("PocketBase did not become healthy: ") + QString::fromUtf8(m_output);
     return false;
+}
+
+QString PbTestServer::migrationsDir()
+{
+    const QString project = QStringLiteral(TESSORY_BACKEND_DIR "/pb_migrations");
+    if (m_lastMigration.isEmpty())
+        return project;
+    QDir copy(m_dir->filePath(QStringLiteral("pb_migrations")));
+    copy.removeRecursively();
+    copy.mkpath(QStringLiteral("."));
+    for (const QString &name : QDir(project).entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name))
+        if (name <= m_lastMigration)
+            QFile::copy(QDir(project).filePath(name), copy.filePath(name));
+    return copy.path();
 }
 
 bool PbTestServer::restart()

@@ -21,6 +21,9 @@ public:
     bool restart();
     // Stops the process (the data folder stays, so `start` again resumes the same data).
     void stop();
+    // From the next start on, only the project's migrations up to this file name run (a
+    // server as it was before the later ones); "" for all of them.
+    void setMigrationsUpTo(const QString &lastFile) { m_lastMigration = lastFile; }
     QUrl url() const;
     bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
     QString error() const { return m_error; }
@@ -40,4 +43,8 @@ private:
     bool m_keepPort = false;
     QString m_error;
     QByteArray m_output;
+    QString m_lastMigration;
+
+    // The folder of migrations to run: the project's own, or a copy of its first ones.
+    QString migrationsDir();
 };

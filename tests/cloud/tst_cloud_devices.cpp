@@ -86,6 +86,58 @@ private slots:
         dates.sort();
         QCOMPARE(dates, (QStringList{QStringLiteral("1900-06-01 04:00:00.000Z"), QStringLiteral("1988-06-01 02:00:00.000Z")}));
     }
+
+    // The ends of the calendar's range and its switch from Julian to Gregorian days, entered
+    // on one device, read on the other and written back from there after a change: each
+    // device keeps the moment, whichever zone entered it. (The first two days of year 1 are
+    // still year 0 in UTC.)
+    void edgeMomentsSurviveBothDevices_data()
+    {
+        QTest::addColumn<QString>("enteredIn");
+        QTest::addColumn<QString>("otherZone");
+        QTest::newRow("entered in Shanghai") << QStringLiteral("Asia/Shanghai") << QStringLiteral("America/New_York");
+        QTest::newRow("entered in New York") << QStringLiteral("America/New_York") << QStringLiteral("Asia/Shanghai");
+    }
+    void edgeMomentsSurviveBothDevices()
+    {
+        QFETCH(QString, enteredIn);
+        QFETCH(QString, otherZone);
+        const QStringList moments{QStringLiteral("0001-01-01 00:00:00"), QStringLiteral("0001-01-02 23:59:59"),
+                                  QStringLiteral("0001-01-03 08:00:00"), QStringLiteral("1582-10-04 23:59:59"),
+                                  QStringLiteral("1582-10-15 00:00:00"), QStringLiteral("2200-12-31 23:59:59")};
+        const QString tag = QStringLiteral("边界") + enteredIn.section(u'/', 1); // 边界Shanghai
+        QStringList add;
+        QStringList expected;
+        for (int i = 0; i < moments.size(); ++i) {
+            const QString name = tag + QString::number(i);
+            add << QStringLiteral("add-bazi") << name << moments[i];
+            expected << QStringLiteral("bazi|%1|%2").arg(name, moments[i]);
+        }
+        QTemporaryDir first, second;
+        int code = -1;
+        device(enteredIn, first.path(), add << QStringLiteral("sync"), &code);
+        QCOMPARE(code, 0);
+
+        QStringList touch;
+        for (int i = 0; i < moments.size(); ++i)
+            touch << QStringLiteral("note-bazi") << tag + QString::number(i) << QStringLiteral("另一台改过");
+        const QStringList seenThere = device(otherZone, second.path(),
+                                             QStringList{QStringLiteral("sync"), QStringLiteral("dump")} + touch, &code);
+        QCOMPARE(code, 0);
+        // New records go up a few at a time, so the other device may list them in another order.
+        const auto sorted = [&](const QStringList &lines) {
+            QStringList mine = lines.filter(u'|' + tag);
+            mine.sort();
+            return mine;
+        };
+        expected.sort();
+        QCOMPARE(sorted(seenThere), expected);
+
+        const QStringList seenBack =
+            device(enteredIn, first.path(), {QStringLiteral("sync"), QStringLiteral("dump")}, &code);
+        QCOMPARE(code, 0);
+        QCOMPARE(sorted(seenBack), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCloudDevices)

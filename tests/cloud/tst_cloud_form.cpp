@@ -4,6 +4,7 @@
 #include "cloud_test_support.h"
 
 #include "service/sync/cloud_form.h"
+#include "service/sync/sync_data_type.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -72,6 +73,7 @@ QJsonObject backendRecord(QJsonObject fields)
 class TestCloudForm : public QObject {
     Q_OBJECT
     PbTestServer m_server;
+    int m_users = 0;
 
 private slots:
     void momentsGoOutAsTheirChinaReadingInUtc_data()
@@ -84,6 +86,16 @@ private slots:
         QTest::newRow("US spring-forward night") << reading(2024, 3, 10, 14, 30) << "2024-03-10T06:30:00.000Z";
         // The calendar counts Julian days before 1582-10-15, the server's texts Gregorian ones.
         QTest::newRow("Julian-calendar date") << reading(1500, 3, 1, 12, 0) << "1500-03-11T04:00:00.000Z";
+        // Julian 0001-01-01 is Gregorian 0000-12-30: the first readings are in year 0 (1 BC)
+        // in UTC, written as the server writes years.
+        QTest::newRow("first moment") << WallClock(1, 1, 1, 0, 0, 0) << "0000-12-29T16:00:00.000Z";
+        QTest::newRow("still year 0 in UTC") << WallClock(1, 1, 3, 7, 59, 59) << "0000-12-31T23:59:59.000Z";
+        // 0001-01-01T00:00:00.000Z is the server's "no date": a millisecond later instead.
+        QTest::newRow("the server's empty instant") << WallClock(1, 1, 3, 8, 0, 0) << "0001-01-01T00:00:00.001Z";
+        QTest::newRow("a second after it") << WallClock(1, 1, 3, 8, 0, 1) << "0001-01-01T00:00:01.000Z";
+        QTest::newRow("last Julian day") << WallClock(1582, 10, 4, 23, 59, 59) << "1582-10-14T15:59:59.000Z";
+        QTest::newRow("first Gregorian day") << WallClock(1582, 10, 15, 0, 0, 0) << "1582-10-14T16:00:00.000Z";
+        QTest::newRow("last moment") << WallClock(2200, 12, 31, 23, 59, 59) << "2200-12-31T15:59:59.000Z";
     }
     void momentsGoOutAsTheirChinaReadingInUtc()
     {
@@ -98,8 +110,10 @@ private slots:
         }
         QVERIFY(!cloudform::momentFrom(QString()));
         QVERIFY(!cloudform::momentFrom(QStringLiteral("not a date")));
-        // 2201-01-01 00:00 in China: past the calendar's last moment.
+        // 2201-01-01 00:00 in China: past the calendar's last moment; and a second before
+        // the first one.
         QVERIFY(!cloudform::momentFrom(QStringLiteral("2200-12-31 16:00:00.000Z")));
+        QVERIFY(!cloudform::momentFrom(QStringLiteral("0000-12-29 15:59:59.000Z")));
     }
 
     // The server's timestamps are read by arithmetic; other shapes by Qt's reader. Both
@@ -209,22 +223,54 @@ private slots:
         }
     }
 
+    // A record without its own keys is no record; one with a value the app cannot take is
+    // a record the sync leaves alone, for a reason the user can read.
     void unreadableBackendRecordsAreRefused_data()
     {
         QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<QString>("reason"); // "" for a record that is no record
         QTest::newRow("no id") << QJsonObject{{QStringLiteral("created"), QStringLiteral("2024-05-01 04:30:00.000Z")},
-                                              {QStringLiteral("updated"), QStringLiteral("2024-05-01 04:30:00.000Z")}};
+                                              {QStringLiteral("updated"), QStringLiteral("2024-05-01 04:30:00.000Z")}}
+                               << QString();
         QTest::newRow("no updated") << QJsonObject{{QStringLiteral("id"), QStringLiteral("x")},
-                                                   {QStringLiteral("created"), QStringLiteral("2024-05-01 04:30:00.000Z")}};
-        QTest::newRow("unknown line kind") << backendRecord({{QStringLiteral("yaoList"), QStringLiteral("laoyang,dragon")}});
-        QTest::newRow("question not a text") << backendRecord({{QStringLiteral("question"), 42}});
-        QTest::newRow("date not a moment") << backendRecord({{QStringLiteral("date"), QStringLiteral("yesterday")}});
-        QTest::newRow("date past 2200 in China") << backendRecord({{QStringLiteral("date"), QStringLiteral("2200-12-31 16:00:00.000Z")}});
+                                                   {QStringLiteral("created"), QStringLiteral("2024-05-01 04:30:00.000Z")}}
+                                    << QString();
+        QTest::newRow("unknown line kind") << backendRecord({{QStringLiteral("yaoList"), QStringLiteral("laoyang,dragon")}})
+                                           << QStringLiteral("六爻含无法识别的爻“dragon”");
+        QTest::newRow("five lines") << backendRecord({{QStringLiteral("yaoList"), QStringLiteral("laoyang,shaoyin,shaoyang,laoyin,shaoyin")}})
+                                    << QStringLiteral("六爻应为六条，这里有 5 条");
+        QTest::newRow("seven lines") << backendRecord({{QStringLiteral("yaoList"), QStringLiteral("laoyang,shaoyin,shaoyang,laoyin,shaoyin,laoyin,laoyin")}})
+                                     << QStringLiteral("六爻应为六条，这里有 7 条");
+        QTest::newRow("question not a text") << backendRecord({{QStringLiteral("question"), 42}})
+                                             << QStringLiteral("问题的值类型不对");
+        QTest::newRow("date not a moment") << backendRecord({{QStringLiteral("date"), QStringLiteral("yesterday")}})
+                                           << QStringLiteral("日期“yesterday”无法识别");
+        QTest::newRow("date past 2200 in China") << backendRecord({{QStringLiteral("date"), QStringLiteral("2200-12-31 16:00:00.000Z")}})
+                                                 << QStringLiteral("日期不在 0001 至 2200 年之间（2200-12-31 16:00:00.000Z）");
+        QTest::newRow("date before year 1 in China") << backendRecord({{QStringLiteral("date"), QStringLiteral("0000-12-29 15:59:59.000Z")}})
+                                                     << QStringLiteral("日期不在 0001 至 2200 年之间（0000-12-29 15:59:59.000Z）");
     }
     void unreadableBackendRecordsAreRefused()
     {
         QFETCH(QJsonObject, data);
+        QFETCH(QString, reason);
         QVERIFY_THROWS_EXCEPTION(CloudFormError, liuyaoFromCloud(data));
+        try {
+            liuyaoFromCloud(data);
+        } catch (const CloudValueError &error) {
+            QCOMPARE(error.reason(), reason);
+        } catch (const CloudFormError &) {
+            QVERIFY2(reason.isEmpty(), "a record that is no record");
+        }
+    }
+
+    // Six lines, or none at all (an entry kept from before lines were recorded).
+    void lineListsTheAppTakes()
+    {
+        QCOMPARE(liuyaoFromCloud(backendRecord({{QStringLiteral("yaoList"), QString()}})).fields().yaoList, QList<YaoType>());
+        QCOMPARE(liuyaoFromCloud(backendRecord({{QStringLiteral("yaoList"), QStringLiteral("laoyin,laoyin,laoyin,laoyin,laoyin,laoyin")}}))
+                     .fields().yaoList,
+                 QList<YaoType>(6, YaoType::laoyin));
     }
 
     // Written by one client and read back from the server's own answer.
@@ -251,6 +297,58 @@ private slots:
         QCOMPARE(back.randomDate()->toString(), QStringLiteral("2001-01-01 00:05:00"));
         QCOMPARE(back.tags(), f.tags);
         QCOMPARE(back.summary(), f.summary);
+    }
+
+    // Every reading of 0001-01-01 00:00:00 .. 2200-12-31 23:59:59 comes back from the server
+    // as it went: both ends, the first days of year 1 (year 0 in UTC, and the instant the
+    // server keeps as "no date"), the calendar switch and the Unix epoch; in each moment
+    // field of each kind. The suite runs this in Shanghai and in New York.
+    void momentsAtTheEdgesSurviveTheRealServer_data()
+    {
+        QTest::addColumn<WallClock>("moment");
+        const WallClock rows[] = {
+            {1, 1, 1, 0, 0, 0},         {1, 1, 1, 7, 59, 59},       {1, 1, 1, 8, 0, 0},     {1, 1, 2, 12, 0, 0},
+            {1, 1, 3, 7, 59, 59},       {1, 1, 3, 8, 0, 0},         {1, 1, 3, 8, 0, 1},     {1, 3, 1, 0, 0, 0},
+            {1582, 10, 4, 23, 59, 59},  {1582, 10, 15, 0, 0, 0},    {1970, 1, 1, 8, 0, 0},  {2200, 12, 31, 7, 59, 59},
+            {2200, 12, 31, 8, 0, 0},    {2200, 12, 31, 23, 59, 59},
+        };
+        for (const WallClock &moment : rows)
+            QTest::newRow(qPrintable(moment.toString())) << moment;
+    }
+    void momentsAtTheEdgesSurviveTheRealServer()
+    {
+        QFETCH(WallClock, moment);
+        QVERIFY(moment.isValid());
+        if (m_users == 0) // one server for every row
+            QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        Device device(m_server.url(), QStringLiteral("tessory-form-test"));
+        const QString user = QStringLiteral("edge") + QString::number(++m_users);
+        QCOMPARE(signUpAndLogin(device, user), QString());
+
+        const auto roundTrip = [&]<typename Record>(Record sent, const auto &momentsOf) {
+            QJsonObject body = toCloud(sent);
+            body.insert(QStringLiteral("author"), device.client->userId());
+            const PbResponse made = await(device.client->createRecord(collectionOf<Record>(), body));
+            QVERIFY2(made.ok(), qPrintable(made.describe()));
+            const PbResponse list = await(device.client->listPage(collectionOf<Record>(), 1, 10));
+            const QJsonArray items = list.body.value(QLatin1String("items")).toArray();
+            QCOMPARE(items.size(), 1);
+            for (const std::optional<WallClock> &back : momentsOf(fromCloud<Record>(items.first().toObject()))) {
+                QVERIFY2(back, collectionOf<Record>().toLatin1());
+                QCOMPARE(back->toString(), moment.toString());
+            }
+        };
+        QimenFields q;
+        q.date = moment;
+        q.randomDate = moment;
+        roundTrip(Qimen(q), [](const Qimen &r) { return QList{r.date(), r.randomDate()}; });
+        BaziFields b;
+        b.date = moment;
+        roundTrip(Bazi(b), [](const Bazi &r) { return QList{r.fields().date}; });
+        LiuyaoFields l;
+        l.date = moment;
+        l.yaoList = QList<YaoType>(6, YaoType::shaoyang);
+        roundTrip(Liuyao(l), [](const Liuyao &r) { return QList{r.fields().date}; });
     }
 
     // Every kind's record with every field its field list sends, through the server's own

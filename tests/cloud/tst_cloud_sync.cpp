@@ -8,6 +8,7 @@
 #include "service/sync/cloud_pending_marks.h"
 
 #include <QJSEngine>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -339,35 +340,133 @@ private slots:
         QVERIFY(seconds.first().value(QLatin1String("id")).toString() != firstsId);
     }
 
+    // A kind that cannot be downloaded fails, and the full run stops there; the next run
+    // completes. (A record the app cannot read no longer fails its kind: see
+    // tst_cloud_sync_faults.) Here one LiuYao record is larger than the client takes in,
+    // even in a page of its own.
     void failingKindStopsTheFullRun()
     {
         Session s = session();
         QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
         SyncRig &rig = *s.rig;
-        // LiuYao goes first; a line name the app does not know fails its kind.
-        const PbResponse bad = await(s.client()->createRecord(
-            QStringLiteral("liuyao"), {{QStringLiteral("author"), s.client()->userId()},
-                                       {QStringLiteral("question"), QStringLiteral("坏")},
-                                       {QStringLiteral("zhuaGua"), QStringLiteral("乾为天")},
-                                       {QStringLiteral("yaoList"), QStringLiteral("foo,bar,baz,foo,bar,baz")}}));
-        QVERIFY(bad.ok());
+        LiuyaoFields f;
+        f.question = QStringLiteral("长备注");
+        f.zhuaGua = QStringLiteral("乾为天");
+        f.yaoList = QList<YaoType>(6, YaoType::shaoyang);
+        f.summary = QString(20000, QLatin1Char('x'));
+        QVERIFY(!createOnBackend(s.client(), Liuyao(f)).isEmpty());
         createOnBackend(s.client(), qimenSample(QStringLiteral("排在后面")));
+        s.client()->setMaxAnswerBytes(10000);
         rig.run();
         QVERIFY(rig.failed());
-        QVERIFY2(rig.state.lastFailure().contains(QStringLiteral("无法读取")), qPrintable(rig.state.lastFailure()));
+        QVERIFY2(rig.state.lastFailure().contains(QStringLiteral("liuyao 第 1 页下载失败")), qPrintable(rig.state.lastFailure()));
         QVERIFY(rig.all<Qimen>().isEmpty());
         QVERIFY(rig.all<Liuyao>().isEmpty());
         QVERIFY(rig.idle());
 
-        const QString id = bad.body.value(QLatin1String("id")).toString();
-        QVERIFY(await(s.client()->updateRecord(QStringLiteral("liuyao"), id,
-                                               {{QStringLiteral("yaoList"), QStringLiteral(
-                                                     "shaoyin,shaoyang,laoyang,laoyin,shaoyin,shaoyang")}}))
-                    .ok());
+        s.client()->setMaxAnswerBytes(PbClient::kMaxAnswerBytes);
         rig.run();
         QCOMPARE(rig.all<Qimen>().size(), 1);
         QCOMPARE(rig.all<Liuyao>().size(), 1);
         QVERIFY(rig.ranWell());
+    }
+
+    // A page answer larger than the client takes in is asked for again in smaller pages,
+    // down to one record: the run completes with every record, whether the first page is
+    // too large or a later one (with a long note among ordinary records).
+    void largePagesAreAskedForInSmallerOnes_data()
+    {
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<int>("ordinary");
+        QTest::addColumn<int>("longAt");    // where the record with a long note goes; -1: none
+        QTest::addColumn<int>("capRecords"); // the limit, in ordinary records' answers
+        QTest::addColumn<int>("overPage");   // the first page over the limit
+        QTest::newRow("every page of ordinary records") << DataSync::kPageSize << 20 << -1 << 3 << 1;
+        QTest::newRow("a long note on a later page") << 4 << 12 << 4 << 4 << 2;
+    }
+    void largePagesAreAskedForInSmallerOnes()
+    {
+        QFETCH(int, pageSize);
+        QFETCH(int, ordinary);
+        QFETCH(int, longAt);
+        QFETCH(int, capRecords);
+        QFETCH(int, overPage);
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        constexpr int kNote = 600;
+        const auto sample = [](int i, int noteLength) {
+            QimenFields f = qimenSample(QStringLiteral("第%1条").arg(i)).fields();
+            f.summary = QString(noteLength, QLatin1Char('y'));
+            return Qimen(f);
+        };
+        // The ordinary records before the long one (all of them when there is none), in
+        // the order the server lists them; then the long one; then the rest.
+        QSet<QString> ids;
+        const int before = longAt >= 0 ? longAt : ordinary;
+        for (int i = 0; i < before; ++i)
+            ids.insert(createOnBackend(s.client(), sample(i, kNote)));
+        qsizetype recordBytes = 0; // the largest ordinary record's answer
+        for (const QJsonObject &item : backendItems(s.client(), QStringLiteral("qimen")))
+            recordBytes = std::max(recordBytes, QJsonDocument(item).toJson(QJsonDocument::Compact).size());
+        QVERIFY(recordBytes > kNote);
+        const qint64 cap = capRecords * recordBytes + 400;
+        if (longAt >= 0) {
+            // Alone it fits into the limit, with one more record it does not.
+            ids.insert(createOnBackend(s.client(), sample(before, int((capRecords - 1.5) * recordBytes) + 1000)));
+            for (int i = before; i < ordinary; ++i)
+                ids.insert(createOnBackend(s.client(), sample(i + 1, kNote)));
+        }
+        QVERIFY(!ids.contains(QString()));
+        s.client()->setMaxAnswerBytes(cap);
+        s.rig->sync->setPageSize(pageSize);
+        LogCapture::clear();
+        s.rig->run(SyncDataType::Qimen);
+        QVERIFY2(s.rig->ranWell(SyncDataType::Qimen), qPrintable(s.rig->state.failure(SyncDataType::Qimen)));
+        QSet<QString> local;
+        for (const Qimen &q : s.rig->all<Qimen>())
+            local.insert(*q.objectId());
+        QCOMPARE(local, ids);
+        QVERIFY(logHas(QStringLiteral("qimen 第 %1 页的应答过大，改为每页").arg(overPage)));
+    }
+
+    // The server's text maxima and the client's answer limit go together: the largest
+    // record the server takes (LiuYao, every text at its maximum, of the character the
+    // server writes longest, "<" as "\u003c") can be sent, and its answer fits in a
+    // quarter of the limit. One character more is refused.
+    void recordAtTheServersMaximaFitsOneAnswer()
+    {
+        Session s = session();
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        constexpr int kLong = 1000000, kShort = 50000;
+        const QString lt = QStringLiteral("<");
+        LiuyaoFields f;
+        f.question = lt.repeated(kLong);
+        f.summary = lt.repeated(kLong);
+        f.ganZhiDate = lt.repeated(kShort);
+        f.zhuaGua = lt.repeated(kShort);
+        f.bianGua = lt.repeated(kShort);
+        f.tags = QStringList{lt.repeated(kShort)};
+        f.yaoList = QList<YaoType>(6, YaoType::shaoyang);
+        f.date = WallClock(2200, 12, 31, 23, 59, 59);
+        QVERIFY(!createOnBackend(s.client(), Liuyao(f)).isEmpty());
+
+        s.client()->setMaxAnswerBytes(PbClient::kMaxAnswerBytes / 4);
+        LogCapture::clear();
+        s.rig->run(SyncDataType::Liuyao);
+        QVERIFY2(s.rig->ranWell(SyncDataType::Liuyao), qPrintable(s.rig->state.failure(SyncDataType::Liuyao)));
+        const QList<Liuyao> local = s.rig->all<Liuyao>();
+        QCOMPARE(local.size(), 1);
+        QCOMPARE(local.first().fields().summary, f.summary);
+        QCOMPARE(local.first().fields().tags, f.tags);
+        QVERIFY(!logHas(QStringLiteral("的应答过大")));
+
+        for (const auto &[key, length] : {std::pair{"question", kLong}, {"summary", kLong}, {"tags", kShort}, {"zhuaGua", kShort}}) {
+            const PbResponse refused = await(s.client()->createRecord(
+                QStringLiteral("liuyao"), {{QStringLiteral("author"), s.client()->userId()},
+                                           {QString::fromLatin1(key), QStringLiteral("x").repeated(length + 1)}}));
+            QCOMPARE(refused.status, 400);
+            QVERIFY2(refused.rejectedField(QString::fromLatin1(key)), qPrintable(refused.describe().left(300)));
+        }
     }
 
     void overlappingRunsAreSkipped()

@@ -188,8 +188,8 @@ private slots:
         QTest::addColumn<QByteArray>("pageSeven");
         QTest::newRow("garbage") << ScriptedHttpServer::ok("<html>502 bad gateway</html>");
         QTest::newRow("server error") << ScriptedHttpServer::status(500, R"({"data":{},"message":"x","status":500})");
-        QTest::newRow("unreadable record") << ScriptedHttpServer::ok(
-            page(3, QStringLiteral("p7-")).replace("\"date\":\"2024-05-01 04:30:00.000Z\"", "\"date\":\"soon\""));
+        QTest::newRow("a record without its times") << ScriptedHttpServer::ok(
+            page(3, QStringLiteral("p7-")).replace("\"updated\":\"2024-05-01 04:30:00.000Z\"", "\"updated\":\"soon\""));
         QTest::newRow("a record of page 2 again") << ScriptedHttpServer::ok(page(3, QStringLiteral("p2-")));
     }
     void badPageAmongPagesAskedAhead()
@@ -279,6 +279,136 @@ private slots:
             objectIds.insert(q.objectId().value_or(QString()));
         QCOMPARE(objectIds.size(), kRecords);
         QVERIFY(!objectIds.contains(QString()));
+    }
+
+    // Records a server took before it checked moments and line lists (or another writer's)
+    // that this app cannot read: each is left where it is — not stored, not deleted here
+    // nor on the server, a local copy kept as it was — and listed with its reason, while
+    // the rest of its kind and the kinds after it sync. The server, once its migrations
+    // have run, refuses such values and keeps the records it had.
+    void recordsTheAppCannotReadAreLeftAlone()
+    {
+        PbTestServer pb;
+        pb.setMigrationsUpTo(QStringLiteral("1765700000_accounts_and_records.js"));
+        QVERIFY2(pb.start(), qPrintable(pb.error()));
+        Device device(pb.url(), QStringLiteral("tessory-unreadable"));
+        QCOMPARE(signUpAndLogin(device, QStringLiteral("skipper")), QString());
+        PbClient *client = device.client.get();
+        SyncRig rig(client);
+        const auto create = [&](const QString &collection, QJsonObject body) {
+            body.insert(QStringLiteral("author"), client->userId());
+            return await(client->createRecord(collection, body));
+        };
+        const auto idOf = [](const PbResponse &made) { return made.body.value(QLatin1String("id")).toString(); };
+
+        // Readable records of each kind; one of them this device holds already.
+        LiuyaoFields lines;
+        lines.question = QStringLiteral("六爻好的");
+        lines.zhuaGua = QStringLiteral("乾为天");
+        lines.yaoList = QList<YaoType>(6, YaoType::shaoyang);
+        lines.date = WallClock(2024, 5, 1, 9, 0);
+        QVERIFY(!createOnBackend(client, Liuyao(lines)).isEmpty());
+        BaziFields person;
+        person.name = QStringLiteral("八字好的");
+        person.date = WallClock(1990, 6, 15, 8, 0);
+        QVERIFY(!createOnBackend(client, Bazi(person)).isEmpty());
+        QVERIFY(!createOnBackend(client, qimenSample(QStringLiteral("奇门好的"))).isEmpty());
+        const QString held = createOnBackend(client, qimenSample(QStringLiteral("本机已有")));
+        rig.run();
+        QVERIFY(rig.ranWell());
+        const QList<Qimen> heldBefore = rig.all<Qimen>();
+        QCOMPARE(heldBefore.size(), 2);
+
+        // What the server took before it checked values.
+        struct Bad {
+            const char *collection;
+            QJsonObject body;
+            QString title;
+            QString reason;
+        };
+        const QList<Bad> bad{
+            {"liuyao", {{QStringLiteral("question"), QStringLiteral("两条爻")}, {QStringLiteral("yaoList"), QStringLiteral("laoyang,shaoyin")}},
+             QStringLiteral("两条爻"), QStringLiteral("六爻应为六条，这里有 2 条")},
+            {"liuyao", {{QStringLiteral("question"), QStringLiteral("怪爻")}, {QStringLiteral("yaoList"), QStringLiteral("laoyang,dragon,shaoyang,laoyin,shaoyin,shaoyang")}},
+             QStringLiteral("怪爻"), QStringLiteral("六爻含无法识别的爻“dragon”")},
+            {"bazi", {{QStringLiteral("name"), QStringLiteral("远年")}, {QStringLiteral("date"), QStringLiteral("2300-01-01 00:00:00.000Z")}},
+             QStringLiteral("远年"), QStringLiteral("日期不在 0001 至 2200 年之间（2300-01-01 00:00:00.000Z）")},
+            {"qimen", {{QStringLiteral("question"), QStringLiteral("公元前")}, {QStringLiteral("randomDate"), QStringLiteral("0000-06-01 00:00:00.000Z")}},
+             QStringLiteral("公元前"), QStringLiteral("随机日期不在 0001 至 2200 年之间（0000-06-01 00:00:00.000Z）")},
+        };
+        QStringList badIds;
+        for (const Bad &each : bad) {
+            const PbResponse made = create(QString::fromLatin1(each.collection), each.body);
+            QVERIFY2(made.ok(), qPrintable(made.describe()));
+            badIds << idOf(made);
+        }
+        // Another writer moves the held record out of the calendar's range.
+        const PbResponse moved = await(client->updateRecord(
+            QStringLiteral("qimen"), held, {{QStringLiteral("date"), QStringLiteral("2201-06-01 00:00:00.000Z")}}));
+        QVERIFY2(moved.ok(), qPrintable(moved.describe()));
+
+        // The server now checks values; what it holds stays.
+        pb.setMigrationsUpTo({});
+        QVERIFY2(pb.restart(), qPrintable(pb.error()));
+        QCOMPARE(pb.url(), client->baseUrl());
+
+        rig.run();
+        QVERIFY2(rig.ranWell(), qPrintable(rig.state.lastFailure()));
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.all<Liuyao>().size(), 1);
+        QCOMPARE(rig.all<Bazi>().size(), 1);
+        QCOMPARE(rig.all<Qimen>(), heldBefore); // the held copy neither replaced nor deleted
+        QCOMPARE(backendItems(client, QStringLiteral("liuyao")).size(), 3);
+        QCOMPARE(backendItems(client, QStringLiteral("bazi")).size(), 2);
+        QCOMPARE(backendItems(client, QStringLiteral("qimen")).size(), 3);
+
+        QCOMPARE(rig.state.skippedCount(), 5);
+        const auto listed = [&](SyncDataType type) {
+            QStringList out;
+            for (const SkippedRecord &record : rig.state.skipped(type))
+                out << record.objectId + u'|' + record.title + u'|' + record.reason;
+            out.sort();
+            return out;
+        };
+        const auto expected = [&](QList<int> which) {
+            QStringList out;
+            for (int i : which)
+                out << badIds[i] + u'|' + bad[i].title + u'|' + bad[i].reason;
+            out.sort();
+            return out;
+        };
+        QCOMPARE(listed(SyncDataType::Liuyao), expected({0, 1}));
+        QCOMPARE(listed(SyncDataType::Bazi), expected({2}));
+        QStringList qimen = expected({3});
+        qimen << held + QStringLiteral("|本机已有|日期不在 0001 至 2200 年之间（2201-06-01 00:00:00.000Z）");
+        qimen.sort();
+        QCOMPARE(listed(SyncDataType::Qimen), qimen);
+        const QVariantList shown = rig.state.skippedRecords();
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown.first().toMap().value(QStringLiteral("kind")).toString(), QStringLiteral("六爻"));
+
+        // Such values are refused now.
+        for (int i = 0; i < bad.size(); ++i) {
+            const PbResponse refused = create(QString::fromLatin1(bad[i].collection), bad[i].body);
+            QCOMPARE(refused.status, 400);
+            QVERIFY2(refused.rejectedField(i < 2 ? QStringLiteral("yaoList") : i == 2 ? QStringLiteral("date") : QStringLiteral("randomDate")),
+                     qPrintable(refused.describe()));
+        }
+
+        // Mended on the server, a record comes in and leaves the list.
+        const PbResponse mended = await(client->updateRecord(
+            QStringLiteral("liuyao"), badIds[0], {{QStringLiteral("yaoList"), QStringLiteral("laoyang,shaoyin,shaoyang,laoyin,shaoyin,shaoyang")}}));
+        QVERIFY2(mended.ok(), qPrintable(mended.describe()));
+        rig.run(SyncDataType::Liuyao);
+        QVERIFY(rig.ranWell(SyncDataType::Liuyao));
+        QCOMPARE(rig.all<Liuyao>().size(), 2);
+        QCOMPARE(rig.state.skipped(SyncDataType::Liuyao).size(), 1);
+        QCOMPARE(rig.state.skippedCount(), 4);
+
+        // They were this sign-in's: signing out forgets them.
+        rig.sync->followSignIns(client);
+        client->clearAuth();
+        QCOMPARE(rig.state.skippedCount(), 0);
     }
 
     void slowServerTimesOut()

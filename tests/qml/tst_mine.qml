@@ -151,6 +151,8 @@ TestCase {
                 property int pendingCount: 0
                 property string lastSyncText: ""
                 property string lastFailure: ""
+                property int skippedCount: 0
+                property var skippedRecords: []
             }
             AccountRow { id: row; auth: account; syncState: sync }
         }
@@ -190,6 +192,56 @@ TestCase {
         compare(shownNote(), "")
     }
 
+    // Backend records the sync left alone: a short line with a button of its own, reached
+    // by Tab from the row; Enter lists them with their reasons, Esc closes the list and
+    // the focus is back on the button. Nothing of it signed out.
+    function test_accountRowShowsSkippedRecords() {
+        const holder = createTemporaryObject(accountRowComponent, app.contentItem)
+        const row = holder.row
+        compare(row.alert, "")
+        compare(find("entryAlertButton", row), null)
+
+        holder.sync.lastSyncText = "12月14日 21:05"
+        holder.sync.skippedRecords = [{ kind: "六爻", title: "两条爻", reason: "六爻应为六条，这里有 2 条" },
+                                      { kind: "八字", title: "", reason: "日期不在 0001 至 2200 年之间（2300-01-01 00:00:00.000Z）" }]
+        holder.sync.skippedCount = 2
+        compare(find("entryAlert", row).text, "2 条云端记录无法读取")
+        verify(Qt.colorEqual(find("entryAlert", row).color, Theme.red(row.dark)))
+        compare(find("entryNote", row).text, "上次同步 12月14日 21:05")
+        verify(row.Accessible.name.indexOf("2 条云端记录无法读取") >= 0, row.Accessible.name)
+        const button = find("entryAlertButton", row)
+        verify(button)
+        compare(button.text, "查看")
+
+        row.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => button.activeFocus, 1000, "Tab reaches the button")
+        keyClick(Qt.Key_Return)
+        const list = waitFind("skippedList")
+        compare(Router.stack.depth, 1) // the row's own click did not run
+        tryCompare(list, "count", 2)
+        const titles = [], reasons = []
+        for (let i = 0; i < list.count; ++i) {
+            list.currentIndex = i
+            titles.push(find("skippedTitle", list.currentItem).text)
+            reasons.push(find("skippedReason", list.currentItem).text)
+        }
+        compare(titles, ["六爻 · 两条爻", "八字 · （无标题）"])
+        compare(reasons[0], "六爻应为六条，这里有 2 条")
+        const close = waitFind("closeButton")
+        compare(close.text, "关闭")
+        tryVerify(() => close.activeFocus, 1000, "关闭 has the focus")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => find("skippedList") === null, 3000, "the list closes")
+        tryVerify(() => button.activeFocus, 1000, "the focus is back on the button")
+
+        holder.sync.skippedCount = 0
+        compare(row.alert, "")
+        holder.sync.skippedCount = 1
+        holder.account.signedIn = false
+        compare(row.alert, "")
+    }
+
     // The app's own row shows nothing of a sync before any has run.
     function test_accountRowBeforeAnySync() {
         const mine = openMine()
@@ -197,7 +249,9 @@ TestCase {
         compare(row.syncState, AppContainer.syncState)
         compare(AppContainer.syncState.lastSyncText, "")
         compare(AppContainer.syncState.lastFailure, "")
+        compare(AppContainer.syncState.skippedCount, 0)
         compare(row.note, "")
+        compare(row.alert, "")
     }
 
     function test_colourMode_data() {

@@ -154,8 +154,9 @@ QCoro::Task<PbResponse> PbClient::send(QByteArray verb, QString path, QUrlQuery 
     QPointer<PbClient> self(this);
     QNetworkReply *reply = m_network->sendCustomRequest(request, verb, payload);
     bool tooLarge = false;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64) {
-        if (received > kMaxAnswerBytes && !tooLarge) {
+    const qint64 maxBytes = m_maxAnswerBytes;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge, maxBytes](qint64 received, qint64) {
+        if (received > maxBytes && !tooLarge) {
             tooLarge = true;
             reply->abort();
         }
@@ -167,16 +168,18 @@ QCoro::Task<PbResponse> PbClient::send(QByteArray verb, QString path, QUrlQuery 
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result.status = status.isValid() ? status.toInt() : 0;
-    if (tooLarge) {
+    const QByteArray raw = tooLarge ? QByteArray() : reply->readAll();
+    // An answer that came whole before its size was looked at is refused all the same.
+    if (tooLarge || raw.size() > maxBytes) {
         result.status = 0;
-        result.failure = QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes);
+        result.tooLarge = true;
+        result.failure = QStringLiteral("answer larger than %1 bytes").arg(maxBytes);
         co_return result;
     }
     if (result.status == 0) {
         result.failure = reply->errorString();
         co_return result;
     }
-    const QByteArray raw = reply->readAll();
     if (!raw.trimmed().isEmpty()) {
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(raw, &error);

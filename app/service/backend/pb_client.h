@@ -26,8 +26,10 @@ class PbClient : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDefaultTimeoutMs = 15000;
-    // An answer larger than this is refused rather than held in memory.
-    static constexpr qint64 kMaxAnswerBytes = 256LL * 1024 * 1024;
+    // An answer larger than this is refused rather than held in memory (a list page is
+    // then asked for again in smaller pages). The backend's field maxima keep one record's
+    // answer below a quarter of it (backend/pb_migrations/1765800000_record_value_limits.js).
+    static constexpr qint64 kMaxAnswerBytes = 64LL * 1024 * 1024;
 
     // Plain http is accepted only for loopback addresses.
     static bool isAllowedBaseUrl(const QUrl &url);
@@ -50,6 +52,9 @@ public:
 
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     int timeoutMs() const { return m_timeoutMs; }
+    // Tests lower the limit so that pages of ordinary records go over it.
+    void setMaxAnswerBytes(qint64 bytes) { m_maxAnswerBytes = bytes; }
+    qint64 maxAnswerBytes() const { return m_maxAnswerBytes; }
     // Tests move time forward to expire a real token.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -98,5 +103,6 @@ private:
     PbRealtime *m_realtime = nullptr;
     AuthSession m_auth;
     int m_timeoutMs = kDefaultTimeoutMs;
+    qint64 m_maxAnswerBytes = kMaxAnswerBytes;
     std::function<QDateTime()> m_clock;
 };

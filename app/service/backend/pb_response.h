@@ -11,6 +11,8 @@ struct PbResponse {
     int status = 0;
     QJsonObject body;
     QString failure;
+    // No answer because it grew past the client's limit (PbClient::maxAnswerBytes).
+    bool tooLarge = false;
 
     bool ok() const { return failure.isEmpty() && status >= 200 && status < 300; }
     // The backend's "message", "" when the answer had none.

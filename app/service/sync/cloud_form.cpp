@@ -1,5 +1,6 @@
 #include "service/sync/cloud_form.h"
 
+#include <QHash>
 #include <QJsonValue>
 
 #include <algorithm>
@@ -7,6 +8,17 @@
 namespace cloudform {
 
 namespace {
+
+constexpr qint64 kUnixEpochJulianDay = 2440588;
+constexpr qint64 kMillisPerDay = 86400000;
+// 0001-01-01 00:00:00.000Z: the server's "no date" (Go's zero time), which it stores and
+// answers as "".
+constexpr qint64 kServerZeroMillis = -62135596800000;
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 int digits(QStringView text, qsizetype from, qsizetype count)
 {
@@ -34,12 +46,13 @@ std::optional<qint64> serverMillis(QStringView text)
     int millis = 0;
     if (text.size() == 24 && (text[19] != u'.' || (millis = digits(text, 20, 3)) < 0))
         return std::nullopt;
-    // QDate is the proleptic Gregorian calendar, as the server's texts are; no year 0.
-    if (year < 1 || !QDate::isValid(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59
+    // The server's texts are the proleptic Gregorian calendar with a year 0 (1 BC), where
+    // the first moments of year 1 in China lie; QDate has the same calendar with no year 0.
+    const int qtYear = year == 0 ? -1 : year;
+    if (year < 0 || !QDate::isValid(qtYear, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59
         || second < 0 || second > 59)
         return std::nullopt;
-    constexpr qint64 kUnixEpochJulianDay = 2440588;
-    const qint64 days = QDate(year, month, day).toJulianDay() - kUnixEpochJulianDay;
+    const qint64 days = QDate(qtYear, month, day).toJulianDay() - kUnixEpochJulianDay;
     return ((days * 24 + hour) * 60 + minute) * 60000 + second * 1000 + millis;
 }
 
@@ -61,9 +74,24 @@ QDateTime parseUtc(const QString &text)
 
 // The one place that turns a reading into the backend's text and back: through the
 // fixed offset UTC+08:00 (WallClock), never through the machine's zone.
+//
+// Written by arithmetic, as the server writes it: Qt writes no year before 1, while the
+// first two days of year 1 in China are still year 0 in UTC. The one reading whose instant
+// is the server's "no date" (0001-01-03 08:00:00, Julian) goes out a millisecond later,
+// which reading it back drops.
 QString momentText(const WallClock &reading)
 {
-    return reading.toInstant().toString(Qt::ISODateWithMs);
+    if (!reading.isValid())
+        return {};
+    qint64 millis = reading.toInstant().toMSecsSinceEpoch();
+    if (millis == kServerZeroMillis)
+        millis += 1;
+    const qint64 days = floorDiv(millis, kMillisPerDay);
+    const qint64 inDay = millis - days * kMillisPerDay;
+    const QDate date = QDate::fromJulianDay(days + kUnixEpochJulianDay);
+    const int year = date.year() < 0 ? date.year() + 1 : date.year(); // 1 BC is year 0
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", year, date.month(), date.day(),
+                             int(inDay / 3600000), int(inDay / 60000 % 60), int(inDay / 1000 % 60), int(inDay % 1000));
 }
 
 std::optional<WallClock> momentFrom(const QString &text)
@@ -98,6 +126,33 @@ QJsonValue textOrNull(const std::optional<QString> &text)
     return text ? QJsonValue(*text) : QJsonValue();
 }
 
+// What the user calls a field, for the reason a record is left on the backend.
+QString labelOf(const char *key)
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("date"), QStringLiteral("日期")},        {QStringLiteral("randomDate"), QStringLiteral("随机日期")},
+        {QStringLiteral("yaoList"), QStringLiteral("六爻")},     {QStringLiteral("question"), QStringLiteral("问题")},
+        {QStringLiteral("name"), QStringLiteral("姓名")},        {QStringLiteral("summary"), QStringLiteral("备注")},
+        {QStringLiteral("tags"), QStringLiteral("标签")},        {QStringLiteral("gender"), QStringLiteral("性别")},
+        {QStringLiteral("isLunar"), QStringLiteral("农历标记")}, {QStringLiteral("isSolar"), QStringLiteral("真太阳时标记")},
+        {QStringLiteral("region"), QStringLiteral("出生地")},    {QStringLiteral("longitude"), QStringLiteral("经度")},
+        {QStringLiteral("siZhu"), QStringLiteral("四柱")},       {QStringLiteral("ganZhiDate"), QStringLiteral("干支日期")},
+        {QStringLiteral("zhuaGua"), QStringLiteral("主卦")},     {QStringLiteral("bianGua"), QStringLiteral("变卦")},
+    };
+    const QString name = QString::fromLatin1(key);
+    return labels.value(name, name);
+}
+
+// A value as the reason quotes it: short, on one line.
+QString quoted(const QString &text)
+{
+    constexpr qsizetype kShown = 24;
+    QString shown = text.left(kShown).simplified();
+    if (text.size() > kShown)
+        shown += QStringLiteral("…");
+    return QStringLiteral("“%1”").arg(shown);
+}
+
 // Every key read must hold the kind of value it names (or be missing/null, where the
 // format allows); anything else means the answer is not a record of this kind.
 QJsonValue expect(const QJsonObject &data, const char *key, QJsonValue::Type type)
@@ -105,7 +160,7 @@ QJsonValue expect(const QJsonObject &data, const char *key, QJsonValue::Type typ
     QJsonValue value = data.value(QLatin1String(key));
     if (value.isUndefined() || value.isNull() || value.type() == type)
         return value;
-    throw CloudFormError(std::string("backend record field \"") + key + "\" has the wrong type");
+    throw CloudValueError(QStringLiteral("%1的值类型不对").arg(labelOf(key)));
 }
 
 std::optional<QString> optText(const QJsonObject &data, const char *key)
@@ -181,8 +236,11 @@ void fromJson(const QJsonObject &data, const char *key, CloudRule, std::optional
     const QString text = expect(data, key, QJsonValue::String).toString();
     std::optional<WallClock> moment = momentFrom(text);
     // Taken as "no moment", an unreadable one would overwrite a good local copy.
-    if (!text.isEmpty() && !moment)
-        throw CloudFormError(std::string("backend record field \"") + key + "\" is not a moment of 0001-2200");
+    if (!text.isEmpty() && !moment) {
+        if (!parseUtc(text).isValid())
+            throw CloudValueError(QStringLiteral("%1%2无法识别").arg(labelOf(key), quoted(text)));
+        throw CloudValueError(QStringLiteral("%1不在 0001 至 2200 年之间（%2）").arg(labelOf(key), text));
+    }
     field = moment;
 }
 
@@ -235,12 +293,14 @@ void fromJson(const QJsonObject &data, const char *key, CloudRule, QList<YaoType
     if (!lines || lines->isEmpty())
         return;
     const QStringList names = lines->split(QLatin1Char(','));
+    // Unlike a damaged local row, a backend line list that is not six line kinds is
+    // refused: taking it would overwrite a good local copy with a made-up one.
     for (const QString &name : names) {
-        // Unlike a damaged local row, a backend line list that names no line kind is
-        // refused: taking it would overwrite a good local copy with a made-up one.
         if (yaoTypeName(yaoTypeFromName(name)) != name)
-            throw CloudFormError("backend record has an unknown line kind: " + name.toStdString());
+            throw CloudValueError(QStringLiteral("%1含无法识别的爻%2").arg(labelOf(key), quoted(name)));
     }
+    if (names.size() != 6)
+        throw CloudValueError(QStringLiteral("%1应为六条，这里有 %2 条").arg(labelOf(key)).arg(names.size()));
     field = yaoTypesFromNames(names);
 }
 

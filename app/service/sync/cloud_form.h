@@ -13,6 +13,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A backend record with its id and times whose value of one field the app cannot take (a
+// moment outside 0001–2200, a line list that is not six lines, a text where a number
+// belongs): the sync leaves such a record where it is. `reason` says why, in Chinese.
+class CloudValueError : public CloudFormError {
+public:
+    explicit CloudValueError(const QString &reason) : CloudFormError(reason.toStdString()), m_reason(reason) {}
+    const QString &reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
 namespace cloudform {
 // A record moment is a wall-clock reading in China Standard Time; the backend keeps it as
 // that reading at UTC+08:00, written in UTC ("2024-05-01T04:30:00.000Z" for 12:30).
@@ -37,7 +49,7 @@ QJsonValue toJson(const std::optional<QStringList> &value, CloudRule rule);
 QJsonValue toJson(const QList<YaoType> &value, CloudRule rule);
 
 // Each reads `key` into `field`, whose value on entry is a fresh record's; throws
-// CloudFormError when the key holds a value of the wrong kind.
+// CloudValueError when the key holds a value of the wrong kind or one the app cannot take.
 void fromJson(const QJsonObject &data, const char *key, CloudRule rule, std::optional<QString> &field);
 void fromJson(const QJsonObject &data, const char *key, CloudRule rule, QString &field);
 void fromJson(const QJsonObject &data, const char *key, CloudRule rule, std::optional<WallClock> &field);
@@ -78,7 +90,7 @@ QJsonObject toCloud(const Record &record)
 
 // A backend record read back: objectId = "id", createdAt = "created", updatedAt =
 // "updated"; the local id is kAutoId. Throws CloudFormError when the record lacks its id
-// or times, or holds a value of the wrong kind.
+// or times, CloudValueError when it holds a value of the wrong kind or one out of reach.
 template<typename Record>
 Record fromCloud(const QJsonObject &data)
 {

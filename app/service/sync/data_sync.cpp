@@ -63,6 +63,26 @@ QList<Record> withBackendCopy(RecordStore &store)
         {Condition::isPresent(QStringLiteral("objectId")), {SortKey{QStringLiteral("id"), false}}, {}});
 }
 
+// What the user knows a backend record by: its name (BaZi) or its question.
+QString titleOf(const QJsonObject &item)
+{
+    for (const char *key : {"name", "question"})
+        if (const QString text = item.value(QLatin1String(key)).toString(); !text.isEmpty())
+            return text;
+    return {};
+}
+
+// The next page size after a page answer went over the client's limit: the largest
+// divisor of the old one that is at most half of it (1000, 500, 250, 125, 25, 5, 1), so
+// the records read so far still end on a page boundary.
+int smallerPageSize(int perPage)
+{
+    for (int size = perPage / 2; size > 1; --size)
+        if (perPage % size == 0)
+            return size;
+    return 1;
+}
+
 // A local record with a backend copy, as step 2 found it.
 struct BackendCopy {
     qint64 id;
@@ -151,6 +171,8 @@ void DataSync::followSignIns(PbClient *client)
 {
     m_followed = client;
     connect(client, &PbClient::authChanged, this, [this](const QJsonObject &model) {
+        // The records left alone were the previous sign-in's.
+        m_state->clearSkipped();
         if (!model.isEmpty())
             syncData();
         recountPending();
@@ -362,19 +384,37 @@ QCoro::Task<void> DataSync::reconcile(SyncDataType type)
 QCoro::Task<void> DataSync::download(PbClient *client, QString collection,
                                      std::function<void(const QJsonObject &)> take)
 {
-    const int perPage = m_pageSize;
+    int perPage = m_pageSize;
     QSet<QString> seen;
+    // The records read so far, all of whole pages: where the next page starts.
+    qint64 taken = 0;
     // Pages are asked for ahead of the one being read, so the server prepares them while
     // this side reads: a page's wait, not the sum of them. At the end the requests past the
     // last page come back unused.
     std::deque<QCoro::Task<PbResponse>> asked;
     int lastAsked = 0;
-    while (lastAsked <= kPagesAhead)
-        asked.push_back(client->listPage(collection, ++lastAsked, perPage));
+    const auto askAhead = [&](int from) {
+        asked.clear();
+        lastAsked = from;
+        while (lastAsked <= from + kPagesAhead)
+            asked.push_back(client->listPage(collection, ++lastAsked, perPage));
+    };
+    askAhead(0);
     for (int page = 1;; ++page) {
         QCoro::Task<PbResponse> current = std::move(asked.front());
         asked.pop_front();
         const PbResponse answer = co_await std::move(current);
+        // Long notes can make a page larger than the client takes in: the same records are
+        // asked for again in smaller pages, down to one record, which always fits.
+        if (answer.tooLarge && perPage > 1) {
+            const int smaller = smallerPageSize(perPage);
+            qCInfo(lcCloud).noquote() << QStringLiteral("%1 第 %2 页的应答过大，改为每页 %3 条重新下载")
+                                             .arg(collection).arg(page).arg(smaller);
+            perPage = smaller;
+            page = int(taken / perPage); // the loop steps on to the page that starts there
+            askAhead(page);
+            continue;
+        }
         if (!answer.ok())
             throw SyncFailure(QStringLiteral("%1 第 %2 页下载失败: %3").arg(collection).arg(page).arg(answer.describe()).toStdString());
         const QJsonValue list = answer.body.value(QLatin1String("items"));
@@ -398,6 +438,7 @@ QCoro::Task<void> DataSync::download(PbClient *client, QString collection,
             // Read here, while the next pages are on their way.
             take(record);
         }
+        taken += array.size();
         if (array.size() < perPage)
             break;
     }
@@ -413,18 +454,28 @@ QCoro::Task<void> DataSync::reconcileKind()
     co_await m_writes->retryPending<Record>();
     if (!self)
         co_return;
-    // Every record is read before anything is written: one bad record leaves the store as it was.
+    // Every record is read before anything is written: an answer that is not a list of
+    // records leaves the store as it was.
     QList<Record> backend;
     QSet<QString> present;
+    QList<SkippedRecord> skipped;
     co_await download(client, collection, [&](const QJsonObject &item) {
+        const QString id = item.value(QLatin1String("id")).toString();
         try {
             backend.append(fromCloud<Record>(item));
+        } catch (const CloudValueError &error) {
+            // A record the server holds and this app cannot take (another writer's, or one
+            // kept from before the server checked its values) is left where it is: not
+            // stored here, and, being present, its local copy is not deleted either. The
+            // rest of the kind goes on.
+            qCWarning(lcCloud).noquote() << QStringLiteral("%1 的记录 %2 无法读取，已跳过: %3").arg(collection, id, error.reason());
+            skipped.append({id, titleOf(item), error.reason()});
+            present.insert(id);
+            return;
         } catch (const CloudFormError &error) {
-            throw SyncFailure(QStringLiteral("%1 的记录 %2 无法读取: %3")
-                                  .arg(collection, item.value(QLatin1String("id")).toString(), QString::fromUtf8(error.what()))
-                                  .toStdString());
+            throw SyncFailure(QStringLiteral("%1 的记录 %2 无法读取: %3").arg(collection, id, QString::fromUtf8(error.what())).toStdString());
         }
-        present.insert(*backend.last().fields().objectId);
+        present.insert(id);
     });
     if (!self)
         co_return;
@@ -450,4 +501,6 @@ QCoro::Task<void> DataSync::reconcileKind()
         applyDeletions<Record>(*store, txn, copies, present);
         co_return;
     });
+    if (self)
+        m_state->setSkipped(SyncKindOf<Record>::type, skipped);
 }

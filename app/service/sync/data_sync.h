@@ -29,7 +29,8 @@ public:
 // `syncData`: two-way reconciliation of the local store with the backend collections
 // for the signed-in user. Pending writes of a kind go out first; then the kind's backend
 // list is downloaded whole and checked before anything is written, so a bad answer
-// leaves the store as it was.
+// leaves the store as it was. A record in it with a value the app cannot read is left
+// where it is on both sides and listed in the sync state (SyncState::skipped).
 class DataSync : public QObject {
     Q_OBJECT
 public:
@@ -82,7 +83,8 @@ private:
     QCoro::Task<void> reconcile(SyncDataType type);
     template<typename Record>
     QCoro::Task<void> reconcileKind();
-    // Every record of the collection, page by page, each handed to `take` as it arrives.
+    // Every record of the collection, page by page, each handed to `take` as it arrives. A
+    // page whose answer is over the client's limit is asked for again in smaller pages.
     QCoro::Task<void> download(PbClient *client, QString collection, std::function<void(const QJsonObject &)> take);
     QCoro::Task<void> checkAccount(PbClient *client);
     void endRun(std::optional<SyncDataType> type);

@@ -99,3 +99,43 @@ void SyncState::setPendingCount(int count)
     m_pendingCount = count;
     emit pendingCountChanged();
 }
+
+void SyncState::setSkipped(SyncDataType type, const QList<SkippedRecord> &records)
+{
+    if (m_skipped.value(type) == records)
+        return;
+    QMap<SyncDataType, QList<SkippedRecord>> next = m_skipped;
+    if (records.isEmpty())
+        next.remove(type);
+    else
+        next.insert(type, records);
+    m_skipped = std::move(next);
+    emit changed();
+}
+
+void SyncState::clearSkipped()
+{
+    if (m_skipped.isEmpty())
+        return;
+    m_skipped.clear();
+    emit changed();
+}
+
+int SyncState::skippedCount() const
+{
+    qsizetype count = 0;
+    for (const QList<SkippedRecord> &records : m_skipped)
+        count += records.size();
+    return int(count);
+}
+
+QVariantList SyncState::skippedRecords() const
+{
+    QVariantList out;
+    for (SyncDataType type : kAllSyncDataTypes)
+        for (const SkippedRecord &record : m_skipped.value(type))
+            out.append(QVariantMap{{QStringLiteral("kind"), recordKindLabel(type)},
+                                   {QStringLiteral("title"), record.title},
+                                   {QStringLiteral("reason"), record.reason}});
+    return out;
+}

@@ -7,14 +7,27 @@
 #include <QObject>
 #include <QtQmlIntegration>
 
+#include <QVariantList>
+
 #include <functional>
+
+// A backend record a sync left where it is, because the app cannot read it.
+struct SkippedRecord {
+    QString objectId;
+    QString title;  // its name (BaZi) or question, "" when it has none
+    QString reason; // why, in the user's words
+
+    friend bool operator==(const SkippedRecord &, const SkippedRecord &) = default;
+};
 
 // What the sync is doing and how its runs went, per kind: whether a run is going on
 // (`SyncStateData.syncing`; a kind that is missing counts as not syncing), the instant
 // of the last run that ended well, and the last failure in words (empty again after a
 // later success). Only the sync changes it; each change replaces the maps as a whole.
-// It also holds how many writes still wait to reach the backend. The account row shows
-// it; times are shown on the China Standard Time clock, never the machine's.
+// It also holds how many writes still wait to reach the backend, and the backend records
+// of each kind that the last good run of the kind could not read and left alone. The
+// account row shows it; times are shown on the China Standard Time clock, never the
+// machine's.
 class SyncState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +41,10 @@ class SyncState : public QObject {
     Q_PROPERTY(QString lastSyncText READ lastSyncText NOTIFY changed)
     // The newest failure of a kind not since followed by a success of that kind; "".
     Q_PROPERTY(QString lastFailure READ lastFailure NOTIFY changed)
+    // The backend records every kind's last good run left alone, LiuYao, BaZi, QiMen.
+    Q_PROPERTY(int skippedCount READ skippedCount NOTIFY changed)
+    // The same as [{kind: "六爻", title, reason}], title "" when the record has none.
+    Q_PROPERTY(QVariantList skippedRecords READ skippedRecords NOTIFY changed)
 
 public:
     using Clock = std::function<QDateTime()>;
@@ -44,6 +61,14 @@ public:
     void succeeded(SyncDataType type);
     // The kind's part of a run failed, in these words (those of the log line).
     void failed(SyncDataType type, const QString &words);
+
+    // The records of the kind that a run, which then ended well, could not read.
+    void setSkipped(SyncDataType type, const QList<SkippedRecord> &records);
+    // Forgets every kind's: they were another sign-in's.
+    void clearSkipped();
+    QList<SkippedRecord> skipped(SyncDataType type) const { return m_skipped.value(type); }
+    int skippedCount() const;
+    QVariantList skippedRecords() const;
 
     // The instant the last good run of the kind ended (invalid when none).
     QDateTime lastSuccess(SyncDataType type) const { return m_lastSuccess.value(type); }
@@ -83,6 +108,7 @@ private:
     QMap<SyncDataType, bool> m_syncing;
     QMap<SyncDataType, QDateTime> m_lastSuccess;
     QMap<SyncDataType, Failure> m_failure;
+    QMap<SyncDataType, QList<SkippedRecord>> m_skipped;
     Clock m_clock;
     int m_pendingCount = 0;
 };
