@@ -22,27 +22,18 @@ struct CalcRun {
     double peakRssMb = 0;
 };
 
-// `requests` goes in on stdin from a temporary file; the answers go to /dev/null.
-inline CalcRun runCalc(const char *calcPath, const std::string &requests)
+// Standard input is `input` (an open file, read from its start); the answers go to the file
+// `answersPath`, /dev/null by default.
+inline CalcRun runCalcOn(const char *calcPath, int input, const char *answersPath = "/dev/null")
 {
     CalcRun run;
-    char path[] = "/tmp/bench_calc_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return run;
-    unlink(path);
-    if (write(fd, requests.data(), requests.size()) != ssize_t(requests.size())) {
-        close(fd);
-        return run;
-    }
-    lseek(fd, 0, SEEK_SET);
-
+    lseek(input, 0, SEEK_SET);
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(fd, STDIN_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
+        dup2(input, STDIN_FILENO);
+        const int answers = open(answersPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(answers, STDOUT_FILENO);
         execl(calcPath, "tessory-calc", static_cast<char *>(nullptr));
         _exit(127);
     }
@@ -51,13 +42,29 @@ inline CalcRun runCalc(const char *calcPath, const std::string &requests)
     if (pid > 0)
         wait4(pid, &status, 0, &usage);
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    close(fd);
     run.ok = pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!run.ok)
         std::fprintf(stderr, "tessory-calc failed\n");
     run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.peakRssMb = double(usage.ru_maxrss) / 1024.0;
+    return run;
+}
+
+// `requests` goes in on stdin from a temporary file; the answers go to /dev/null.
+inline CalcRun runCalc(const char *calcPath, const std::string &requests)
+{
+    char path[] = "/tmp/bench_calc_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return {};
+    unlink(path);
+    if (write(fd, requests.data(), requests.size()) != ssize_t(requests.size())) {
+        close(fd);
+        return {};
+    }
+    const CalcRun run = runCalcOn(calcPath, fd);
+    close(fd);
     return run;
 }
 

@@ -17,11 +17,6 @@ namespace {
 
 constexpr QByteArrayView kSqliteMagic("SQLite format 3\0", 16);
 
-QString sqliteMessage(sqlite3 *db)
-{
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("内存不足");
-}
-
 // Reads the SQLite header ourselves so that a file that is not ours never reaches
 // SQLite, which could otherwise write to it (hot-journal recovery, header updates).
 void checkHeader(const QString &path)
@@ -53,7 +48,7 @@ sqlite3 *openConnection(const QString &path, int flags)
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = sqliteMessage(db);
+        const QString message = sqliteReason(db);
         sqlite3_close(db);
         throw StoreError(QStringLiteral("无法打开数据库 %1：%2").arg(path, message));
     }
@@ -66,12 +61,8 @@ sqlite3 *openConnection(const QString &path, int flags)
 
 void execOn(sqlite3 *db, const char *sql)
 {
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : sqliteMessage(db);
-        sqlite3_free(error);
-        throw StoreError(QStringLiteral("数据库操作失败：%1").arg(message));
-    }
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw StoreError(QStringLiteral("数据库操作失败：%1").arg(sqliteReason(db)));
 }
 
 // Ends a write transaction that did not commit. Returns SQLite's complaint when the
@@ -82,7 +73,7 @@ QString rollbackOn(sqlite3 *db)
         return {};
     if (sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK)
         return {};
-    return sqliteMessage(db);
+    return sqliteReason(db);
 }
 
 // A moment of a version-1 file: microseconds of an instant, which that version made from
@@ -308,7 +299,7 @@ void RecordStore::migrate(int fromVersion)
     if (sqlite3_create_function_v2(m_db, "tessory_v1_moment", 1, SQLITE_UTF8, nullptr, v1MomentText, nullptr,
                                    nullptr, nullptr)
         != SQLITE_OK) {
-        throw StoreError(QStringLiteral("数据库升级失败：%1").arg(sqliteMessage(m_db)));
+        throw StoreError(QStringLiteral("数据库升级失败：%1").arg(sqliteReason(m_db)));
     }
     exec("BEGIN IMMEDIATE");
     try {

@@ -135,6 +135,46 @@ std::optional<QStringList> decodeTextList(const char *utf8, int bytes)
 
 } // namespace sqlcell
 
+QString sqliteReason(sqlite3 *db)
+{
+    if (!db)
+        return QStringLiteral("内存不足");
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const char *cause = nullptr;
+    switch (sqlite3_errcode(db) & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        cause = "数据库正被其他程序写入，等待后仍未释放";
+        break;
+    case SQLITE_READONLY:
+        cause = "数据库文件只读，无法写入";
+        break;
+    case SQLITE_FULL:
+        cause = "磁盘空间已满";
+        break;
+    case SQLITE_IOERR:
+        cause = "读写数据库文件出错（磁盘已满、超出文件大小限制或磁盘故障）";
+        break;
+    case SQLITE_CANTOPEN:
+        cause = "无法打开数据库文件";
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        cause = "数据库文件已损坏";
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        cause = "没有访问数据库文件的权限";
+        break;
+    case SQLITE_NOMEM:
+        cause = "内存不足";
+        break;
+    default:
+        return message;
+    }
+    return QStringLiteral("%1（%2）").arg(QString::fromUtf8(cause), message);
+}
+
 SqlStatement::SqlStatement(sqlite3 *db, const QString &sql) : m_db(db)
 {
     const QByteArray text = sql.toUtf8();
@@ -270,7 +310,7 @@ bool SqlStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw StoreError(QStringLiteral("数据库操作失败：%1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+    throw StoreError(QStringLiteral("数据库操作失败：%1").arg(sqliteReason(m_db)));
 }
 
 bool SqlStatement::isNull(int column) const

@@ -32,6 +32,11 @@ std::optional<QStringList> decodeTextList(const char *utf8, int bytes);
 
 } // namespace sqlcell
 
+// Why SQLite refused the last call on `db`, for a person: the usual causes (another program
+// writing, a read-only file, a full disk) in words, SQLite's own text after them for the
+// record.
+QString sqliteReason(sqlite3 *db);
+
 // A prepared statement kept for the connection's lifetime. Parameters and columns are
 // counted from 1 and 0 respectively, as SQLite does. Every bind is checked: a value SQLite
 // refuses (too big, bad index, out of memory) throws StoreError instead of silently

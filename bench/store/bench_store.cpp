@@ -1,6 +1,7 @@
 // 100,000 records of each kind with realistic field sizes in a real store file:
 // build (filter + sort), search, count, one add, addList of 10,000, file size per record.
 #include "providers/record_list.h"
+#include "store/wait_task.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -144,7 +145,7 @@ void fill(List &list, Make make, QRandomGenerator &rng, int n)
     records.reserve(n);
     for (int i = 0; i < n; ++i)
         records.append(make(rng));
-    QCoro::waitFor(list.addList(std::move(records)));
+    taskwait::waitFor(list.addList(std::move(records)));
 }
 
 } // namespace
@@ -169,7 +170,7 @@ int main(int argc, char **argv)
             batch.append(makeBazi(rng));
         QElapsedTimer timer;
         timer.start();
-        QCoro::waitFor(bazi.addList(std::move(batch)));
+        taskwait::waitFor(bazi.addList(std::move(batch)));
         bench("add_list_10000_ms", ms(timer), "ms");
     }
     fill(bazi, makeBazi, rng, kRecords - 10'000);
@@ -230,7 +231,7 @@ int main(int argc, char **argv)
     bench("count_ms", median(11, [&] { store.count<Bazi>(); }), "ms");
 
     const double add = median(21, [&] {
-        QCoro::waitFor(store.write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        taskwait::waitFor(store.write([&](WriteTxn &txn) -> QCoro::Task<void> {
             txn.put(makeBazi(rng));
             co_return;
         }));
@@ -238,7 +239,7 @@ int main(int argc, char **argv)
     bench("add_one_txn_ms", add, "ms");
     options.setOption(FilterOptionModel(FilterOptionType::Bazi).withCreatedAtRange(lastYear));
     QCoreApplication::processEvents();
-    bench("add_one_with_list_reload_ms", median(5, [&] { QCoro::waitFor(bazi.add(makeBazi(rng))); }), "ms");
+    bench("add_one_with_list_reload_ms", median(5, [&] { taskwait::waitFor(bazi.add(makeBazi(rng))); }), "ms");
 
     const qint64 total = store.count<Bazi>() + store.count<Liuyao>() + store.count<Qimen>();
     const qint64 bytes = QFileInfo(store.path()).size();

@@ -3,6 +3,7 @@
 // check of every page, open).
 #include "store/record_store.h"
 #include "store/store_file_exchange.h"
+#include "store/wait_task.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
     const QString storePath = QDir(docs).filePath("default.vesk");
     {
         auto store = RecordStore::open(storePath);
-        QCoro::waitFor(fill(*store));
+        taskwait::waitFor(fill(*store));
     }
     report("store_file.size_mb", QFileInfo(storePath).size() / 1048576.0, "MB");
 

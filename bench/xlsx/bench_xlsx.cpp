@@ -2,6 +2,7 @@
 // reading the same file (read-only mode, values only), in one run; and our peak memory.
 #include "store/record_store.h"
 #include "store/record_tables.h"
+#include "store/wait_task.h"
 #include "service/excel_import/excel_import.h"
 
 #include <QCoreApplication>
@@ -216,7 +217,7 @@ int main(int argc, char **argv)
     auto store = RecordStore::open(dir.filePath("default.vesk"));
     const double storeStart = timer.nsecsElapsed() / 1e6;
     const double storeCpuStart = cpuMs();
-    QCoro::waitFor(excelimport::storeWorkbookImport(*store, import));
+    taskwait::waitFor(excelimport::storeWorkbookImport(*store, import));
     const double ourMs = timer.nsecsElapsed() / 1e6;
     const double ourCpuMs = cpuMs() - cpuStart;
     const double storeMs = ourMs - storeStart;

@@ -15,18 +15,20 @@ private slots:
     void badInput_data();
     void badInput();
     void errorEchoesTextExactly();
+    void overLongLine_data();
+    void overLongLine();
 
 private:
-    static QList<QJsonObject> run(const QByteArrayList &lines);
+    static QList<QJsonObject> run(const QByteArrayList &lines, bool finalNewline = true);
 };
 
-QList<QJsonObject> TestCalendarCalc::run(const QByteArrayList &lines)
+QList<QJsonObject> TestCalendarCalc::run(const QByteArrayList &lines, bool finalNewline)
 {
     QProcess process;
     process.start(QStringLiteral(TESSORY_CALC_PATH), {});
     if (!process.waitForStarted())
         return {};
-    process.write(lines.join('\n') + '\n');
+    process.write(lines.join('\n') + (finalNewline ? "\n" : ""));
     process.closeWriteChannel();
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {};
@@ -156,6 +158,54 @@ void TestCalendarCalc::errorEchoesTextExactly()
     QCOMPARE(out.size(), 1);
     const QString error = out[0][QStringLiteral("error")].toString();
     QVERIFY2(error.contains(name), qPrintable(error));
+}
+
+// A request line may hold up to 1 MiB; a longer one is answered with an error, without
+// being read whole, and the lines after it are answered as usual. The over-long requests
+// are well-formed: read whole, they would get a real answer.
+void TestCalendarCalc::overLongLine_data()
+{
+    constexpr qsizetype kLimit = 1 << 20;
+    // {"op":"terms","year":2024,"pad":"xxx…"} of exactly `bytes` bytes.
+    const auto request = [](qsizetype bytes, const QByteArray &end = "") {
+        const QByteArray head = R"({"op":"terms","year":2024,"pad":")";
+        const QByteArray tail = "\"}" + end;
+        return head + QByteArray(bytes - head.size() - tail.size(), 'x') + tail;
+    };
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("exactly 1 MiB") << request(kLimit) << true;
+    QTest::newRow("exactly 1 MiB before CR LF") << request(kLimit + 1, "\r") << true;
+    QTest::newRow("1 MiB and one byte") << request(kLimit + 1) << false;
+    QTest::newRow("1 MiB and one byte before CR LF") << request(kLimit + 2, "\r") << false;
+    QTest::newRow("24 MiB") << request(24 * kLimit) << false;
+}
+
+void TestCalendarCalc::overLongLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, answered);
+    const QByteArray good = R"({"op":"gregorianOfLunar","year":2024,"month":1,"day":29})";
+    const auto check = [&](const QJsonObject &answer) {
+        if (answered) {
+            QCOMPARE(answer[QStringLiteral("terms")].toArray().size(), 24);
+        } else {
+            const QString error = answer[QStringLiteral("error")].toString();
+            QVERIFY2(error.contains(QStringLiteral("请求行过长")), qPrintable(QJsonDocument(answer).toJson()));
+            QCOMPARE(answer.size(), 1);
+        }
+    };
+    const QList<QJsonObject> out = run({good, line, good});
+    QCOMPARE(out.size(), 3);
+    QCOMPARE(out[0][QStringLiteral("date")].toString(), QStringLiteral("2024-03-09"));
+    check(out[1]);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(out[2][QStringLiteral("date")].toString(), QStringLiteral("2024-03-09"));
+    // The last line, cut off by the end of the input rather than a line end.
+    const QList<QJsonObject> last = run({good, line}, false);
+    QCOMPARE(last.size(), 2);
+    check(last[1]);
 }
 
 QTEST_GUILESS_MAIN(TestCalendarCalc)

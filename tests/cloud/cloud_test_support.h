@@ -5,6 +5,7 @@
 #include "service/account/auth.h"
 #include "service/account/auth_keeper.h"
 #include "service/backend/pb_client.h"
+#include "store/wait_task.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -13,15 +14,16 @@
 
 namespace cloudtest {
 
+// A task's failure reaches the test as an exception instead of leaving it asleep.
 template<typename T>
 T await(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(std::move(task));
+    return taskwait::waitFor(std::move(task));
 }
 
 inline void await(QCoro::Task<void> task)
 {
-    QCoro::waitFor(std::move(task));
+    taskwait::waitFor(std::move(task));
 }
 
 // Every line any category logs while it lives (and still prints them).

@@ -4,6 +4,7 @@
 #include "model/liuyao.h"
 #include "model/qimen.h"
 #include "store/store_error.h"
+#include "store/wait_task.h"
 
 #include <QCoro/QCoroTask>
 #include <QCryptographicHash>
@@ -25,9 +26,12 @@ inline QCoro::Task<void> catching(QCoro::Task<void> task, std::exception_ptr *er
 // Runs a task to its end in a nested event loop; returns its failure, if any.
 inline std::exception_ptr run(QCoro::Task<void> task)
 {
-    std::exception_ptr error;
-    QCoro::waitFor(catching(std::move(task), &error));
-    return error;
+    try {
+        taskwait::waitFor(std::move(task));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 inline QByteArray fileHash(const QString &path)

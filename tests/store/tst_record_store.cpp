@@ -176,6 +176,8 @@ private slots:
 
     void writesRunOneAtATimeInOrder();
     void failingActionRollsBack();
+    void waitForGivesTheResultOrTheError();
+    void lockedStoreRefusesTheWrite();
 
     void killedWriterLeavesAllOrNothing_data();
     void killedWriterLeavesAllOrNothing();
@@ -829,9 +831,9 @@ void TestRecordStore::writesRunOneAtATimeInOrder()
     auto t1 = catching(slowWrite(*store, &log, u"A"_s, 80, false), &e1);
     auto t2 = catching(slowWrite(*store, &log, u"B"_s, 5, true), &e2);
     auto t3 = catching(slowWrite(*store, &log, u"C"_s, 1, false), &e3);
-    QCoro::waitFor(std::move(t3));
-    QCoro::waitFor(std::move(t1));
-    QCoro::waitFor(std::move(t2));
+    taskwait::waitFor(std::move(t3));
+    taskwait::waitFor(std::move(t1));
+    taskwait::waitFor(std::move(t2));
     QCOMPARE(log, QStringList({u"A begin"_s, u"A end"_s, u"B begin"_s, u"B end"_s, u"C begin"_s, u"C end"_s}));
     QVERIFY(!e1);
     QVERIFY(e2);
@@ -861,6 +863,65 @@ void TestRecordStore::failingActionRollsBack()
     QCOMPARE(*rows[0].name(), u"kept"_s);
     QVERIFY(!store->inTransaction());
     // the queue is free again
+    QCOMPARE(put(*store, {bazi(u"next"_s, at("2024-01-04T00:00:00"))}).size(), 1);
+}
+
+namespace {
+// A task that ends after `waitMs` (none: without suspending) with 42 or with a StoreError.
+QCoro::Task<int> answerAfter(int waitMs, bool fail)
+{
+    if (waitMs >= 0) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(waitMs);
+        co_await timer;
+    }
+    if (fail)
+        throw StoreError(u"模拟失败"_s);
+    co_return 42;
+}
+} // namespace
+
+// The synchronous wait of the tools hands back a task's result, or its error whenever it
+// comes: before the task first suspends or after it resumed from the event loop.
+void TestRecordStore::waitForGivesTheResultOrTheError()
+{
+    for (const int waitMs : {-1, 0, 20}) {
+        QCOMPARE(taskwait::waitFor(answerAfter(waitMs, false)), 42);
+        bool thrown = false;
+        try {
+            taskwait::waitFor(answerAfter(waitMs, true));
+        } catch (const StoreError &error) {
+            thrown = error.message() == u"模拟失败"_s;
+        }
+        QVERIFY2(thrown, qPrintable(QString::number(waitMs)));
+    }
+}
+
+// Another program's write transaction holds the file: the write fails after the busy
+// time-out with a reason a person reads, nothing of it stored, and the next one succeeds.
+void TestRecordStore::lockedStoreRefusesTheWrite()
+{
+    const QString file = path(u"s.vesk"_s);
+    const auto store = RecordStore::open(file);
+    put(*store, {bazi(u"kept"_s, at("2024-01-01T00:00:00"))});
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QString message;
+    try {
+        taskwait::waitFor(store->write([](WriteTxn &txn) -> QCoro::Task<void> {
+            txn.put(bazi(u"lost"_s, at("2024-01-02T00:00:00")));
+            co_return;
+        }));
+    } catch (const StoreError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(u"数据库正被其他程序写入"_s), qPrintable(message));
+    QVERIFY(!store->inTransaction());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    QCOMPARE(store->count<Bazi>(), 1);
     QCOMPARE(put(*store, {bazi(u"next"_s, at("2024-01-04T00:00:00"))}).size(), 1);
 }
 

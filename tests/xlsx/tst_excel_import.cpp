@@ -395,6 +395,107 @@ private slots:
         QCOMPARE(headerWidth, 8);
     }
 
+    // A NUL (U+0000, "_x0000_" in the file) is taken out of every text cell: each row imports
+    // and is stored as the same workbook without them would be.
+    void nulCharactersAreTakenOut()
+    {
+        // "|" marks a NUL. libxlsxwriter cannot write one (C text ends there), so the sheets
+        // are written with U+0001, which it escapes as _x0001_, and the file is then changed.
+        const auto write = [](const QString &file, bool withNul) {
+            const QString written = withNul ? file + ".written.xlsx" : file;
+            {
+                xlsxtest::Book book(written);
+                lxw_format *date = book.format("yyyy/m/d");
+                const auto put = [withNul](lxw_worksheet *s, int row, int col, QString text) {
+                    xlsxtest::text(s, row, col, text.replace(u'|', withNul ? QString(QChar(1)) : QString()));
+                };
+                lxw_worksheet *liuyao = book.sheet("hs1");
+                lxw_worksheet *bazi = book.sheet("hs2");
+                lxw_worksheet *qimen = book.sheet("hs3");
+                for (lxw_worksheet *s : {liuyao, bazi, qimen})
+                    for (int c = 0; c < 8; ++c)
+                        xlsxtest::text(s, 0, c, "表头");
+                put(liuyao, 1, 1, "寅|甲子");
+                put(liuyao, 1, 3, "乾|");
+                put(liuyao, 1, 4, "|姤");
+                put(liuyao, 1, 5, "问|工作");
+                put(liuyao, 1, 6, "备|注");
+                put(liuyao, 1, 7, "甲|，乙");
+                put(bazi, 1, 1, "张|三");
+                put(bazi, 1, 2, "女|");
+                xlsxtest::dateTime(bazi, 1, 3, 1990, 5, 20, 0, 0, 0, date);
+                put(bazi, 1, 4, "8:|30");
+                put(bazi, 1, 5, "北京|市");
+                put(bazi, 1, 6, "||备注|");
+                put(bazi, 1, 7, "a|,b");
+                put(qimen, 1, 1, "2024/2/|4");
+                put(qimen, 1, 2, "9:0|5");
+                put(qimen, 1, 3, "问|题");
+                put(qimen, 1, 5, "标|签");
+            }
+            if (withNul) {
+                xlsxtest::rewriteParts(written, file, [](const QString &, QByteArray &content) {
+                    content.replace("_x0001_", "_x0000_");
+                    return true;
+                });
+            }
+        };
+        const QString file = path("nul.xlsx");
+        const QString clean = path("nul_clean.xlsx");
+        write(file, true);
+        write(clean, false);
+        // The workbook really gives NULs where the marks were: 6 in hs1, 8 in hs2, 4 in hs3.
+        const xlsx::Workbook book = xlsx::Workbook::open(file);
+        QList<int> nuls;
+        for (const char *sheet : {"hs1", "hs2", "hs3"}) {
+            nuls.append(0);
+            book.readSheet(sheet, [&](const xlsx::Row &row) {
+                for (const xlsx::Cell &cell : row.cells)
+                    nuls.last() += int(cell.text.count(QChar(u'\0')));
+            });
+        }
+        QCOMPARE(nuls, QList<int>({6, 8, 4}));
+
+        const auto import = importWorkbook(book, kNow);
+        const auto expected = importFile(clean);
+        QVERIFY2(!import.liuyao.error, qPrintable(import.liuyao.error.value_or("")));
+        QVERIFY2(!import.bazi.error, qPrintable(import.bazi.error.value_or("")));
+        QVERIFY2(!import.qimen.error, qPrintable(import.qimen.error.value_or("")));
+        QCOMPARE(import.liuyao.parsed.records.size(), 1);
+        QCOMPARE(import.bazi.parsed.records.size(), 1);
+        QCOMPARE(import.qimen.parsed.records.size(), 1);
+
+        const LiuyaoFields &liuyao = import.liuyao.parsed.records[0].fields();
+        const LiuyaoFields &cleanLiuyao = expected.liuyao.parsed.records[0].fields();
+        QCOMPARE(liuyao.zhuaGua, QString("乾"));
+        QCOMPARE(liuyao.question, QString("问工作"));
+        QCOMPARE(liuyao.ganZhiDate, cleanLiuyao.ganZhiDate);
+        QCOMPARE(liuyao.bianGua, cleanLiuyao.bianGua);
+        QCOMPARE(lineNames(liuyao.yaoList), lineNames(cleanLiuyao.yaoList));
+        QCOMPARE(liuyao.summary, cleanLiuyao.summary);
+        QCOMPARE(liuyao.tags, std::optional<QStringList>({"甲", "乙"}));
+
+        const BaziFields &bazi = import.bazi.parsed.records[0].fields();
+        QCOMPARE(bazi.name, std::optional<QString>("张三"));
+        QCOMPARE(bazi.gender, 0);
+        QCOMPARE(bazi.date, std::optional<WallClock>(wall(1990, 5, 20, 8, 30)));
+        QCOMPARE(bazi.region, std::optional<QString>("北京市")); // found in the region table
+        QCOMPARE(bazi.summary, std::optional<QString>("备注"));
+        QCOMPARE(import.bazi.parsed.records[0], expected.bazi.parsed.records[0]);
+
+        const QimenFields &qimen = import.qimen.parsed.records[0].fields();
+        QCOMPARE(qimen.date, std::optional<WallClock>(wall(2024, 2, 4, 9, 5)));
+        QCOMPARE(import.qimen.parsed.records[0], expected.qimen.parsed.records[0]);
+
+        // And what the store keeps holds none.
+        QTemporaryDir docs;
+        auto store = RecordStore::open(docs.filePath("default.vesk"));
+        QVERIFY(!storetest::run(storeWorkbookImport(*store, import)));
+        QCOMPARE(store->findAll<Bazi>().value(0).fields().name, std::optional<QString>("张三"));
+        QCOMPARE(store->findAll<Liuyao>().value(0).fields().question, QString("问工作"));
+        QCOMPARE(store->findAll<Qimen>().value(0).fields().question, std::optional<QString>("问题"));
+    }
+
     void workbooksOfOtherWriters()
     {
         const auto py = importFile(QFINDTESTDATA("../data/xlsx/openpyxl_import.xlsx"));

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <iostream>
 #include <map>
 #include <string>
 
@@ -280,17 +280,86 @@ void answer(const std::string &line, calc::JsonWriter &out)
     }
 }
 
+// Request lines are read in bounded pieces: a line longer than this is answered with an
+// error without ever being held whole (one 200 MB line once cost 833 MB resident), and the
+// tool goes on with the next line. No request comes near it.
+constexpr size_t kMaxLineBytes = 1 << 20;
+
+// The lines of standard input, at most kMaxLineBytes each (not counting the line end).
+class LineReader {
+public:
+    enum class Result { Line, TooLong, End };
+
+    // The next line into `line`, without its "\n" or "\r\n". TooLong when it is longer
+    // than kMaxLineBytes: what was read of it is dropped and the rest skipped unread.
+    Result next(std::string &line)
+    {
+        line.clear();
+        bool tooLong = false;
+        bool any = false;
+        for (;;) {
+            if (m_pos == m_end && !fill())
+                break; // end of input: a last line without "\n" still counts
+            any = true;
+            const char *start = m_buffer + m_pos;
+            const char *newline = static_cast<const char *>(std::memchr(start, '\n', m_end - m_pos));
+            const size_t taken = newline ? size_t(newline - start) : m_end - m_pos;
+            // One byte of slack for the "\r" of a "\r\n" line end.
+            if (!tooLong && line.size() + taken > kMaxLineBytes + 1) {
+                tooLong = true;
+                std::string().swap(line); // gives the memory back, too
+            }
+            if (!tooLong)
+                line.append(start, taken);
+            m_pos += taken;
+            if (newline) {
+                ++m_pos;
+                break;
+            }
+        }
+        if (!any)
+            return Result::End;
+        if (!tooLong && !line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (tooLong || line.size() > kMaxLineBytes) {
+            line.clear();
+            return Result::TooLong;
+        }
+        return Result::Line;
+    }
+
+private:
+    bool fill()
+    {
+        m_pos = 0;
+        m_end = std::fread(m_buffer, 1, sizeof m_buffer, stdin);
+        return m_end > 0;
+    }
+
+    char m_buffer[64 * 1024];
+    size_t m_pos = 0;
+    size_t m_end = 0;
+};
+
 } // namespace
 
 int main()
 {
-    std::ios::sync_with_stdio(false);
     std::string line;
     calc::JsonWriter writer;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        answer(line, writer);
+    LineReader reader;
+    for (;;) {
+        const LineReader::Result read = reader.next(line);
+        if (read == LineReader::Result::End)
+            break;
+        if (read == LineReader::Result::TooLong) {
+            writer.clear();
+            writer.beginObject()
+                .field("error", QStringLiteral("请求行过长：每行最多 %1 字节（1 MiB），此行已跳过").arg(kMaxLineBytes))
+                .endObject();
+        } else {
+            answer(line, writer);
+        }
         const std::string &out = writer.bytes();
         std::fwrite(out.data(), 1, out.size(), stdout);
         std::fputc('\n', stdout);

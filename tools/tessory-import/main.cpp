@@ -1,9 +1,11 @@
 // tessory-import WORKBOOK.xlsx --documents DIR [--dry-run] [--records]
 // Imports a workbook into the current store of DIR with the app's own sheet rules and
 // prints one JSON line per sheet, per skipped row and (with --records) per record.
-// Exit 0 when the workbook was read, 1 when it could not be, 2 for a wrong command line.
+// Exit 0 when the workbook was read and stored, 1 when it could not be read or the store
+// refused the write, 2 for a wrong command line.
 #include "store/record_store.h"
 #include "store/record_store_handle.h"
+#include "store/wait_task.h"
 #include "service/excel_import/excel_import.h"
 
 #include <QCoreApplication>
@@ -131,14 +133,15 @@ bool wantsStore(const SheetImport<Record> &sheet)
 }
 
 // The whole import is one transaction: a store failure is every stored sheet's error.
+// A store that stays locked, is read-only or has no room fails within its busy time-out.
 std::optional<QString> storeAll(RecordStoreHandle &handle, const WorkbookImport &import)
 {
     if (!wantsStore(import.liuyao) && !wantsStore(import.bazi) && !wantsStore(import.qimen))
         return std::nullopt;
     try {
         auto store = handle.get();
-        QCoro::waitFor(storeWorkbookImport(*store, import));
-    } catch (const std::exception &) {
+        taskwait::waitFor(storeWorkbookImport(*store, import));
+    } catch (...) {
         return describeError(std::current_exception());
     }
     return std::nullopt;
@@ -171,5 +174,10 @@ int main(int argc, char **argv)
     report(import.liuyao, "liuyao", *options, storeError);
     report(import.bazi, "bazi", *options, storeError);
     report(import.qimen, "qimen", *options, storeError);
+    if (storeError) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "导入失败：%s\n", storeError->toUtf8().constData());
+        return 1;
+    }
     return 0;
 }

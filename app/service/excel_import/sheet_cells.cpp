@@ -1,5 +1,7 @@
 #include "sheet_cells.h"
 
+#include <algorithm>
+
 namespace excelimport {
 
 namespace {
@@ -82,11 +84,27 @@ void walkSheet(const xlsx::Workbook &book, const QString &sheet, int width,
                const std::function<void(const xlsx::Row &)> &onRow)
 {
     qsizetype widest = 0;
+    xlsx::Row cleaned;
     book.readSheet(sheet, [&](const xlsx::Row &row) {
         widest = std::max(widest, row.cells.size());
         if (row.number == 1 && row.at(0).kind != xlsx::Cell::Kind::Empty)
             return;
-        onRow(row);
+        // A NUL (written _x0000_) is no character anyone typed or sees in the sheet: it comes
+        // from programs that pad or end their text with it. Taken out, the text reads as it
+        // did in the sheet; kept, SQLite's text functions (the lists' search among them) and
+        // C programs reading the store stop at it, and what follows it is lost to them.
+        const auto hasNul = [](const xlsx::Cell &cell) {
+            return cell.kind == xlsx::Cell::Kind::Text && cell.text.contains(QChar(u'\0'));
+        };
+        if (std::none_of(row.cells.begin(), row.cells.end(), hasNul)) {
+            onRow(row);
+            return;
+        }
+        cleaned = row;
+        for (xlsx::Cell &cell : cleaned.cells)
+            if (hasNul(cell))
+                cell.text.remove(QChar(u'\0'));
+        onRow(cleaned);
     });
     if (widest > 0 && widest < width)
         throw SheetError(QStringLiteral("工作表 %1 应有 %2 列（A–%3），实际只有 %4 列")

@@ -59,7 +59,8 @@ WallClock withTimeOf(const QDate &date, const xlsx::Cell &cell, int row);
 std::optional<QStringList> tagsOf(const QString &text);
 
 // Walks the rows of a sheet, leaving out the header (a row 1 whose column A is present),
-// and fails the sheet when it is narrower than `width` columns.
+// and fails the sheet when it is narrower than `width` columns. Text cells reach `onRow`
+// without NUL characters (U+0000): they are taken out, the rest of the text kept.
 void walkSheet(const xlsx::Workbook &book, const QString &sheet, int width,
                const std::function<void(const xlsx::Row &)> &onRow);
 
