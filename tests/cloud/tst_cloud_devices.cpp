@@ -41,6 +41,9 @@ private slots:
                                          QStringLiteral("traveller")))
                     .success);
     }
+    // Every device signs in with the password: more sign-ins than the server lets one
+    // address make in a minute.
+    void init() { QVERIFY(m_server.forgetRateLimits()); }
 
     void twoZonesSeeTheSameMoments()
     {

@@ -321,6 +321,8 @@ private slots:
         QVERIFY(moment.isValid());
         if (m_users == 0) // one server for every row
             QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+        // A sign-up per row: more than the server lets one address make in a minute.
+        QVERIFY(m_server.forgetRateLimits());
         Device device(m_server.url(), QStringLiteral("tessory-form-test"));
         const QString user = QStringLiteral("edge") + QString::number(++m_users);
         QCOMPARE(signUpAndLogin(device, user), QString());
