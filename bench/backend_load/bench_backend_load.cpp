@@ -3,14 +3,14 @@
 // Each simulated device has its own account and does what a signed-in app does against the
 // server: it opens the realtime stream and subscribes to the three record collections, lists
 // its records (1,000 of them), uploads 50 new ones and then changes one record a second until
-// the step ends. Devices join over the first seconds of a step, as apps that start one after
-// another would, and the step grows (10, 50, 100, 200, …) until the 99th percentile of request
-// times passes 500 ms, a request fails, or the time budget is spent.
+// the step ends. Devices join over the first ten seconds of a step, as apps that start one
+// after another would, and the step grows (10, 25, 50, 75, 100, 150, 200, …) until the 99th
+// percentile of request times passes 500 ms, a request fails, or the time budget is spent.
 //
 // Accounts are made by a superuser in batch requests (their records go straight into the
 // server's database file), and each device's token comes from the superuser's impersonate
-// endpoint: the server allows ten password sign-ins a minute
-// per address, and every simulated device shares 127.0.0.1. Seeding is not measured.
+// endpoint: the server allows ten password sign-ins a minute per address, and every
+// simulated device shares 127.0.0.1. Seeding is not measured.
 #include "pb_test_server.h"
 
 #include <QCoreApplication>
@@ -48,12 +48,14 @@ constexpr qint64 kDrainCapMs = 20000;  // requests still open this long after th
 constexpr int kRequestTimeoutMs = 30000;
 constexpr double kP99LimitMs = 500.0;
 constexpr qint64 kBudgetMs = 9 * 60 * 1000; // the whole run, seeding included
-const int kSteps[] = {10, 50, 100, 200, 400, 800};
+const int kSteps[] = {10, 25, 50, 75, 100, 150, 200, 300, 400, 600, 800};
 
 const QString kSuperuser = QStringLiteral("bench@example.com");
 const QString kSuperPassword = QStringLiteral("bench-password-123");
 
 QElapsedTimer g_clock;
+// TESSORY_LOAD_REALTIME=0 leaves the realtime streams out, to see what they cost the server.
+bool g_realtime = true;
 
 void bench(const char *name, double value, const char *unit)
 {
@@ -285,7 +287,10 @@ public:
         m_changes = 0;
         m_uploaded = 0;
         m_pending.clear();
-        openStream();
+        if (g_realtime)
+            openStream();
+        else
+            download();
     }
 
     // No new requests; the stream stays open so that the events of the last changes arrive.
@@ -499,6 +504,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QNetworkProxyFactory::setUseSystemConfiguration(false);
     g_clock.start();
+    g_realtime = qEnvironmentVariable("TESSORY_LOAD_REALTIME") != QStringLiteral("0");
+    if (!g_realtime)
+        note(QStringLiteral("without realtime streams (TESSORY_LOAD_REALTIME=0)"));
     note(QStringLiteral("load average at start: %1 (%2 cores)").arg(loadAverage()).arg(sysconf(_SC_NPROCESSORS_ONLN)));
 
     PbTestServer server;
