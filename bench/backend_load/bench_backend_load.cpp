@@ -302,6 +302,9 @@ public:
 
     void closeStream()
     {
+        // A stream the server never greeted is a request that did not finish in the step.
+        if (m_stream && !m_greeted && m_step)
+            m_step->fail(QStringLiteral("device %1: no realtime greeting by the step's cap").arg(m_index));
         if (m_stream) {
             QNetworkReply *stream = m_stream;
             m_stream = nullptr;
@@ -364,6 +367,7 @@ private:
         request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         m_streamBuffer.clear();
+        m_greeted = false;
         m_stream = m_network.get(request);
         const qint64 opened = g_clock.nsecsElapsed();
         QNetworkReply *stream = m_stream;
@@ -394,6 +398,7 @@ private:
         }
         const QJsonObject json = QJsonDocument::fromJson(data).object();
         if (name == "PB_CONNECT") {
+            m_greeted = true;
             // The stream's opening counts as a read: the time until the server said hello.
             const float ms = float(g_clock.nsecsElapsed() - opened) / 1e6f;
             step->all.push_back(ms);
@@ -473,6 +478,7 @@ private:
     QNetworkAccessManager m_network;
     QNetworkReply *m_stream = nullptr;
     QByteArray m_streamBuffer;
+    bool m_greeted = false;
     std::unique_ptr<QTimer> m_changeTimer;
     QHash<QString, qint64> m_pending;
     Step *m_step = nullptr;
