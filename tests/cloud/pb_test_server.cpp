@@ -159,6 +159,11 @@ QUrl PbTestServer::url() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
 }
 
+QString PbTestServer::dataDir() const
+{
+    return m_dir ? m_dir->filePath(QStringLiteral("pb_data")) : QString();
+}
+
 QString PbTestServer::output()
 {
     if (m_process)

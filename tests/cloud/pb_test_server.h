@@ -25,6 +25,10 @@ public:
     // server as it was before the later ones); "" for all of them.
     void setMigrationsUpTo(const QString &lastFile) { m_lastMigration = lastFile; }
     QUrl url() const;
+    // The server's process id (0 when stopped), for reading its memory and CPU in /proc.
+    qint64 pid() const { return m_process ? m_process->processId() : 0; }
+    // Its data folder, for the CLI commands that work on the same database (superuser).
+    QString dataDir() const;
     bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
     QString error() const { return m_error; }
     // Everything the server printed so far (the mail sink writes MAILSINK lines there).
