@@ -28,16 +28,21 @@ Item {
 
     function handleText(text) {
         // A separator qualifies when it occurs but not at the very beginning: a text that
-        // starts with a space therefore never splits at spaces.
-        for (const separator of [" ", ","]) {
-            const first = text.indexOf(separator)
-            if (first <= 0)
-                continue
-            const pieces = text.split(separator)
-            const piece = (pieces.length >= 2 ? pieces[pieces.length - 2] : pieces[0]).trim()
-            take(piece)
+        // starts with a space therefore never splits at spaces. Everything up to the last
+        // qualifying separator becomes tags (a pasted "甲, 乙, 丙" as well as one typed
+        // word); what follows it is still being typed and stays in the field.
+        let cut = -1
+        for (const separator of [" ", ","])
+            if (text.indexOf(separator) > 0)
+                cut = Math.max(cut, text.lastIndexOf(separator))
+        if (cut < 0)
             return
-        }
+        const pieces = piecesOf(text.slice(0, cut))
+        input.text = text.slice(cut + 1)
+        if (pieces.length === 0)
+            return
+        tags = tags.concat(pieces)
+        chips.positionViewAtEnd()
     }
 
     // The tags in a text by the rule above, applied to every piece again: "a, b" splits at

@@ -138,6 +138,32 @@ TestCase {
 
     // `chips` are tags already in the field; `typed` is typed key by key after them and
     // left there.
+    Component {
+        id: bareField
+        TagField {}
+    }
+
+    // Text arriving in one change, as a paste does: every finished piece becomes a tag, the
+    // piece after the last separator stays in the field, and nothing is lost.
+    function test_0_pastedText_data() {
+        return [
+            { tag: "two tags", pasted: "p, q", tags: ["p"], left: "q", entered: ["p", "q"] },
+            { tag: "ended by a separator", pasted: "甲,乙,丙 ", tags: ["甲", "乙", "丙"], left: "", entered: ["甲", "乙", "丙"] },
+            { tag: "spaces", pasted: "工作 家庭 健康", tags: ["工作", "家庭"], left: "健康", entered: ["工作", "家庭", "健康"] },
+            { tag: "leading space keeps spaces", pasted: " 北京 上海", tags: [], left: " 北京 上海", entered: ["北京 上海"] },
+            { tag: "leading space, comma", pasted: " 北京 上海,x", tags: ["北京 上海"], left: "x", entered: ["北京 上海", "x"] },
+            { tag: "one word", pasted: "单", tags: [], left: "单", entered: ["单"] },
+            { tag: "separators only after a word", pasted: "a,, ,", tags: ["a"], left: "", entered: ["a"] },
+        ]
+    }
+    function test_0_pastedText(data) {
+        const field = createTemporaryObject(bareField, road)
+        field.input.text = data.pasted
+        compare(field.tags, data.tags)
+        compare(field.input.text, data.left)
+        compare(field.enteredTags, data.entered)
+    }
+
     function test_1_typedTextSaved_data() {
         const cases = [
             { name: "after a chip", chips: [], typed: "tagA, tagB", expected: ["tagA", "tagB"] },
