@@ -14,9 +14,8 @@ using Guard = QPointer<RecordListBase>;
 
 } // namespace
 
-RecordListBase::RecordListBase(FilterOptionType::Value kind, RecordKind recordKind, RecordStoreHandle *store,
-                               FliterOptions *options, QObject *parent)
-    : QObject(parent), m_kind(kind), m_recordKind(recordKind), m_store(store), m_options(options)
+RecordListBase::RecordListBase(RecordKind kind, RecordStoreHandle *store, FliterOptions *options, QObject *parent)
+    : QObject(parent), m_kind(kind), m_store(store), m_options(options)
 {
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(kSearchDelayMs);
@@ -67,7 +66,7 @@ void RecordListBase::invalidate()
 
 void RecordListBase::recordsChanged(const QList<RecordKind> &kinds)
 {
-    if (!kinds.contains(m_recordKind))
+    if (!kinds.contains(m_kind))
         return;
     if (m_writesUnderWay == 0) {
         invalidate();

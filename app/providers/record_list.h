@@ -64,8 +64,7 @@ signals:
     void saveFailed(const QString &reason);
 
 protected:
-    RecordListBase(FilterOptionType::Value kind, RecordKind recordKind, RecordStoreHandle *store,
-                   FliterOptions *options, QObject *parent);
+    RecordListBase(RecordKind kind, RecordStoreHandle *store, FliterOptions *options, QObject *parent);
 
     // filterBuilder: the range conditions of this kind's options.
     Condition filterCondition() const;
@@ -99,8 +98,7 @@ protected:
     void reloadNow();
     void ensureBuilt() const;
 
-    FilterOptionType::Value m_kind;
-    RecordKind m_recordKind;
+    RecordKind m_kind;
     RecordStoreHandle *m_store;
     FliterOptions *m_options;
     CloudWriter *m_cloud = nullptr;
@@ -145,7 +143,7 @@ public:
     QCoro::Task<void> remove(Record record);
 
     RecordList(RecordStoreHandle *store, FliterOptions *options, QObject *parent = nullptr)
-        : RecordListBase(RecordKindOf<Record>::kind, RecordKindOf<Record>::kind, store, options, parent)
+        : RecordListBase(RecordKindOf<Record>::kind, store, options, parent)
     {
     }
 

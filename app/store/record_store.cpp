@@ -248,8 +248,9 @@ void RecordStore::checkSchema()
     QStringList names;
     while (tables.step())
         names.append(tables.text(0));
-    QList<const char *> neededTables{tableName<Setting>()};
-    forEachRecordType([&]<typename Record>(std::type_identity<Record>) { neededTables.prepend(tableName<Record>()); });
+    QList<const char *> neededTables;
+    forEachRecordType([&]<typename Record>(std::type_identity<Record>) { neededTables.append(tableName<Record>()); });
+    neededTables.append(tableName<Setting>());
     for (const char *needed : std::as_const(neededTables)) {
         if (!names.contains(QLatin1StringView(needed)))
             throw StoreError(QStringLiteral("数据库 %1 缺少数据表 %2，文件可能已损坏").arg(m_path, QLatin1StringView(needed)));
