@@ -47,6 +47,15 @@ QtObject {
         "visibility": "\ue8f4",
         "visibility_off": "\ue8f5",
         "cloud_sync": "\ueb5a",
+        "check_circle": "\ue86c",
+        "content_copy": "\ue14d",
+        "image": "\ue3f4",
+        "picture_as_pdf": "\ue415",
+        "print": "\ue8ad",
+        "more_vert": "\ue5d4",
+        "select_all": "\ue162",
+        "table_view": "\uf1be",
+        "open_in_new": "\ue89e",
         "sync": "\ue627"
     })
 
