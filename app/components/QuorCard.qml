@@ -6,7 +6,8 @@ import QtQuick.Controls.Material.impl
 
 // The card nearly every screen uses: rounded corners of 8, elevation 2, the content
 // inside `inset`, `margin` outside. With `tappable` set, the whole card is a tap target
-// with a ripple that emits tap(); without it the card does not react.
+// with a ripple that emits tap(modifiers) (the keyboard modifiers held, for Ctrl/Shift-click
+// selection); without it the card does not react. A `selected` card is tinted and checked.
 Item {
     id: card
 
@@ -23,9 +24,11 @@ Item {
     property bool tappable: false
     // The keyboard's ring around the card: the current card of a focused list.
     property bool focusShown: false
+    // Chosen for a batch action in a record list.
+    property bool selected: false
     default property alias child: content.data
 
-    signal tap()
+    signal tap(int modifiers)
 
     implicitWidth: content.childrenRect.width + insetLeft + insetRight + marginLeft + marginRight
     implicitHeight: content.childrenRect.height + insetTop + insetBottom + marginTop + marginBottom
@@ -37,10 +40,13 @@ Item {
         width: card.width - card.marginLeft - card.marginRight
         height: card.height - card.marginTop - card.marginBottom
         radius: 8
-        color: Theme.card(card.Material.theme === Material.Dark)
-        // A hairline keeps the card's edge visible where the shadow is faint.
-        border.width: 1
-        border.color: Theme.cardBorder(card.Material.theme === Material.Dark)
+        color: card.selected ? Theme.navPill(card.Material.theme === Material.Dark)
+                             : Theme.card(card.Material.theme === Material.Dark)
+        // A hairline keeps the card's edge visible where the shadow is faint; a selected
+        // card's edge is the accent, so the state shows without colour alone.
+        border.width: card.selected ? 2 : 1
+        border.color: card.selected ? Theme.accent(card.Material.theme === Material.Dark)
+                                    : Theme.cardBorder(card.Material.theme === Material.Dark)
         // The software renderer has no shader effects; the card then keeps only its edge.
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: ElevationEffect { elevation: 2 }
@@ -64,7 +70,7 @@ Item {
         id: tapArea
         anchors.fill: surface
         enabled: card.tappable
-        onClicked: card.tap()
+        onClicked: mouse => card.tap(mouse.modifiers)
     }
 
     Ripple {
@@ -75,6 +81,19 @@ Item {
         anchor: tapArea
         active: card.tappable && (tapArea.pressed || tapArea.containsMouse)
         color: card.Material.rippleColor
+    }
+
+    // The check mark of a selected card, in its top right corner.
+    Loader {
+        active: card.selected
+        x: surface.x + surface.width - 30
+        y: surface.y + 6
+        sourceComponent: MaterialIcon {
+            objectName: "cardCheck"
+            name: "check_circle"
+            size: 22
+            color: Theme.accent(card.Material.theme === Material.Dark)
+        }
     }
 
     Item {

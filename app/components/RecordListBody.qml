@@ -71,11 +71,23 @@ Item {
         page.list.invalidate()
     }
 
-    // What a plain key does in the record list, or "" for a key it leaves alone.
+    // What a key does in the record list, or "" for a key it leaves alone. Shift with a
+    // move key extends the selection from the card it started at.
     function listKey(event) {
-        if ((event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
+        const modifiers = event.modifiers & ~Qt.KeypadModifier
+        if (modifiers === Qt.ShiftModifier) {
+            switch (event.key) {
+            case Qt.Key_Up: return "extendUp"
+            case Qt.Key_Down: return "extendDown"
+            case Qt.Key_Home: return "extendHome"
+            case Qt.Key_End: return "extendEnd"
+            }
+            return ""
+        }
+        if (modifiers !== Qt.NoModifier)
             return ""
         switch (event.key) {
+        case Qt.Key_Space: return "toggle"
         case Qt.Key_Up: return "up"
         case Qt.Key_Down: return "down"
         case Qt.Key_Home: return "home"
@@ -87,6 +99,61 @@ Item {
         case Qt.Key_Delete: return "delete"
         }
         return ""
+    }
+
+    // The selection: Ctrl-click (or Space) adds or takes away a card, Shift-click (or
+    // Shift with a move key) selects from the card the selection started at, Ctrl+A all
+    // cards, Esc none. While cards are selected a plain click also adds or takes away, the
+    // bar above the cards says how many and offers the batch actions, and Delete asks once
+    // for all of them.
+    readonly property int selectedCount: page.list.selectedCount
+    property int selectionAnchor: -1
+    function toggleSelected(row) {
+        page.list.setSelected(row, !page.list.isSelected(row))
+        selectionAnchor = row
+    }
+    function extendSelection(row) {
+        const from = selectionAnchor >= 0 ? selectionAnchor : (listView.currentIndex >= 0 ? listView.currentIndex : row)
+        if (selectionAnchor < 0)
+            selectionAnchor = from
+        page.list.selectRange(from, row)
+    }
+    function selectAll() {
+        page.list.selectAll()
+    }
+    function clearSelection() {
+        page.list.clearSelection()
+        selectionAnchor = -1
+    }
+    onSelectedCountChanged: if (selectedCount === 0) selectionAnchor = -1
+
+    // The batch delete: one question for every selected record, one write for all.
+    property ConfirmDialog deleteSelectedDialog: null
+    function askDeleteSelected() {
+        if (selectedCount === 0)
+            return
+        // Made afresh with its count: a question whose text changes after it was laid out
+        // sizes itself in a loop.
+        if (deleteSelectedDialog)
+            deleteSelectedDialog.destroy()
+        deleteSelectedDialog = deleteSelectedQuestion.createObject(bodyRoot,
+                                                                   { text: "删除所选的 " + selectedCount + " 条记录？" })
+        deleteSelectedDialog.open()
+    }
+    function removeSelectedAsked() {
+        kept = { index: listView.currentIndex, contentY: listView.contentY }
+        page.list.removeSelected()
+    }
+    Component {
+        id: deleteSelectedQuestion
+        ConfirmDialog {
+            objectName: "listDeleteSelectedDialog"
+            onConfirmed: bodyRoot.removeSelectedAsked()
+        }
+    }
+    Connections {
+        target: bodyRoot.page.list
+        function onSelectionRemoved(count) { Messages.show("已删除 " + count + " 条记录") }
     }
 
     // Delete on a card asks the question the chart screen asks before deleting. The
@@ -146,8 +213,11 @@ Item {
         }
     }
 
+    // The bars stay above the cards: a card scrolled out past the list's top edge is still
+    // there (the list does not clip) and would otherwise take the bars' clicks.
     ToolBar {
         id: topBar
+        z: 1
         width: parent.width
         Material.background: page.Material.backgroundColor
         Material.elevation: 0
@@ -216,15 +286,28 @@ Item {
     // Built when a list is first filtered; a file of its own, like the no-match view.
     Loader {
         id: filterStatus
+        z: 1
         y: topBar.height
         width: parent.width
         active: bodyRoot.filterActive
         Component.onCompleted: setSource(Qt.resolvedUrl("ListFilterStatus.qml"), { body: bodyRoot })
     }
 
+    // The count of selected cards and the batch actions, while any card is selected.
+    Loader {
+        id: selectionBar
+        z: 1
+        y: topBar.height + (filterStatus.item ? filterStatus.height : 0)
+        width: parent.width
+        active: bodyRoot.selectedCount > 0
+        Component.onCompleted: setSource(Qt.resolvedUrl("ListSelectionBar.qml"), { body: bodyRoot })
+    }
+    readonly property alias selectionBar: selectionBar
+
     Item {
         anchors.fill: parent
         anchors.topMargin: topBar.height + (filterStatus.item ? filterStatus.height : 0)
+                           + (selectionBar.item ? selectionBar.height : 0)
 
         // The progress ring, the failure and the no-match views are built only while they
         // show: most starts show the cards or the empty view, and nothing else.
@@ -303,7 +386,22 @@ Item {
                     if (currentItem)
                         openRecord(currentItem.model.record)
                 } else if (key === "delete") {
-                    bodyRoot.askDelete()
+                    if (bodyRoot.selectedCount > 0)
+                        bodyRoot.askDeleteSelected()
+                    else
+                        bodyRoot.askDelete()
+                } else if (key === "toggle") {
+                    if (currentIndex >= 0)
+                        bodyRoot.toggleSelected(currentIndex)
+                } else if (key.startsWith("extend")) {
+                    const to = { extendUp: currentIndex - 1, extendDown: currentIndex + 1, extendHome: 0,
+                                 extendEnd: count - 1 }[key]
+                    const from = currentIndex
+                    currentIndex = Math.max(0, Math.min(count - 1, to))
+                    if (bodyRoot.selectionAnchor < 0)
+                        bodyRoot.selectionAnchor = Math.max(0, from)
+                    bodyRoot.extendSelection(currentIndex)
+                    positionViewAtIndex(currentIndex, ListView.Contain)
                 } else {
                     const rows = currentItem ? Math.max(1, Math.floor(height / currentItem.height)) : 1
                     const to = { up: currentIndex - 1, down: currentIndex + 1, home: 0, end: count - 1,
@@ -333,6 +431,28 @@ Item {
 
             function openRecord(record) {
                 bodyRoot.page.openRecord(record)
+            }
+
+            // A click on a card: Ctrl adds or takes it away, Shift selects up to it; a plain
+            // click opens it, or while cards are selected adds or takes it away. A selecting
+            // click gives the list the focus, so Ctrl+A, Space and Esc act on it next.
+            function cardTapped(row, modifiers) {
+                        const mods = modifiers & (Qt.ControlModifier | Qt.ShiftModifier)
+                if (mods === Qt.NoModifier && bodyRoot.selectedCount === 0) {
+                    const item = itemAtIndex(row)
+                    if (item)
+                        openRecord(item.model.record)
+                    return
+                }
+                if (mods & Qt.ShiftModifier)
+                    bodyRoot.extendSelection(row)
+                else
+                    bodyRoot.toggleSelected(row)
+                currentIndex = row
+                if (!activeFocus) {
+                    pointerFocus = true
+                    forceActiveFocus(Qt.MouseFocusReason)
+                }
             }
         }
 

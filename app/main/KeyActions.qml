@@ -4,7 +4,7 @@ import App
 
 // The window's keyboard shortcuts. Screens offer what they support through plain functions
 // and flags: a tab page `create()`, `focusSearch()` and `refresh()` (with `refreshing`), a
-// pushed page `canSave` and `saveNow()`. A modal dialog or drawer on top blocks these; it closes itself on Esc.
+// `selectedCount`, `selectAll()` and `clearSelection()`, a pushed page `canSave` and `saveNow()`. A modal dialog or drawer on top blocks these; it closes itself on Esc.
 Item {
     id: keys
 
@@ -16,9 +16,29 @@ Item {
     }
     function onTabs() { return Router.stack && Router.stack.depth === 1 }
 
+    // Esc first ends a list's selection; then it goes back as Alt+Left does.
     Shortcut {
-        sequences: ["Esc", "Alt+Left"]
+        sequence: "Esc"
+        onActivated: {
+            const page = keys.tabPage()
+            if (keys.onTabs() && page && page.selectedCount > 0)
+                page.clearSelection()
+            else
+                Router.back()
+        }
+    }
+    Shortcut {
+        sequence: "Alt+Left"
         onActivated: Router.back()
+    }
+    // Outside a text field (which keeps Ctrl+A for its text), every card of the list shown.
+    Shortcut {
+        sequence: StandardKey.SelectAll
+        onActivated: {
+            const page = keys.tabPage()
+            if (keys.onTabs() && page && page.selectAll)
+                page.selectAll()
+        }
     }
     Shortcut {
         sequence: StandardKey.New

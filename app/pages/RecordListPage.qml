@@ -37,6 +37,19 @@ Page {
     function create() {}
     function openRecord(record) {}
 
+    // The cards selected for a batch action (the window's Ctrl+A and Esc act on them).
+    readonly property int selectedCount: list.selectedCount
+    function selectAll() {
+        built = true
+        list.selectAll()
+    }
+    function clearSelection() {
+        if (body.item)
+            body.item.clearSelection()
+        else
+            list.clearSelection()
+    }
+
     function focusSearch() {
         built = true
         if (body.item)

@@ -39,6 +39,15 @@ QAbstractListModel *RecordListBase::listModel() const
     return typedModel();
 }
 
+int RecordListBase::selectedCount() const { return int(typedModel()->selectedCount()); }
+bool RecordListBase::isSelected(int row) const { return typedModel()->isSelected(row); }
+void RecordListBase::setSelected(int row, bool selected) { typedModel()->setSelected(row, selected); }
+void RecordListBase::selectRange(int from, int to) { typedModel()->selectRange(from, to); }
+void RecordListBase::selectAll() { typedModel()->selectAll(); }
+void RecordListBase::clearSelection() { typedModel()->clearSelection(); }
+QVariantList RecordListBase::selectedRecords() const { return selectedValues(); }
+void RecordListBase::removeSelected() { removeSelectedRecords(); }
+
 int RecordListBase::count() const
 {
     ensureBuilt();
@@ -310,6 +319,64 @@ QCoro::Task<void> RecordList<Record>::remove(Record record)
     // As with add: the backend copy goes once the local delete is committed.
     if (guard && deleted && m_cloud)
         m_cloud->removeCloud(record);
+}
+
+template<typename Record>
+QCoro::Task<bool> RecordList<Record>::removeAll(QList<Record> records)
+{
+    const Guard guard(this);
+    QList<qint64> ids;
+    ids.reserve(records.size());
+    for (const Record &record : std::as_const(records))
+        ids.append(record.id());
+    const bool deleted = co_await writeThenReload([&ids](WriteTxn &txn) -> QCoro::Task<void> {
+        for (qint64 id : std::as_const(ids))
+            txn.remove<Record>(id);
+        co_return;
+    });
+    if (guard && deleted && m_cloud) {
+        for (const Record &record : std::as_const(records))
+            m_cloud->removeCloud(record);
+    }
+    co_return deleted;
+}
+
+template<typename Record>
+QList<Record> RecordList<Record>::selectedList() const
+{
+    // A row whose page could not be read has no record (the list shows its failure); it is
+    // left out rather than acted on as an empty record.
+    QList<Record> records;
+    for (qsizetype row : m_model->selectedRows()) {
+        Record record = m_model->recordAt(row);
+        if (record.id() == m_model->idAt(row))
+            records.append(std::move(record));
+    }
+    return records;
+}
+
+template<typename Record>
+QVariantList RecordList<Record>::selectedValues() const
+{
+    QVariantList values;
+    for (const Record &record : selectedList())
+        values.append(QVariant::fromValue(record));
+    return values;
+}
+
+template<typename Record>
+void RecordList<Record>::removeSelectedRecords()
+{
+    QList<Record> records = selectedList();
+    if (records.isEmpty())
+        return;
+    [](RecordList *self, QList<Record> records) -> QCoro::Task<void> {
+        const Guard guard(self);
+        const int count = int(records.size());
+        const bool deleted = co_await self->removeAll(std::move(records));
+        if (guard && deleted)
+            emit self->selectionRemoved(count);
+    }(this, std::move(records));
 }
 
 template<typename Record>

@@ -22,6 +22,7 @@ class RecordListBase : public QObject {
     Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
     Q_PROPERTY(QAbstractListModel *model READ listModel CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
 
 public:
     enum Status { Loading, Data, Failure };
@@ -45,6 +46,19 @@ public:
     // a pull-to-refresh). Changed records need no call: the store's `recordsChanged` says so.
     Q_INVOKABLE void invalidate();
 
+    // The cards the user selected for a batch action, by row of the list shown. Rows out of
+    // range are ignored; a reload keeps the selected records still listed.
+    int selectedCount() const;
+    Q_INVOKABLE bool isSelected(int row) const;
+    Q_INVOKABLE void setSelected(int row, bool selected);
+    Q_INVOKABLE void selectRange(int from, int to);
+    Q_INVOKABLE void selectAll();
+    Q_INVOKABLE void clearSelection();
+    // The selected records as QML values, in list order.
+    Q_INVOKABLE QVariantList selectedRecords() const;
+    // Deletes the selected records in one write transaction, then their backend copies.
+    Q_INVOKABLE void removeSelected();
+
     // Set by the backend layer; null means local only.
     void setCloudWriter(CloudWriter *writer) { m_cloud = writer; }
 
@@ -62,6 +76,9 @@ signals:
     // After `add` could not store the record (the store cannot be opened or the write
     // failed): the reason, so the screen can say so and keep the record.
     void saveFailed(const QString &reason);
+    void selectionChanged();
+    // After removeSelected committed: how many records went.
+    void selectionRemoved(int count);
 
 protected:
     RecordListBase(RecordKind kind, RecordStoreHandle *store, FliterOptions *options, QObject *parent);
@@ -86,8 +103,10 @@ protected:
     virtual void addVariant(const QVariant &record) = 0;
     virtual void addListVariant(const QVariantList &records) = 0;
     virtual void removeVariant(const QVariant &record) = 0;
+    virtual void removeSelectedRecords() = 0;
+    virtual QVariantList selectedValues() const = 0;
     virtual int rows() const = 0;
-    virtual QAbstractListModel *typedModel() const = 0;
+    virtual RecordRows *typedModel() const = 0;
 
     void setLoading();
     // A write starts: loading, and any pending search is dropped.
@@ -134,6 +153,8 @@ public:
 
     // The records shown, in order.
     QList<Record> records() const { return m_model->records(); }
+    // The selected records shown, in order.
+    QList<Record> selectedList() const;
 
     // Stores one record (insert, or replace by id), reloads the list, then pushes it.
     QCoro::Task<void> add(Record record);
@@ -141,10 +162,14 @@ public:
     QCoro::Task<void> addList(QList<Record> records);
     // Deletes the record's id, reloads, then removes the backend copy.
     QCoro::Task<void> remove(Record record);
+    // Deletes all the records' ids in one transaction, reloads, then removes the backend
+    // copies; gives whether the delete was committed.
+    QCoro::Task<bool> removeAll(QList<Record> records);
 
     RecordList(RecordStoreHandle *store, FliterOptions *options, QObject *parent = nullptr)
         : RecordListBase(RecordKindOf<Record>::kind, store, options, parent)
     {
+        m_model->setSelectionHandler([this] { emit selectionChanged(); });
     }
 
 protected:
@@ -165,8 +190,10 @@ protected:
     void addVariant(const QVariant &record) override;
     void addListVariant(const QVariantList &records) override;
     void removeVariant(const QVariant &record) override;
+    void removeSelectedRecords() override;
+    QVariantList selectedValues() const override;
     int rows() const override { return m_model->rowCount(); }
-    QAbstractListModel *typedModel() const override { return m_model; }
+    RecordRows *typedModel() const override { return m_model; }
 
 private:
     std::optional<Record> toRecord(const QVariant &value) const;

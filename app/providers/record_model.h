@@ -4,19 +4,114 @@
 
 #include <QAbstractListModel>
 #include <QMetaProperty>
+#include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+// The ids of a list's rows and which of them the user selected, whatever the kind. The
+// selection is kept by id and only ever holds ids of the rows shown: a reload keeps the
+// selected rows still listed and drops the others, so a batch action never reaches a record
+// the user can no longer see.
+class RecordRows : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    static constexpr int kSelectedRole = Qt::UserRole + 1000;
+
+    // Told after every change of the selection.
+    void setSelectionHandler(std::function<void()> handler) { m_onSelection = std::move(handler); }
+
+    qsizetype selectedCount() const { return m_selected.size(); }
+    qint64 idAt(qsizetype row) const { return m_ids.value(row, -1); }
+    bool isSelected(qsizetype row) const { return row >= 0 && row < m_ids.size() && m_selected.contains(m_ids[row]); }
+    // The selected rows, in list order.
+    QList<qsizetype> selectedRows() const
+    {
+        QList<qsizetype> rows;
+        if (m_selected.isEmpty())
+            return rows;
+        for (qsizetype row = 0; row < m_ids.size(); ++row)
+            if (m_selected.contains(m_ids[row]))
+                rows.append(row);
+        return rows;
+    }
+
+    void setSelected(qsizetype row, bool on)
+    {
+        if (row < 0 || row >= m_ids.size() || isSelected(row) == on)
+            return;
+        if (on)
+            m_selected.insert(m_ids[row]);
+        else
+            m_selected.remove(m_ids[row]);
+        changed(row, row);
+    }
+    // Selects rows from..to (either order, both included) besides those already selected.
+    void selectRange(qsizetype from, qsizetype to)
+    {
+        if (m_ids.isEmpty())
+            return;
+        from = std::clamp<qsizetype>(from, 0, m_ids.size() - 1);
+        to = std::clamp<qsizetype>(to, 0, m_ids.size() - 1);
+        if (from > to)
+            std::swap(from, to);
+        for (qsizetype row = from; row <= to; ++row)
+            m_selected.insert(m_ids[row]);
+        changed(from, to);
+    }
+    void selectAll() { selectRange(0, m_ids.size() - 1); }
+    void clearSelection()
+    {
+        if (m_selected.isEmpty())
+            return;
+        m_selected.clear();
+        changed(0, m_ids.size() - 1);
+    }
+
+protected:
+    // A new set of rows: the selection keeps the ids still listed.
+    void replaceIds(QList<qint64> ids)
+    {
+        m_ids = std::move(ids);
+        if (m_selected.isEmpty())
+            return;
+        const qsizetype before = m_selected.size();
+        QSet<qint64> kept;
+        for (qint64 id : std::as_const(m_ids))
+            if (m_selected.contains(id))
+                kept.insert(id);
+        m_selected = std::move(kept);
+        if (m_selected.size() != before && m_onSelection)
+            m_onSelection();
+    }
+
+    QList<qint64> m_ids;
+    QSet<qint64> m_selected;
+
+private:
+    void changed(qsizetype from, qsizetype to)
+    {
+        if (from <= to)
+            emit dataChanged(index(int(from)), index(int(to)), {kSelectedRole});
+        if (m_onSelection)
+            m_onSelection();
+    }
+
+    std::function<void()> m_onSelection;
+};
+
 // Rows of one record kind for QML. Roles are the record type's properties by their
-// names (optional fields `undefined` when absent), plus `record`, the whole value.
+// names (optional fields `undefined` when absent), plus `record`, the whole value, and
+// `selected`.
 //
 // The model holds the ids of the list in order and reads the records themselves a
 // page at a time when a row is first shown: a list screen shows a dozen of 100,000.
 template<typename Record>
-class RecordModel : public QAbstractListModel {
+class RecordModel : public RecordRows {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using RecordRows::RecordRows;
 
     static constexpr int kRecordRole = Qt::UserRole;
     static constexpr int kFirstFieldRole = Qt::UserRole + 1;
@@ -29,7 +124,7 @@ public:
     void setRows(QList<qint64> ids, std::shared_ptr<RecordStore> store)
     {
         beginResetModel();
-        m_ids = std::move(ids);
+        replaceIds(std::move(ids));
         m_store = std::move(store);
         m_cache.clear();
         m_cache.resize(m_ids.size());
@@ -64,6 +159,8 @@ public:
     {
         if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
             return {};
+        if (role == kSelectedRole)
+            return m_selected.contains(m_ids[index.row()]);
         const QMetaObject &meta = Record::staticMetaObject;
         const int property = role - kFirstFieldRole + meta.propertyOffset();
         if (role != kRecordRole && (role < kFirstFieldRole || property >= meta.propertyCount()))
@@ -76,7 +173,8 @@ public:
 
     QHash<int, QByteArray> roleNames() const override
     {
-        QHash<int, QByteArray> names{{kRecordRole, QByteArrayLiteral("record")}};
+        QHash<int, QByteArray> names{{kRecordRole, QByteArrayLiteral("record")},
+                                     {kSelectedRole, QByteArrayLiteral("selected")}};
         const QMetaObject &meta = Record::staticMetaObject;
         for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
             names.insert(kFirstFieldRole + i - meta.propertyOffset(), meta.property(i).name());
@@ -100,7 +198,6 @@ private:
         }
     }
 
-    QList<qint64> m_ids;
     std::shared_ptr<RecordStore> m_store;
     mutable QList<std::optional<Record>> m_cache;
     mutable std::vector<bool> m_pageLoaded;

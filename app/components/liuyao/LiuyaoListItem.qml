@@ -16,7 +16,7 @@ QuorCard {
     property var tags
 
     // A row of the record list: the row's values come through `model`; a tap opens the
-    // record through the list view's openRecord().
+    // record through the list view's cardTapped() (which also selects, with Ctrl or Shift).
     required property var model
     width: ListView.view ? ListView.view.width : 0
     date: model.date
@@ -25,7 +25,8 @@ QuorCard {
     bianGua: model.bianGua
     question: model.question
     tags: model.tags
-    onTap: ListView.view.openRecord(model.record)
+    onTap: modifiers => ListView.view.cardTapped(model.index, modifiers)
+    selected: model.selected
     focusShown: ListView.isCurrentItem && ListView.view.keyFocus
 
     readonly property bool hasDate: date !== undefined && date !== null

@@ -15,14 +15,15 @@ QuorCard {
     property var randomDate
 
     // A row of the record list: the row's values come through `model`; a tap opens the
-    // record through the list view's openRecord().
+    // record through the list view's cardTapped() (which also selects, with Ctrl or Shift).
     required property var model
     width: ListView.view ? ListView.view.width : 0
     question: model.question
     tags: model.tags
     date: model.date
     randomDate: model.randomDate
-    onTap: ListView.view.openRecord(model.record)
+    onTap: modifiers => ListView.view.cardTapped(model.index, modifiers)
+    selected: model.selected
     focusShown: ListView.isCurrentItem && ListView.view.keyFocus
 
     tappable: true
