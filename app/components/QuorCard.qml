@@ -83,11 +83,12 @@ Item {
         color: card.Material.rippleColor
     }
 
-    // The check mark of a selected card, in its top right corner.
+    // The check mark of a selected card, in its bottom right corner (the cards' last line,
+    // the date, stands at the left).
     Loader {
         active: card.selected
-        x: surface.x + surface.width - 30
-        y: surface.y + 6
+        x: surface.x + surface.width - 32
+        y: surface.y + surface.height - 32
         sourceComponent: MaterialIcon {
             objectName: "cardCheck"
             name: "check_circle"
