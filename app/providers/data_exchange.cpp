@@ -235,10 +235,7 @@ void DataExchange::exportExcel(const QUrl &target, const QJSValue &done)
         records = std::make_shared<excelexport::ExportRecords>(
             excelexport::readRecords(*m_container->recordStore()->get(), {}));
     } catch (...) {
-        records.reset();
-        const int id = ++m_lastExport;
-        m_exportDone.insert(id, done);
-        finishExport(id, exportFailure(describeError(std::current_exception())));
+        answerExport(done, exportFailure(describeError(std::current_exception())));
         return;
     }
     startExport(target, std::move(records), done);
@@ -256,9 +253,7 @@ void DataExchange::exportRecords(const QUrl &target, const QVariantList &items, 
         failure = describeError(std::current_exception());
     }
     if (!records) {
-        const int id = ++m_lastExport;
-        m_exportDone.insert(id, done);
-        finishExport(id, exportFailure(failure));
+        answerExport(done, exportFailure(failure));
         return;
     }
     startExport(target, std::move(records), done);
@@ -298,9 +293,14 @@ void DataExchange::startExport(const QUrl &target, std::shared_ptr<excelexport::
 
 void DataExchange::finishExport(int id, const QVariantMap &result)
 {
-    QJSValue done = m_exportDone.take(id);
+    const QJSValue done = m_exportDone.take(id);
     if (m_exportDone.isEmpty())
         emit exportingChanged();
+    answerExport(done, result);
+}
+
+void DataExchange::answerExport(QJSValue done, const QVariantMap &result)
+{
     QJSEngine *engine = qjsEngine(this);
     if (done.isCallable() && engine)
         done.call({engine->toScriptValue(result)});

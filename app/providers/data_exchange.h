@@ -83,6 +83,7 @@ private:
     void finishImport(int id, const QVariantMap &result);
     void startExport(const QUrl &target, std::shared_ptr<excelexport::ExportRecords> records, const QJSValue &done);
     void finishExport(int id, const QVariantMap &result);
+    void answerExport(QJSValue done, const QVariantMap &result);
 
     QString liveStorePath() const;
 
