@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import App
 
 // The Mine tab: the account entry, the store file's backup and restore, the spreadsheet
-// import, the about links and the settings.
+// import and export, the about links and the settings.
 Page {
     id: page
     objectName: "minePage"
@@ -25,12 +25,26 @@ Page {
         backupDialog.openAt(DataExchange.suggestedFile(DataExchange.backupFileName()))
     }
     function _importDBFile() { restoreDialog.openAt("") }
+    function _exportExcel() {
+        excelExportDialog.openAt(DataExchange.suggestedFile(DataExchange.excelExportFileName()))
+    }
 
     // The steps after a dialog, apart so that tests can run them on a chosen path.
     function exportTo(url) {
         const failure = DataExchange.backupStoreFile(url)
         if (failure !== "")
             Messages.show(failure, 4000, true)
+    }
+    // `done` (optional) runs once the result message is shown.
+    function exportExcelTo(url, done) {
+        // Shown until the answer replaces it: a large store takes a few seconds.
+        Messages.show("正在导出Excel，请稍候...", 600000)
+        const messages = Messages
+        DataExchange.exportExcel(url, function(result) {
+            messages.show(result.message, result.ok ? 2000 : 4000, true)
+            if (done)
+                done(result)
+        })
     }
     function importFrom(url) {
         const result = DataExchange.importStoreFile(url)
@@ -97,6 +111,14 @@ Page {
                     subtitle: "导入特定格式的Excel文件"
                     onClicked: page._goExcelImportPage()
                 }
+                EntryRow {
+                    objectName: "excelExportRow"
+                    iconName: "file_download"
+                    title: "导出Excel"
+                    subtitle: DataExchange.exporting ? "正在导出…" : "全部记录导出为Excel文件，可再导入"
+                    enabled: !DataExchange.exporting
+                    onClicked: page._exportExcel()
+                }
             }
 
             MineSection {
@@ -145,6 +167,14 @@ Page {
         defaultSuffix: "vesk"
         filters: [{ label: "数据库文件 (*.vesk)", patterns: ["*.vesk"] }]
         onChosen: file => page.exportTo(file)
+    }
+    FileChooser {
+        id: excelExportDialog
+        title: "导出Excel"
+        saveMode: true
+        defaultSuffix: "xlsx"
+        filters: [{ label: "Excel文件 (*.xlsx)", patterns: ["*.xlsx"] }]
+        onChosen: file => page.exportExcelTo(file)
     }
     // Any file: a backup renamed by hand is still listed, and refused with a reason.
     FileChooser {

@@ -2,7 +2,10 @@
 
 #include "providers/app_container.h"
 #include "model/record_kind.h"
+#include "service/excel_export/excel_export.h"
 #include "service/excel_import/excel_import.h"
+#include "store/record_store.h"
+#include "store/store_error.h"
 #include "store/store_file_exchange.h"
 
 #include <QCoreApplication>
@@ -135,6 +138,172 @@ QString DataExchange::sheetMessage(const QVariantMap &sheet)
     if (skipped > 0)
         text += QStringLiteral("，跳过 %1 行").arg(skipped);
     return text;
+}
+
+QString DataExchange::excelExportFileName()
+{
+    return QStringLiteral("tessory-records-%1.xlsx").arg(WallClock::now().dayText());
+}
+
+namespace {
+
+// A record handed to the worker thread: a LiuYao record is shared with the screens, which
+// may change it meanwhile, so the worker gets a copy of its own.
+Liuyao ownCopy(const Liuyao &record)
+{
+    return Liuyao(record.fields());
+}
+template<typename Record>
+Record ownCopy(const Record &record)
+{
+    return record;
+}
+
+template<typename Record>
+void add(std::optional<QList<Record>> &list, const Record &record)
+{
+    if (!list)
+        list.emplace();
+    list->append(ownCopy(record));
+}
+
+template<typename Record>
+void addStored(std::optional<QList<Record>> &list, RecordStore &store, const QList<qint64> &ids)
+{
+    if (!list)
+        list.emplace();
+    for (const std::optional<Record> &record : store.findByIds<Record>(ids))
+        if (record)
+            list->append(*record);
+}
+
+std::optional<RecordKind> kindOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return recordKindFromName(value.toString());
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    for (RecordKind kind : kAllRecordKinds)
+        if (ok && int(kind) == number)
+            return kind;
+    return std::nullopt;
+}
+
+// The records a list's selection names, read now on the UI thread (the store is not
+// shared with the worker).
+excelexport::ExportRecords chosenRecords(const QVariantList &items, RecordStore &store)
+{
+    excelexport::ExportRecords records;
+    for (const QVariant &item : items) {
+        if (item.metaType() == QMetaType::fromType<Liuyao>()) {
+            add(records.liuyao, item.value<Liuyao>());
+        } else if (item.metaType() == QMetaType::fromType<Bazi>()) {
+            add(records.bazi, item.value<Bazi>());
+        } else if (item.metaType() == QMetaType::fromType<Qimen>()) {
+            add(records.qimen, item.value<Qimen>());
+        } else {
+            const QVariantMap map = item.toMap();
+            const auto kind = kindOf(map.value(QStringLiteral("kind")));
+            if (!kind)
+                throw excelexport::ExportError(QStringLiteral("不认识的记录种类“%1”").arg(map.value(QStringLiteral("kind")).toString()));
+            QList<qint64> ids;
+            for (const QVariant &id : map.value(QStringLiteral("ids")).toList())
+                ids.append(id.toLongLong());
+            switch (*kind) {
+            case RecordKind::Liuyao: addStored(records.liuyao, store, ids); break;
+            case RecordKind::Bazi: addStored(records.bazi, store, ids); break;
+            case RecordKind::Qimen: addStored(records.qimen, store, ids); break;
+            }
+        }
+    }
+    return records;
+}
+
+QVariantMap exportFailure(const QString &reason)
+{
+    return {{QStringLiteral("ok"), false},
+            {QStringLiteral("exported"), 0},
+            {QStringLiteral("message"), QStringLiteral("导出失败：%1").arg(reason)}};
+}
+
+} // namespace
+
+void DataExchange::exportExcel(const QUrl &target, const QJSValue &done)
+{
+    std::shared_ptr<excelexport::ExportRecords> records;
+    try {
+        records = std::make_shared<excelexport::ExportRecords>(
+            excelexport::readRecords(*m_container->recordStore()->get(), {}));
+    } catch (...) {
+        answerExport(done, exportFailure(describeError(std::current_exception())));
+        return;
+    }
+    startExport(target, std::move(records), done);
+}
+
+void DataExchange::exportRecords(const QUrl &target, const QVariantList &items, const QJSValue &done)
+{
+    std::shared_ptr<excelexport::ExportRecords> records;
+    QString failure;
+    try {
+        records = std::make_shared<excelexport::ExportRecords>(chosenRecords(items, *m_container->recordStore()->get()));
+    } catch (const excelexport::ExportError &e) {
+        failure = e.message();
+    } catch (...) {
+        failure = describeError(std::current_exception());
+    }
+    if (!records) {
+        answerExport(done, exportFailure(failure));
+        return;
+    }
+    startExport(target, std::move(records), done);
+}
+
+void DataExchange::startExport(const QUrl &target, std::shared_ptr<excelexport::ExportRecords> records,
+                               const QJSValue &done)
+{
+    const int id = ++m_lastExport;
+    m_exportDone.insert(id, done);
+    if (m_exportDone.size() == 1)
+        emit exportingChanged();
+    const QString path = localPath(target);
+    const QPointer<DataExchange> self(this);
+    QThreadPool::globalInstance()->start([self, id, path, records] {
+        QVariantMap result;
+        try {
+            excelexport::writeWorkbook(path, *records);
+            const int count = int(records->size());
+            result = {{QStringLiteral("ok"), true},
+                      {QStringLiteral("exported"), count},
+                      {QStringLiteral("message"), QStringLiteral("已导出 %1 条记录").arg(count)}};
+        } catch (const excelexport::ExportError &e) {
+            result = exportFailure(e.message());
+        } catch (const std::exception &e) {
+            result = exportFailure(QString::fromUtf8(e.what()));
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, id, result] {
+                if (self)
+                    self->finishExport(id, result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DataExchange::finishExport(int id, const QVariantMap &result)
+{
+    const QJSValue done = m_exportDone.take(id);
+    if (m_exportDone.isEmpty())
+        emit exportingChanged();
+    answerExport(done, result);
+}
+
+void DataExchange::answerExport(QJSValue done, const QVariantMap &result)
+{
+    QJSEngine *engine = qjsEngine(this);
+    if (done.isCallable() && engine)
+        done.call({engine->toScriptValue(result)});
 }
 
 QString DataExchange::saveResource(const QString &resource, const QUrl &target)

@@ -7,7 +7,12 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <memory>
+
 class AppContainer;
+namespace excelexport {
+struct ExportRecords;
+}
 
 // Files in and out of the app for the Mine tab and the import screen: the spreadsheet
 // import, the template, the QR picture, and the whole-store backup and restore. Every
@@ -18,6 +23,8 @@ class DataExchange : public QObject {
     QML_SINGLETON
     // True while a workbook is being read (off the UI thread).
     Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
+    // True while a workbook is being written (off the UI thread).
+    Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
 
 public:
     explicit DataExchange(AppContainer *container, QObject *parent = nullptr);
@@ -33,6 +40,20 @@ public:
     bool importing() const { return !m_importDone.isEmpty(); }
     // The message of one sheet: success with its counts, or the failure with its reason.
     Q_INVOKABLE static QString sheetMessage(const QVariantMap &sheet);
+
+    // The name an Excel export is offered under: "tessory-records-<today>.xlsx", today on
+    // the China Standard Time clock.
+    Q_INVOKABLE static QString excelExportFileName();
+    // Every record of every kind to the workbook `target`, in the import's layout. The
+    // records are read here and written on a worker thread; then `done` is called with
+    // {ok, exported, message}: "已导出 N 条记录" or "导出失败：<reason>" (nothing is left at
+    // `target` then).
+    Q_INVOKABLE void exportExcel(const QUrl &target, const QJSValue &done);
+    // The same for chosen records (a list's selection). Each item of `records` is a record
+    // value (bazi, liuyao, qimen) or {kind, ids} (kind: a RecordKind or its name, ids: local
+    // ids); only the kinds given get a sheet. An id no longer stored is left out.
+    Q_INVOKABLE void exportRecords(const QUrl &target, const QVariantList &records, const QJSValue &done);
+    bool exporting() const { return !m_exportDone.isEmpty(); }
 
     // Writes the resource `resource` (a qrc path) to `target`; "" or the failure.
     Q_INVOKABLE QString saveResource(const QString &resource, const QUrl &target);
@@ -56,9 +77,13 @@ public:
 
 signals:
     void importingChanged();
+    void exportingChanged();
 
 private:
     void finishImport(int id, const QVariantMap &result);
+    void startExport(const QUrl &target, std::shared_ptr<excelexport::ExportRecords> records, const QJSValue &done);
+    void finishExport(int id, const QVariantMap &result);
+    void answerExport(QJSValue done, const QVariantMap &result);
 
     QString liveStorePath() const;
 
@@ -66,4 +91,6 @@ private:
     QString m_lastFolder;
     int m_lastImport = 0;
     QHash<int, QJSValue> m_importDone; // the callbacks of the imports under way
+    int m_lastExport = 0;
+    QHash<int, QJSValue> m_exportDone; // the callbacks of the exports under way
 };

@@ -3,7 +3,8 @@
 # them alone. The backend client, the account and the sync are App's own sources.
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/xlsx ${CMAKE_BINARY_DIR}/app/service/xlsx)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/excel_import ${CMAKE_BINARY_DIR}/app/service/excel_import)
-target_link_libraries(App PUBLIC tessory_xlsx tessory_excel_import)
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/excel_export ${CMAKE_BINARY_DIR}/app/service/excel_export)
+target_link_libraries(App PUBLIC tessory_xlsx tessory_excel_import tessory_excel_export)
 
 # The import template is written at build time (tools/template) by libxlsxwriter and embedded as
 # assets/template.xlsx, so the workbook offered to users always matches the parsers.
@@ -13,6 +14,7 @@ add_executable(tessory-make-template ${CMAKE_SOURCE_DIR}/tools/template/make_tem
 set_target_properties(tessory-make-template PROPERTIES AUTOMOC OFF
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools/template)
 target_link_libraries(tessory-make-template PRIVATE PkgConfig::XLSXWRITER)
+target_include_directories(tessory-make-template PRIVATE ${CMAKE_SOURCE_DIR}/app)
 set(TESSORY_TEMPLATE_XLSX ${CMAKE_BINARY_DIR}/generated/assets/template.xlsx)
 add_custom_command(OUTPUT ${TESSORY_TEMPLATE_XLSX}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/assets

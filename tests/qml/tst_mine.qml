@@ -6,7 +6,8 @@ import App
 
 // The Mine tab on a real store file: its rows, the account row's line of the last sync,
 // the colour mode (the whole window follows), the spreadsheet import with the template,
-// clearing one kind, and the store file's backup and restore with refusals that change
+// clearing one kind, the export of every record to a workbook the import reads back (and of
+// chosen records), and the store file's backup and restore with refusals that change
 // nothing.
 TestCase {
     id: test
@@ -23,6 +24,13 @@ TestCase {
         interval: 1
         repeat: true
         onTriggered: ++ticks
+    }
+
+    // The BaZi list's rows as record values, as a list's selection would hand them over.
+    Instantiator {
+        id: baziRows
+        model: test.app ? AppContainer.baziList.model : null
+        delegate: QtObject { required property var record }
     }
 
     Component {
@@ -99,7 +107,7 @@ TestCase {
     function test_rows() {
         const mine = openMine()
         const rows = [["accountRow", "登录"], ["backupRow", "数据备份"], ["restoreRow", "数据库文件导入"],
-                      ["excelRow", "Excel文件导入"], ["qrRow", "微信公众号"], ["siteRow", "官方网站"],
+                      ["excelRow", "Excel文件导入"], ["excelExportRow", "导出Excel"], ["qrRow", "微信公众号"], ["siteRow", "官方网站"],
                       ["privacyRow", "隐私政策"], ["updateRow", "检查更新"]]
         let lastY = -1
         for (const [name, title] of rows) {
@@ -351,9 +359,10 @@ TestCase {
 
     function test_backupAndRestore() {
         const importPage = push("excelRow", "excelImportPage")
+        const before = [AppContainer.liuyaoCount, AppContainer.baziCount, AppContainer.qimenCount]
         importTemplate(importPage)
-        tryVerify(() => AppContainer.liuyaoCount > 0 && AppContainer.baziCount > 0 && AppContainer.qimenCount > 0)
-        const saved = counts()
+        const saved = [before[0] + 1, before[1] + 1, before[2] + 1].join(",")
+        tryVerify(() => counts() === saved, 3000, counts())
         init()
         const mine = openMine()
         mine.exportTo(fileUrl("backup.vesk"))
@@ -379,5 +388,81 @@ TestCase {
         mine.importFrom(fileUrl("backup.vesk"))
         compare(shownMessages(), ["导入成功"])
         tryVerify(() => counts() === saved, 3000, counts())
+    }
+
+    function exportAndWait(mine, name) {
+        let result = null
+        mine.exportExcelTo(fileUrl(name), r => result = r)
+        compare(DataExchange.exporting, true)
+        compare(find("excelExportRow", mine).enabled, false)
+        tryVerify(() => result !== null, 20000, name + " never finished exporting")
+        compare(DataExchange.exporting, false)
+        return result
+    }
+
+    // 导出Excel offers a save dialog with a dated name, writes every record off the UI
+    // thread, and the import brings them all back; a failure says why.
+    function test_excelExport() {
+        let mine = openMine()
+        mouseClick(find("excelExportRow", mine))
+        const chooser = waitFind("fileChooserContent").chooser
+        tryCompare(chooser, "opened", true)
+        verify(/^tessory-records-\d{4}-\d{2}-\d{2}\.xlsx$/.test(chooser.fileName), chooser.fileName)
+        compare(chooser.fileName, DataExchange.excelExportFileName())
+        keyClick(Qt.Key_Escape)
+        tryCompare(chooser, "visible", false)
+
+        const importPage = push("excelRow", "excelImportPage")
+        const before = [AppContainer.liuyaoCount, AppContainer.baziCount, AppContainer.qimenCount]
+        importTemplate(importPage)
+        const saved = [before[0] + 1, before[1] + 1, before[2] + 1].join(",")
+        tryVerify(() => counts() === saved, 3000, counts())
+        const total = AppContainer.liuyaoCount + AppContainer.baziCount + AppContainer.qimenCount
+        init()
+        mine = openMine()
+        const result = exportAndWait(mine, "all.xlsx")
+        compare(result.ok, true)
+        compare(result.exported, total)
+        compare(shownMessages(), ["已导出 " + total + " 条记录"])
+
+        AppContainer.liuyaoList.clear()
+        AppContainer.baziList.clear()
+        AppContainer.qimenList.clear()
+        tryCompare(AppContainer, "qimenCount", 0)
+        tryCompare(AppContainer, "baziCount", 0)
+        tryCompare(AppContainer, "liuyaoCount", 0)
+        importAndWait(push("excelRow", "excelImportPage"), "all.xlsx")
+        tryVerify(() => counts() === saved, 5000, counts())
+
+        init()
+        mine = openMine()
+        Messages.clearAll()
+        const failed = exportAndWait(mine, "missing/all.xlsx")
+        compare(failed.ok, false)
+        const texts = shownMessages()
+        compare(texts.length, 1)
+        verify(texts[0].startsWith("导出失败：") && texts[0].length > 5, texts[0])
+    }
+
+    // A list's selection: record values, or a kind and ids; only those kinds get a sheet.
+    function test_exportChosenRecords() {
+        importTemplate(push("excelRow", "excelImportPage"))
+        tryVerify(() => baziRows.count > 0, 5000)
+        let result = null
+        DataExchange.exportRecords(fileUrl("chosen.xlsx"), [baziRows.objectAt(0).record], r => result = r)
+        tryVerify(() => result !== null, 10000)
+        compare(result.message, "已导出 1 条记录")
+        const id = baziRows.objectAt(0).record.id
+        result = null
+        DataExchange.exportRecords(fileUrl("chosen2.xlsx"), [{ kind: RecordKind.Bazi, ids: [id, 987654321] },
+                                                             { kind: "qimen", ids: [] }], r => result = r)
+        tryVerify(() => result !== null, 10000)
+        compare(result.ok, true)
+        compare(result.exported, 1)
+        result = null
+        DataExchange.exportRecords(fileUrl("chosen3.xlsx"), [{ kind: "tarot", ids: [1] }], r => result = r)
+        tryVerify(() => result !== null, 10000)
+        compare(result.ok, false)
+        verify(result.message.startsWith("导出失败："), result.message)
     }
 }

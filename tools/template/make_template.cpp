@@ -1,16 +1,15 @@
 // Writes the import template: sheets hs1 (LiuYao), hs2 (BaZi) and hs3 (QiMen), each with
 // a header row over every column the import reads and one filled-in example row.
 // Run at build time; the result is embedded as assets/template.xlsx.
+#include "service/excel_import/sheet_layout.h"
+
 #include <xlsxwriter.h>
 
 #include <cstdio>
 
 namespace {
 
-struct Column {
-    const char *header;
-    double width;
-};
+using sheetlayout::Column;
 
 void writeHeader(lxw_worksheet *sheet, lxw_format *bold, const Column *columns, int count)
 {
@@ -42,12 +41,8 @@ int main(int argc, char **argv)
     lxw_format *date = workbook_add_format(book);
     format_set_num_format(date, "yyyy/m/d");
 
-    // Column A only numbers the rows; the import never reads it.
-    const Column liuyao[] = {{"序号", 6},  {"日期（年/月/日）或干支", 24}, {"时间（时:分）", 14},
-                             {"主卦", 12}, {"变卦", 12},                   {"问题", 28},
-                             {"备注", 28}, {"标签（逗号分隔）", 20}};
     lxw_worksheet *hs1 = workbook_add_worksheet(book, "hs1");
-    writeHeader(hs1, bold, liuyao, 8);
+    writeHeader(hs1, bold, sheetlayout::kLiuyao, 8);
     worksheet_write_number(hs1, 1, 0, 1, nullptr);
     lxw_datetime castOn = {2024, 2, 4, 0, 0, 0};
     worksheet_write_datetime(hs1, 1, 1, &castOn, date);
@@ -58,12 +53,8 @@ int main(int argc, char **argv)
     text(hs1, 6, "示例：可删除此行");
     text(hs1, 7, "事业，工作");
 
-    const Column bazi[] = {{"序号", 6},           {"姓名", 12},
-                           {"性别（男/女）", 14}, {"出生日期（年/月/日）", 22},
-                           {"出生时间（时:分）", 18}, {"经度或出生地", 16},
-                           {"备注", 28},          {"标签（逗号分隔）", 20}};
     lxw_worksheet *hs2 = workbook_add_worksheet(book, "hs2");
-    writeHeader(hs2, bold, bazi, 8);
+    writeHeader(hs2, bold, sheetlayout::kBazi, 8);
     worksheet_write_number(hs2, 1, 0, 1, nullptr);
     text(hs2, 1, "张三");
     text(hs2, 2, "男");
@@ -74,10 +65,8 @@ int main(int argc, char **argv)
     text(hs2, 6, "示例：可删除此行");
     text(hs2, 7, "朋友");
 
-    const Column qimen[] = {{"序号", 6},  {"日期（年/月/日）", 18}, {"时间（时:分）", 14},
-                            {"问题", 28}, {"备注", 28},             {"标签（逗号分隔）", 20}};
     lxw_worksheet *hs3 = workbook_add_worksheet(book, "hs3");
-    writeHeader(hs3, bold, qimen, 6);
+    writeHeader(hs3, bold, sheetlayout::kQimen, 6);
     worksheet_write_number(hs3, 1, 0, 1, nullptr);
     text(hs3, 1, "2024/3/15");
     text(hs3, 2, "14:20");

@@ -7,6 +7,7 @@
 #include "store/record_store_handle.h"
 #include "store/wait_task.h"
 #include "service/excel_import/excel_import.h"
+#include "shared/tool_store.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -69,11 +70,7 @@ QJsonObject recordJson(const Qimen &record)
             {"objectId", optional(f.objectId)}, {"updatedAt", moment(f.updatedAt)}};
 }
 
-void printLine(const QJsonObject &object)
-{
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-}
+using toolstore::printLine;
 
 struct Options {
     QString workbook;
@@ -152,9 +149,7 @@ std::optional<QString> storeAll(RecordStoreHandle &handle, const WorkbookImport 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // The same preferences ("dbname") as the app.
-    QCoreApplication::setApplicationName(QStringLiteral("Tessory"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Tessory"));
+    toolstore::useAppPreferences();
     const auto options = parseArguments(app.arguments());
     if (!options) {
         std::fputs("usage: tessory-import WORKBOOK.xlsx --documents DIR [--dry-run] [--records]\n", stderr);

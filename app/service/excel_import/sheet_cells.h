@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/record_fields.h"
 #include "model/wall_clock.h"
+#include "sheet_layout.h"
 #include "xlsx/xlsx_workbook.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <exception>
@@ -58,10 +61,54 @@ WallClock withTimeOf(const QDate &date, const xlsx::Cell &cell, int row);
 // no piece remains.
 std::optional<QStringList> tagsOf(const QString &text);
 
+// The columns an export adds after the template's (service/excel_import/sheet_layout.h),
+// found by their header text in the header row, wherever they stand.
+class AddedColumns {
+public:
+    void readHeader(const xlsx::Row &header);
+    bool has(const char *header) const { return m_columns.contains(QString::fromUtf8(header)); }
+    // The row's cell in that column; an empty cell when the sheet has no such column.
+    const xlsx::Cell &cell(const xlsx::Row &row, const char *header) const;
+    // The cell as text: a text cell as it is, a number as its shortest decimal; nothing
+    // for an empty cell or one of another kind.
+    std::optional<QString> text(const xlsx::Row &row, const char *header) const;
+
+    // The creation time of a row written by the export; nothing for a row without one (the
+    // import moment is used). A SheetError when the text is no such time.
+    std::optional<QDateTime> createdAt(const xlsx::Row &row) const;
+    // The exact moment column; nothing when empty. A SheetError for a text that names no
+    // moment of 0001–2200.
+    std::optional<WallClock> moment(const xlsx::Row &row, const char *header) const;
+    // The tags as a JSON list of texts; nothing when empty. A SheetError for other JSON.
+    std::optional<QStringList> exactTags(const xlsx::Row &row) const;
+    // A 是/否 column: nothing when empty, a SheetError for any other text.
+    std::optional<bool> yesNo(const xlsx::Row &row, const char *header) const;
+    // Sets every absent optional text field the row names in its empty-texts column to "".
+    template<typename Fields>
+    void applyEmptyTexts(const xlsx::Row &row, Fields &fields) const
+    {
+        const auto names = text(row, sheetlayout::kEmptyTexts);
+        if (!names)
+            return;
+        const QStringList list = names->split(u',', Qt::SkipEmptyParts);
+        forEachField<Fields>([&](const auto &field) {
+            auto &value = fields.*field.member;
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::optional<QString>>) {
+                if (!value && list.contains(QLatin1String(field.name)))
+                    value = QStringLiteral("");
+            }
+        });
+    }
+
+private:
+    QHash<QString, qsizetype> m_columns;
+};
+
 // Walks the rows of a sheet, leaving out the header (a row 1 whose column A is present),
 // and fails the sheet when it is narrower than `width` columns. Text cells reach `onRow`
-// without NUL characters (U+0000): they are taken out, the rest of the text kept.
+// without NUL characters (U+0000): they are taken out, the rest of the text kept. The
+// header row, when there is one, names the added columns of `added`.
 void walkSheet(const xlsx::Workbook &book, const QString &sheet, int width,
-               const std::function<void(const xlsx::Row &)> &onRow);
+               const std::function<void(const xlsx::Row &)> &onRow, AddedColumns *added = nullptr);
 
 } // namespace excelimport
