@@ -6,8 +6,8 @@ import App
 // The line above a record list while cards are selected: how many, and what can be done
 // with all of them at once. Esc (or the close button) ends the selection.
 //
-// `body` offers: selectedCount, dark, selectAll(), clearSelection(), askDeleteSelected(),
-// listView, and `page.count`-like `page.list.count`.
+// `body` offers: selectedCount, dark, page.list, selectAll(), clearSelection(),
+// askDeleteSelected(), exportSelectedWorkbook().
 Rectangle {
     id: bar
 
@@ -66,6 +66,12 @@ Rectangle {
             name: "全选 (Ctrl+A)"
             enabled: bar.body.selectedCount < bar.body.page.list.count
             onClicked: bar.body.selectAll()
+        }
+        Action {
+            objectName: "exportSelectedWorkbookButton"
+            glyph: "table_view"
+            name: "导出Excel"
+            onClicked: bar.body.exportSelectedWorkbook()
         }
         Action {
             objectName: "deleteSelectedButton"

@@ -156,6 +156,44 @@ Item {
         function onSelectionRemoved(count) { Messages.show("已删除 " + count + " 条记录") }
     }
 
+    // The selected records to a workbook in the import's layout. The save dialog is built
+    // the first time it is asked for: the list is the first screen, and most starts never
+    // export.
+    property var workbookChooser: null
+    function exportSelectedWorkbook() {
+        if (selectedCount === 0)
+            return
+        if (DataExchange.exporting) {
+            Messages.show("正在导出Excel，请稍候...", 2000)
+            return
+        }
+        if (!workbookChooser)
+            workbookChooser = workbookChooserComponent.createObject(bodyRoot)
+        workbookChooser.openAt(DataExchange.suggestedFile(DataExchange.excelExportFileName()))
+    }
+    // `done` (optional) runs once the result message is shown.
+    function exportSelectedWorkbookTo(url, done) {
+        const records = page.list.selectedRecords()
+        Messages.show("正在导出Excel，请稍候...", 600000)
+        const messages = Messages
+        DataExchange.exportRecords(url, records, function(result) {
+            messages.show(result.message, result.ok ? 2000 : 4000, true)
+            if (done)
+                done(result)
+        })
+    }
+    Component {
+        id: workbookChooserComponent
+        FileChooser {
+            objectName: "selectionWorkbookChooser"
+            title: "导出所选记录为Excel"
+            saveMode: true
+            defaultSuffix: "xlsx"
+            filters: [{ label: "Excel文件 (*.xlsx)", patterns: ["*.xlsx"] }]
+            onChosen: file => bodyRoot.exportSelectedWorkbookTo(file)
+        }
+    }
+
     // Delete on a card asks the question the chart screen asks before deleting. The
     // question is built the first time it is asked.
     property ConfirmDialog deleteDialog: null

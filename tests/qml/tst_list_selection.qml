@@ -207,4 +207,40 @@ TestCase {
         compare(selectedKeys("bazi"), [kept[0]])
         holder.clearSelection()
     }
+
+    // The selected cards to a workbook from the bar: importing it into an emptied list
+    // brings back exactly those records.
+    function test_exportSelectionToWorkbook() {
+        const view = showRecords("qimen")
+        const holder = AppContainer.qimenList
+        const body = view.parent.parent
+        click(view, 1, Qt.ControlModifier)
+        click(view, 4, Qt.ControlModifier)
+        const chosen = selectedKeys("qimen")
+        compare(chosen.length, 2)
+
+        mouseClick(find("exportSelectedWorkbookButton"))
+        tryVerify(() => body.workbookChooser !== null && body.workbookChooser.opened)
+        body.workbookChooser.close()
+        tryCompare(body.workbookChooser, "visible", false)
+        const url = "file://" + documentsPath + "/selection.xlsx"
+        let result = null
+        body.exportSelectedWorkbookTo(url, r => result = r)
+        tryVerify(() => result !== null, 10000)
+        verify(result.ok, result.message)
+        compare(result.message, "已导出 2 条记录")
+
+        holder.clearSelection()
+        holder.clear()
+        tryCompare(holder, "count", 0)
+        let imported = null
+        DataExchange.importExcel(url, r => imported = r)
+        tryVerify(() => imported !== null, 10000)
+        tryCompare(holder, "count", 2)
+        tryCompare(holder, "status", RecordList.Data)
+        const back = []
+        for (let i = 0; i < holder.count; ++i)
+            back.push(holder.model.data(holder.model.index(i, 0), 256).question)
+        compare(back.sort(), chosen.slice().sort())
+    }
 }
