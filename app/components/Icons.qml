@@ -42,6 +42,7 @@ QtObject {
         "expand_more": "\ue5cf",
         "expand_less": "\ue5ce",
         "save": "\ue161",
+        "content_copy": "\ue14d",
         "search_off": "\uea76",
         "error_outline": "\ue001",
         "visibility": "\ue8f4",

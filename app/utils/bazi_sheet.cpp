@@ -17,6 +17,20 @@ QString momentLine(const BaziChart &chart)
     return line;
 }
 
+// The screen's boundary note without its "点此看…" (a text has nothing to tap), with the
+// pillars on the other side instead.
+QString boundaryText(const BaziBoundary &boundary)
+{
+    QString note = boundary.note();
+    const qsizetype tap = note.indexOf(QStringLiteral("，点此"));
+    if (tap >= 0)
+        note.truncate(tap);
+    QStringList pillars;
+    for (const calendar::Pair &pair : boundary.pillars)
+        pillars << pair.text();
+    return note + QStringLiteral("（另一侧四柱：") + pillars.join(u' ') + QStringLiteral("）");
+}
+
 QList<Cell> labelled(const QString &label, const QStringList &texts, Tone tone = Tone::Normal)
 {
     QList<Cell> row{Cell{label, Tone::Muted}};
@@ -59,7 +73,7 @@ Sheet baziSheet(const BaziChart &chart, const QString &name, const QString &plac
                                                        : QStringLiteral("出生地址：") + place + u'（' + longitude + u'）'}};
     }
     if (!chart.boundaries.isEmpty())
-        about.rows << QList<Cell>{Cell{chart.boundaries.first().note(), Tone::Muted}};
+        about.rows << QList<Cell>{Cell{boundaryText(chart.boundaries.first()), Tone::Muted}};
     sheet.blocks << about;
 
     Block pillars;

@@ -129,12 +129,14 @@ void appendTable(const Block &block, QStringList &out)
         }
         for (qsizetype l = 0; l < height; ++l) {
             QString line;
+            bool first = true;
             for (qsizetype c = 0; c < columns; ++c) {
                 if (widths[c] == 0)
                     continue; // a column empty in every row takes no room
                 const QString text = c < cells.size() && l < cells[c].size() ? cells[c][l] : QString();
-                if (!line.isEmpty() || c > 0)
+                if (!first)
                     line += QStringLiteral("  ");
+                first = false;
                 line += padRight(text, widths[c]);
             }
             out << line;

@@ -27,6 +27,14 @@ QString moveText(const QString &move)
 
 } // namespace
 
+void addUncastNote(Sheet &sheet, const QStringList &uncast)
+{
+    if (uncast.isEmpty() || sheet.blocks.isEmpty())
+        return;
+    sheet.blocks.first().rows << QList<Cell>{
+        Cell{QStringLiteral("未定的爻按少阴计：") + uncast.join(u'、'), Tone::Muted}};
+}
+
 Sheet liuyaoSheet(const LiuyaoChart &chart, const QString &question, const QStringList &uncast)
 {
     Sheet sheet;
@@ -37,9 +45,8 @@ Sheet liuyaoSheet(const LiuyaoChart &chart, const QString &question, const QStri
     Block stars;
     if (!chart.stars.isEmpty())
         stars.rows << QList<Cell>{Cell{chart.stars, Tone::Muted}};
-    if (!uncast.isEmpty())
-        stars.rows << QList<Cell>{Cell{QStringLiteral("未定的爻按少阴计：") + uncast.join(u'、'), Tone::Muted}};
     sheet.blocks << stars;
+    addUncastNote(sheet, uncast);
 
     if (!chart.main) {
         Block missing;
