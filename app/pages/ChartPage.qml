@@ -58,7 +58,7 @@ Page {
     // While no text is selected, Ctrl+C copies the chart (ChartText lets a focused field
     // with nothing selected pass the key on); a modal dialog on top blocks it.
     Shortcut {
-        sequence: StandardKey.Copy
+        sequences: [StandardKey.Copy]
         enabled: page.canCopy && page.visible
         onActivated: page.copyText()
     }

@@ -41,6 +41,8 @@ bool ChartText::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (!watched->property("selectedText").toString().isEmpty())
         return false;
-    // Not delivered, so not accepted: the key goes on to the shortcuts.
+    // Not delivered and not accepted (the delivery accepts it beforehand): the key goes on
+    // to the shortcuts.
+    event->ignore();
     return true;
 }

@@ -52,6 +52,13 @@ TestCase {
 
     function clipboard() { return ChartText.clipboardText() }
 
+    // The bar's copy button once the bar has laid it out (it shows with the chart).
+    function copyButton(page) {
+        tryVerify(() => find("copyAction", page.header) !== null && find("copyAction", page.header).width > 0
+                  && !isPolishScheduled(find("copyAction", page.header).parent))
+        return find("copyAction", page.header)
+    }
+
     function initTestCase() {
         app = appComponent.createObject(null)
         verify(app)
@@ -81,9 +88,7 @@ TestCase {
         tryVerify(() => page.panel !== null)
 
         // The button: the draft's chart, not yet saved, as text.
-        const button = find("copyAction", page.header)
-        verify(button)
-        mouseClick(button)
+        mouseClick(copyButton(page))
         tryCompare(Messages, "current", "已复制")
         const text = clipboard()
         compare(text, page.draft.chartText())
@@ -96,15 +101,9 @@ TestCase {
         Messages.clearAll()
         const question = find("questionField", page.panel)
         question.forceActiveFocus()
-        question.selectAll()
-        keyClick(Qt.Key_Delete)
-        for (const c of "新问题")
-            keyClick(c)
-        // Typed characters other than ASCII do not reach a field through keyClick; set it.
-        if (question.text !== "新问题") {
-            question.text = "新问题"
-            page.draft.setQuestion("新问题")
-        }
+        // The question as the field hands it to the draft (keyClick types ASCII only).
+        page.draft.setQuestion("新问题")
+        compare(question.text, "新问题")
         question.deselect()
         verify(question.activeFocus)
         keyClick(Qt.Key_C, Qt.ControlModifier)
@@ -147,7 +146,7 @@ TestCase {
         page.draft.start()
         page.showingChart = true
         tryVerify(() => page.panel !== null)
-        mouseClick(find("copyAction", page.header))
+        mouseClick(copyButton(page))
         tryCompare(Messages, "current", "已复制")
         const text = clipboard()
         compare(text, page.draft.chartText())
