@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import App
 
 // The app bar of a chart screen: the back arrow (through the screen's unsaved-work guard),
-// the title, an optional name beside it, and save and delete while they apply.
+// the title, an optional name beside it, and copy, save and delete while they apply.
 ToolBar {
     id: bar
 
@@ -13,9 +13,11 @@ ToolBar {
     // Shown beside the title while `nameShown`; the space stays empty otherwise.
     property string name: ""
     property bool nameShown: false
+    property bool canCopy: false
     property bool canSave: false
     property bool canDelete: false
 
+    signal copyClicked()
     signal saveClicked()
     signal deleteClicked()
 
@@ -50,6 +52,15 @@ ToolBar {
             color: Theme.hint(bar.Material.theme === Material.Dark)
         }
         Item { Layout.fillWidth: true; visible: !bar.nameShown }
+        ToolButton {
+            objectName: "copyAction"
+            visible: bar.canCopy
+            text: Icons.glyph("content_copy")
+            font.family: Icons.family
+            font.pixelSize: 22
+            onClicked: bar.copyClicked()
+            Hint { text: "复制文字 (Ctrl+C)" }
+        }
         ToolButton {
             objectName: "saveAction"
             visible: bar.canSave

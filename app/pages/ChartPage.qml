@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import App
 
-// What every chart screen shares: the app bar (back, title, save, delete), the input form
+// What every chart screen shares: the app bar (back, title, copy, save, delete), the input form
 // that turns into the chart, the question before unsaved work is dropped, the save that
 // closes the screen once the record is stored, and the delete question. A kind's page sets
 // its title, list, draft, input and chart components, and what counts as unsaved; its
@@ -39,6 +39,29 @@ Page {
     readonly property alias saving: saver.saving
     // Ctrl+S and the app bar's save button work while the chart shows.
     readonly property bool canSave: showingChart && panel !== null
+    // So do Ctrl+C and "复制文字": the chart on screen, saved or not, as text.
+    readonly property bool canCopy: showingChart && panel !== null
+
+    // The chart as text on the clipboard. A chart whose question is typed on the screen
+    // (LiuYao keeps it there until saved) names it as `sheetTitle`.
+    function copyText() {
+        if (!canCopy)
+            return
+        const title = panel.sheetTitle !== undefined ? panel.sheetTitle : undefined
+        if (copier.copy(draft, title))
+            Messages.show("已复制", 1500, true)
+    }
+
+    // Made with the screen: from then on a field with nothing selected passes Ctrl+C on.
+    readonly property QtObject copier: ChartText
+
+    // While no text is selected, Ctrl+C copies the chart (ChartText lets a focused field
+    // with nothing selected pass the key on); a modal dialog on top blocks it.
+    Shortcut {
+        sequences: [StandardKey.Copy]
+        enabled: page.canCopy && page.visible
+        onActivated: page.copyText()
+    }
 
     // Ctrl+S and the bar's save button: the chart checks what it holds and saves.
     function saveNow() {
@@ -82,8 +105,10 @@ Page {
         title: page.title
         name: page.barName
         nameShown: page.barNameShown
+        canCopy: page.canCopy
         canSave: page.canSave
         canDelete: page.record !== null
+        onCopyClicked: page.copyText()
         onSaveClicked: page.saveNow()
         onDeleteClicked: page.askDelete()
     }

@@ -3,6 +3,7 @@
 #include "bazi_chart.h"
 #include "calendar/calendar.h"
 #include "calendar/summer_time.h"
+#include "service/chart_export/chart_input.h"
 
 BaziCreate::BaziCreate(QObject *parent) : RecordValueDraft(parent) {}
 
@@ -20,13 +21,7 @@ QVariantMap BaziCreate::chart() const
         return *m_chart;
     const Bazi &d = draft();
     const WallClock current = WallClock::fromInstant(now());
-    BaziChartInput input;
-    input.moment = d.date().value_or(current).moment();
-    input.gender = int(d.gender());
-    input.isSolar = d.isSolar();
-    input.longitude = d.longitude();
-    input.currentYear = current.year();
-    const BaziChart computed = computeBaziChart(input);
+    const BaziChart computed = computeBaziChart(baziChartInput(d, current, current.year()));
     if (!computed.valid) {
         m_chart = QVariantMap{{QStringLiteral("valid"), false}, {QStringLiteral("error"), computed.error}};
         return *m_chart;
@@ -112,4 +107,9 @@ void BaziCreate::start()
         replace({.date = WallClock::fromInstant(now())});
     // Every way into the draft refuses an invalid date, so the date is valid here.
     setSiZhu(calendar::fourPillars(draft().date()->moment()).joined());
+}
+
+AnyRecord BaziCreate::chartRecord(const WallClock &now) const
+{
+    return draft().date() ? draft() : draft().copyWith({.date = now});
 }

@@ -75,6 +75,7 @@ protected:
     // A new draft: a man, created now.
     Bazi fresh() const override;
     void forgetDerived() override { m_chart.reset(); }
+    AnyRecord chartRecord(const WallClock &now) const override;
 
 private:
     mutable std::optional<QVariantMap> m_chart;

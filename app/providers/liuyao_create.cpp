@@ -1,5 +1,7 @@
 #include "providers/liuyao_create.h"
 
+#include "liuyao_sheet.h"
+#include "service/chart_export/chart_input.h"
 #include "yao_type.h"
 
 LiuyaoCreate::LiuyaoCreate(QObject *parent) : RecordDraft(parent) {}
@@ -109,9 +111,7 @@ void LiuyaoCreate::setRecord(const Liuyao &record)
     const QString ganZhi = f.ganZhiDate.value_or(QString());
     s.ganzhiMode = !ganZhi.isEmpty();
     if (s.ganzhiMode) {
-        const qsizetype dash = ganZhi.indexOf(QLatin1Char('-'));
-        s.monthText = ganZhi.split(QLatin1Char('-')).first();
-        s.dayText = ganZhi.mid(dash + 1);
+        std::tie(s.monthText, s.dayText) = splitGanZhiDate(ganZhi);
     } else {
         s.date = f.date;
     }
@@ -129,4 +129,18 @@ void LiuyaoCreate::reset()
 {
     m_state = State();
     changed();
+}
+
+AnyRecord LiuyaoCreate::chartRecord(const WallClock &) const
+{
+    return draft();
+}
+
+void LiuyaoCreate::amendSheet(chartsheet::Sheet &sheet) const
+{
+    QStringList uncast;
+    for (qsizetype i = 0; i < m_state.cast.size() && i < yaoLabels().size(); ++i)
+        if (!m_state.cast[i])
+            uncast << yaoLabels()[i];
+    addUncastNote(sheet, uncast);
 }

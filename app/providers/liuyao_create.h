@@ -67,6 +67,10 @@ public:
     Q_INVOKABLE void setRecord(const Liuyao &record);
     void reset() override;
 
+protected:
+    AnyRecord chartRecord(const WallClock &now) const override;
+    void amendSheet(chartsheet::Sheet &sheet) const override;
+
 private:
     struct State {
         QStringList lines = QStringList(6, QStringLiteral("shaoyin"));

@@ -2,6 +2,7 @@
 
 #include "qimen_chart.h"
 #include "qimen_meaning.h"
+#include "service/chart_export/chart_input.h"
 
 namespace {
 
@@ -53,9 +54,8 @@ QVariantMap QimenCreate::chart() const
 {
     if (m_chart)
         return *m_chart;
-    const WallClock real = draft().date().value_or(WallClock::fromInstant(now()));
-    const WallClock chartMoment = draft().randomDate().value_or(real);
-    const QimenChart c = computeQimenChart(chartMoment.moment(), real.moment());
+    const QimenMoments moments = qimenMoments(draft(), WallClock::fromInstant(now()));
+    const QimenChart c = computeQimenChart(moments.chart.moment(), moments.real.moment());
     m_chart = c.valid ? chartMap(c) : QVariantMap{{QStringLiteral("valid"), false}};
     return *m_chart;
 }
@@ -86,4 +86,9 @@ void QimenCreate::start()
 QString QimenCreate::meaningLines(const QString &heaven, const QString &earth) const
 {
     return qimen_meaning::meaningLines(heaven, earth);
+}
+
+AnyRecord QimenCreate::chartRecord(const WallClock &now) const
+{
+    return draft().date() ? draft() : draft().copyWith({.date = now});
 }

@@ -53,6 +53,7 @@ protected:
     // A new record, created now.
     Qimen fresh() const override;
     void forgetDerived() override { m_chart.reset(); }
+    AnyRecord chartRecord(const WallClock &now) const override;
 
 private:
     mutable std::optional<QVariantMap> m_chart;

@@ -1,5 +1,7 @@
 #include "providers/record_draft.h"
 
+#include "service/chart_export/record_sheet.h"
+
 QDateTime RecordDraft::now() const
 {
     return m_fixedNow ? *m_fixedNow : QDateTime::currentDateTimeUtc();
@@ -23,4 +25,14 @@ void RecordDraft::changed()
 {
     forgetDerived();
     emit draftChanged();
+}
+
+QString RecordDraft::chartText(const QVariant &title) const
+{
+    const WallClock current = WallClock::fromInstant(now());
+    chartsheet::Sheet sheet = recordSheet(chartRecord(current), current.year());
+    amendSheet(sheet);
+    if (!recordvalue::isAbsent(title))
+        sheet.title = title.toString().trimmed();
+    return chartsheet::toText(sheet);
 }

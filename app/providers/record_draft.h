@@ -1,6 +1,8 @@
 #pragma once
 
+#include "chart_sheet.h"
 #include "model/record_common.h"
+#include "model/record_kind.h"
 #include "model/wall_clock.h"
 
 #include <QDateTime>
@@ -38,6 +40,11 @@ public:
     // Tests fix the clock (an instant); nullopt means the real one.
     void setClockForTesting(std::optional<QDateTime> now);
 
+    // The chart of the draft as it stands, saved or not, as text (chartsheet::toText): the
+    // current luck period is that of today in China. `title`, when given, replaces the
+    // draft's name or question.
+    Q_INVOKABLE QString chartText(const QVariant &title = QVariant()) const;
+
 signals:
     void draftChanged();
     void dateRefused(const QString &message);
@@ -51,6 +58,10 @@ protected:
     void changed();
     // What a kind derives from its draft (a chart) and keeps until the draft changes.
     virtual void forgetDerived() {}
+    // The draft as a record whose chart is the one on screen: an undated one takes `now`.
+    virtual AnyRecord chartRecord(const WallClock &now) const = 0;
+    // What the screen shows beyond the record (LiuYao: the lines not cast).
+    virtual void amendSheet(chartsheet::Sheet &) const {}
 
 private:
     std::optional<QDateTime> m_fixedNow;

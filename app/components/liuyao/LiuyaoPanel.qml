@@ -30,6 +30,8 @@ Flickable {
     readonly property color greyText: Material.theme === Material.Dark ? "#b0b0b0" : "#616161"
     readonly property real lineWidth: Math.min(100, (width - 40) / 13)
     readonly property alias questionField: question
+    // The question as typed: the copied text names it before it is saved.
+    readonly property string sheetTitle: question.text
     readonly property alias summaryField: summary
     readonly property alias tagField: tags
     property string questionError: ""
