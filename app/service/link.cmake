@@ -45,3 +45,8 @@ add_custom_command(OUTPUT ${TESSORY_QR_PNG}
     COMMENT "Drawing the QR picture of the official site")
 qt_add_resources(App site_qr PREFIX /qt/qml/App
     BASE ${CMAKE_BINARY_DIR}/generated FILES ${TESSORY_QR_PNG})
+
+# Charts leave the app as PNG and PDF (QtGui) and on paper through Qt Print Support; its
+# dialogs are Widgets and unused (the print dialog is the app's own, in QML).
+find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
+target_link_libraries(App PUBLIC Qt6::PrintSupport)
