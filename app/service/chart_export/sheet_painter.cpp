@@ -170,6 +170,11 @@ struct SheetPainter::Layout {
                 widths[c] = std::max(widths[c], naturalWidth(row[c].text, kBodySize, bold) + 2 * kCellPadX);
             }
         }
+        // Columns of one width where they all fit at the widest one: pillars and luck
+        // periods read as a grid of equals.
+        const qreal widest = *std::max_element(widths.cbegin(), widths.cend());
+        if (widest * columns <= width)
+            widths.fill(widest);
         qreal total = 0;
         for (qreal w : widths)
             total += w;
