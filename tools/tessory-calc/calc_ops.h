@@ -91,6 +91,11 @@ calendar::Date dateArg(const QJsonObject &request, const char *key);
 int intArg(const QJsonObject &request, const char *key, int min, int max);
 bool boolArg(const QJsonObject &request, const char *key); // true/false or 1/0
 QString stringArg(const QJsonObject &request, const char *key);
+// The chart operations' "format": absent or "json" for the chart's members, "text" for
+// {"text": the chart as text (chart_sheet.h)}; anything else is an error.
+bool textFormatArg(const QJsonObject &request);
+// An optional string member ("name", "question"): "" when absent or null.
+QString optionalStringArg(const QJsonObject &request, const char *key);
 
 } // namespace calc
 

@@ -239,6 +239,29 @@ QString stringArg(const QJsonObject &request, const char *key)
     return v.toString();
 }
 
+bool textFormatArg(const QJsonObject &request)
+{
+    const QJsonValue v = request.value(QLatin1String("format"));
+    if (v.isUndefined() || v.isNull())
+        return false;
+    if (v.isString() && v.toString() == QLatin1String("json"))
+        return false;
+    if (v.isString() && v.toString() == QLatin1String("text"))
+        return true;
+    const QString given = v.isString() ? u'"' + v.toString() + u'"' : QStringLiteral("非字符串的值");
+    throw OpError{QStringLiteral("未知的输出格式 %1：\"format\" 只能是 \"json\" 或 \"text\"").arg(given)};
+}
+
+QString optionalStringArg(const QJsonObject &request, const char *key)
+{
+    const QJsonValue v = request.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull())
+        return QString();
+    if (!v.isString())
+        throw OpError{QStringLiteral("\"%1\" 必须是字符串").arg(QLatin1String(key))};
+    return v.toString();
+}
+
 } // namespace calc
 
 namespace {

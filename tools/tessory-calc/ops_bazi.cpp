@@ -1,6 +1,7 @@
 // BaZi operations of tessory-calc: the whole chart, and the region longitude lookup.
 
 #include "bazi_chart.h"
+#include "bazi_sheet.h"
 #include "calc_ops.h"
 #include "regoin_search.h"
 
@@ -20,8 +21,11 @@ bool present(const QJsonObject &request, const char *key)
 // {"op":"bazi","moment":M,"gender":G,"isSolar":B,"longitude":X,"currentYear":Y}. Only the
 // moment is required: gender defaults to 1 (the draft's initial value), isSolar to false,
 // the longitude to the region picker's fallback and the current year to this machine's.
+// "format":"text" answers {"text": the chart as text} instead, with the optional "name".
 QJsonObject bazi(const QJsonObject &request)
 {
+    const bool text = calc::textFormatArg(request);
+    const QString name = calc::optionalStringArg(request, "name");
     BaziChartInput input;
     input.moment = calc::momentArg(request, "moment");
     if (present(request, "gender"))
@@ -39,6 +43,8 @@ QJsonObject bazi(const QJsonObject &request)
     const BaziChart chart = computeBaziChart(input);
     if (!chart.valid)
         throw calc::OpError{chart.error};
+    if (text)
+        return {{QStringLiteral("text"), chartsheet::toText(baziSheet(chart, name))}};
     return baziChartToJson(chart);
 }
 

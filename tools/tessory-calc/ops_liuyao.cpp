@@ -4,6 +4,7 @@
 #include "calc_ops.h"
 #include "gua_repository.h"
 #include "liuyao_chart.h"
+#include "liuyao_sheet.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -54,9 +55,12 @@ void writeGua(calc::JsonWriter &out, const char *key, const Gua *g)
 }
 
 // {"op":"liuyao","lines":[six names],"moment":M} or with "month" and "day" texts in place of
-// the moment (taken as given, like a stored record's ganZhiDate).
+// the moment (taken as given, like a stored record's ganZhiDate). "format":"text" answers
+// {"text": the chart as text} instead, with the optional "question".
 void liuyao(const QJsonObject &request, calc::JsonWriter &out)
 {
+    const bool text = calc::textFormatArg(request);
+    const QString question = calc::optionalStringArg(request, "question");
     LiuyaoChartInput input;
     input.lines = linesArg(request);
     if (present(request, "moment")) {
@@ -72,6 +76,10 @@ void liuyao(const QJsonObject &request, calc::JsonWriter &out)
     if (!repository)
         throw calc::OpError{error};
     const LiuyaoChart chart = computeLiuyaoChart(*repository, input);
+    if (text) {
+        out.beginObject().field("text", chartsheet::toText(liuyaoSheet(chart, question))).endObject();
+        return;
+    }
 
     out.beginObject();
     writeGua(out, "main", chart.main);

@@ -3,6 +3,7 @@
 #include "calc_ops.h"
 #include "qimen_chart.h"
 #include "qimen_meaning.h"
+#include "qimen_sheet.h"
 
 #include <QJsonValue>
 
@@ -22,9 +23,12 @@ void writePlate(calc::JsonWriter &out, const char *name, const qimen_calculator:
 }
 
 // {"op":"qimen","moment":M,"randomMoment":R or null}. Written directly: scripts call it by
-// the hundred thousand.
+// the hundred thousand. "format":"text" answers {"text": the chart as text} instead, with
+// the optional "question".
 void qimen(const QJsonObject &request, calc::JsonWriter &out)
 {
+    const bool text = calc::textFormatArg(request);
+    const QString question = calc::optionalStringArg(request, "question");
     const calendar::Moment real = calc::momentArg(request, "moment");
     const QJsonValue random = request.value(QLatin1String("randomMoment"));
     const calendar::Moment chartMoment =
@@ -32,6 +36,11 @@ void qimen(const QJsonObject &request, calc::JsonWriter &out)
     const QimenChart chart = computeQimenChart(chartMoment, real);
     if (!chart.valid)
         throw calc::OpError{QStringLiteral("the moment is outside the supported range")};
+    if (text) {
+        const bool drawn = !random.isUndefined() && !random.isNull();
+        out.beginObject().field("text", chartsheet::toText(qimenSheet(chart, question, drawn))).endObject();
+        return;
+    }
 
     out.beginObject().field("term", chart.term.name());
     out.key("dunJu")

@@ -1,0 +1,130 @@
+#include "bazi_sheet.h"
+
+using chartsheet::Block;
+using chartsheet::BlockKind;
+using chartsheet::Cell;
+using chartsheet::Sheet;
+using chartsheet::Tone;
+
+namespace {
+
+// The birth line as the screen words it: the corrected moment is named "真太阳时".
+QString momentLine(const BaziChart &chart)
+{
+    QString line = QStringLiteral("生日：") + formatMinute(chart.entered) + u' ' + chart.animal;
+    if (chart.solarApplied)
+        line += QStringLiteral(" 真太阳时 ") + formatMinute(chart.chartMoment);
+    return line;
+}
+
+QList<Cell> labelled(const QString &label, const QStringList &texts, Tone tone = Tone::Normal)
+{
+    QList<Cell> row{Cell{label, Tone::Muted}};
+    for (const QString &text : texts)
+        row << Cell{text, tone};
+    return row;
+}
+
+template<typename F>
+QStringList perPillar(const BaziChart &chart, F &&f)
+{
+    QStringList texts;
+    for (const BaziPillar &p : chart.pillars)
+        texts << f(p);
+    return texts;
+}
+
+QString withGod(const QString &god, const QString &pair)
+{
+    return god.isEmpty() ? pair : u'(' + god + u')' + pair;
+}
+
+} // namespace
+
+Sheet baziSheet(const BaziChart &chart, const QString &name, const QString &place)
+{
+    Sheet sheet;
+    sheet.kindLabel = QStringLiteral("八字");
+    sheet.title = name.trimmed();
+    if (!chart.valid) {
+        sheet.moment = chart.error;
+        return sheet;
+    }
+    sheet.moment = momentLine(chart);
+
+    Block about;
+    if (chart.solarApplied) {
+        const QString longitude = QStringLiteral("经度 ") + QString::number(chart.longitudeUsed, 'f', 2);
+        about.rows << QList<Cell>{Cell{place.isEmpty() ? longitude
+                                                       : QStringLiteral("出生地址：") + place + u'（' + longitude + u'）'}};
+    }
+    if (!chart.boundaries.isEmpty())
+        about.rows << QList<Cell>{Cell{chart.boundaries.first().note(), Tone::Muted}};
+    sheet.blocks << about;
+
+    Block pillars;
+    pillars.kind = BlockKind::Table;
+    pillars.header = true;
+    pillars.rows << labelled(QString(), {QStringLiteral("年柱"), QStringLiteral("月柱"), QStringLiteral("日柱"),
+                                         QStringLiteral("时柱")});
+    // The day pillar has no ten god of its own: the screen shows the gender in its place.
+    QStringList gods = perPillar(chart, [](const BaziPillar &p) { return p.stemGod; });
+    gods[2] = chart.gender == 1 ? QStringLiteral("男") : QStringLiteral("女");
+    QList<Cell> godRow = labelled(QStringLiteral("主星"), gods, Tone::Accent);
+    godRow[3].tone = Tone::Normal;
+    pillars.rows << godRow;
+    pillars.rows << labelled(QStringLiteral("天干"), perPillar(chart, [](const BaziPillar &p) { return p.stem; }),
+                             Tone::Strong);
+    pillars.rows << labelled(QStringLiteral("地支"), perPillar(chart, [](const BaziPillar &p) { return p.branch; }),
+                             Tone::Strong);
+    pillars.rows << labelled(QStringLiteral("副星"),
+                             perPillar(chart, [](const BaziPillar &p) { return p.branchGod; }));
+    pillars.rows << labelled(QStringLiteral("藏干"), perPillar(chart, [](const BaziPillar &p) {
+                                 QStringList lines;
+                                 for (qsizetype i = 0; i < p.hiddenStems.size(); ++i)
+                                     lines << p.hiddenStems[i] + u' ' + p.hiddenGods.value(i);
+                                 return lines.join(u'\n');
+                             }));
+    pillars.rows << labelled(QStringLiteral("纳音"), perPillar(chart, [](const BaziPillar &p) { return p.nayin; }));
+    pillars.rows << labelled(QStringLiteral("星运"), perPillar(chart, [](const BaziPillar &p) { return p.stage; }));
+    sheet.blocks << pillars;
+
+    Block palace;
+    palace.rows << QList<Cell>{Cell{QStringLiteral("命宫:") + chart.mingGong},
+                               Cell{QStringLiteral("胎元:") + chart.taiYuan},
+                               Cell{QStringLiteral("旬空-") + chart.dayVoid}, Cell{chart.wuxing}};
+    sheet.blocks << palace;
+
+    Block stars;
+    stars.kind = BlockKind::Table;
+    stars.heading = QStringLiteral("神煞");
+    for (qsizetype i = 0; i < chart.stars.size(); i += 4) {
+        QList<Cell> row;
+        for (qsizetype j = i; j < i + 4 && j < chart.stars.size(); ++j)
+            row << Cell{chart.stars[j]};
+        stars.rows << row;
+    }
+    sheet.blocks << stars;
+
+    Block luck;
+    luck.kind = BlockKind::Table;
+    luck.header = true;
+    luck.heading = QStringLiteral("大运（") + (chart.forward ? QStringLiteral("顺排") : QStringLiteral("逆排"))
+        + QStringLiteral("）");
+    luck.rows << QList<Cell>{Cell{QStringLiteral("起运年份/年龄"), Tone::Muted}, Cell{QStringLiteral("大运"), Tone::Muted},
+                             Cell{QStringLiteral("纳音"), Tone::Muted}, Cell{QStringLiteral("长生"), Tone::Muted},
+                             Cell{QString(), Tone::Muted}};
+    for (const BaziLuckRow &row : chart.luckTable) {
+        const Tone tone = row.current ? Tone::Accent : Tone::Normal;
+        luck.rows << QList<Cell>{
+            Cell{QString::number(row.startYear) + u'年' + QString::number(row.age) + u'岁', tone},
+            Cell{withGod(row.god(), row.pair.text()), tone},
+            Cell{row.nayin(), tone},
+            Cell{row.stage(), tone},
+            // Colour does not survive a copy as text; the word does.
+            Cell{row.current ? QStringLiteral("← 当前") : QString(), tone},
+        };
+    }
+    sheet.blocks << luck;
+    return sheet;
+}
