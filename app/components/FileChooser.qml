@@ -374,6 +374,9 @@ AppDialog {
             spacing: 8
             visible: children.length > 0
             Layout.fillWidth: true
+            // Enter on an option saves, as it does in the name field.
+            Keys.onReturnPressed: chooser.accept()
+            Keys.onEnterPressed: chooser.accept()
         }
         ErrorText {
             objectName: "chooserProblem"

@@ -50,3 +50,9 @@ qt_add_resources(App site_qr PREFIX /qt/qml/App
 # dialogs are Widgets and unused (the print dialog is the app's own, in QML).
 find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
 target_link_libraries(App PUBLIC Qt6::PrintSupport)
+# The PNG is written through libpng itself (the library QtGui already loads) to choose its
+# row filter; see chart_export.cpp.
+# Its headers are in the default include path; only the library is named, so that App's
+# compile flags stay as they are.
+pkg_check_modules(LIBPNG REQUIRED libpng)
+target_link_libraries(App PRIVATE ${LIBPNG_LINK_LIBRARIES})

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -37,7 +38,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    // `bench_chart_export DIR` leaves the files in DIR, light and dark, to be looked at.
+    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path());
     const QString footer = QStringLiteral("Tessory bench");
     const QList<std::pair<const char *, AnyRecord>> records{
         {"bazi", Bazi::fromVariantMap({{"name", "张三"}, {"gender", 1}, {"date", "1990-05-17 08:30:00"}, {"isSolar", false}})},
@@ -56,6 +59,9 @@ int main(int argc, char **argv)
         const double pngMs = medianMs([&] {
             failed |= !chartexport::writePng(recordSheet(record, 2026), png, false, footer, &error);
         });
+        if (argc > 1)
+            chartexport::writePng(recordSheet(record, 2026), dir.filePath(QStringLiteral("%1-dark.png").arg(QLatin1String(kind))),
+                                  true, footer, &error);
         std::printf("BENCH chart_export.%s_pdf_ms %.1f ms\n", kind, pdfMs);
         std::printf("BENCH chart_export.%s_png_ms %.1f ms\n", kind, pngMs);
         if (!error.isEmpty())

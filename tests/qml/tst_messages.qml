@@ -45,6 +45,7 @@ Item {
             // The text keeps clear of the action and the close button.
             const label = findChild(messageHost, "messageText")
             verify(label.width + action.width < findChild(messageHost, "messageBubble").width)
+            tryCompare(findChild(messageHost, "messageBubble"), "opacity", 1)
             mouseClick(action)
             compare(runs, 1)
             compare(Messages.showing, false)
