@@ -25,7 +25,8 @@ AppDialog {
 
     title: "打印"
     width: Math.min(parent ? parent.width - 32 : 560, 560)
-    height: Math.min(parent ? parent.height - 32 : 640, hasPrinter ? 680 : 260)
+    // Tall enough for the preview; without a printer only as tall as its note.
+    height: hasPrinter ? Math.min(parent ? parent.height - 32 : 640, 680) : implicitHeight
 
     function openFor(value) {
         record = value
@@ -105,7 +106,6 @@ AppDialog {
                 Accessible.name: "打印预览"
             }
         }
-        Item { visible: !dialog.hasPrinter; Layout.fillHeight: true }
     }
 
     footer: DialogButtonBox {
