@@ -6,6 +6,7 @@
 #include "model/qimen.h"
 #include "providers/chart_exporter.h"
 #include "service/chart_export/chart_export.h"
+#include "service/chart_export/record_sheet.h"
 #include "service/chart_export/sheet_painter.h"
 
 #include <QImage>
@@ -21,6 +22,7 @@
 using namespace chartsheet;
 
 Q_DECLARE_METATYPE(chartsheet::Sheet)
+Q_DECLARE_METATYPE(AnyRecord)
 
 namespace {
 
@@ -163,6 +165,36 @@ private slots:
                 embeddedCjk = true;
         }
         QVERIFY2(embeddedCjk, qPrintable(fonts.join(QLatin1Char('\n'))));
+    }
+
+    // Each kind's record as the chart screen computes it, through its own sheet.
+    void pdfHoldsEachRecord_data()
+    {
+        QTest::addColumn<AnyRecord>("record");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("bazi") << AnyRecord(Bazi::fromVariantMap({{"name", "张三"}, {"gender", 1}, {"date", "1990-05-17 08:30:00"}}))
+                              << QStringList{"张三", "1990-05-17", "庚辛壬甲", "午巳午辰", "杨柳木", "大运"};
+        QTest::newRow("liuyao") << AnyRecord(Liuyao::fromVariantMap(
+                                       {{"question", "问工作"}, {"date", "2024-03-05 10:00:00"},
+                                        {"yaoList", QStringList{"shaoyang", "laoyin", "shaoyang", "shaoyang", "laoyang", "shaoyang"}}}))
+                                << QStringList{"问工作", "2024-03-05", "火天大有", "天火同人", "父母戌土", "官鬼巳火"};
+        QTest::newRow("qimen") << AnyRecord(Qimen::fromVariantMap({{"question", "问出行"}, {"date", "2024-01-01 12:00:00"}}))
+                               << QStringList{"问出行", "冬至", "阳遁1局", "天蓬", "休门", "值符", "癸卯甲子甲子庚午"};
+    }
+
+    void pdfHoldsEachRecord()
+    {
+        QFETCH(AnyRecord, record);
+        QFETCH(QStringList, texts);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("record.pdf"));
+        QString error;
+        QVERIFY2(chartexport::writePdf({recordSheet(record, 2026)}, path, kFooter, &error), qPrintable(error));
+        const QString text = pdfText(path);
+        for (const QString &expected : texts)
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+        QVERIFY2(run(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                 "one page");
     }
 
     void pdfHasOnePagePerSheetAndFitsTallOnes()
