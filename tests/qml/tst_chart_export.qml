@@ -193,6 +193,23 @@ TestCase {
         compare(Router.stack.depth, 2)
     }
 
+    // The menu by keys: Tab reaches "更多", Space opens it, the arrows and Enter choose.
+    function test_menuByKeys() {
+        const page = castLiuyao()
+        const more = waitFind("moreActions", page)
+        verify(more.activeFocusOnTab)
+        more.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const menu = page.header.moreMenu
+        tryCompare(menu, "opened", true)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        tryCompare(page.pdfChooser, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(page.pdfChooser, "visible", false)
+    }
+
     // The input form has no chart to export: the keys do nothing there.
     function test_keysNeedAChart() {
         app.navigation().select(0)
