@@ -3,6 +3,7 @@
 #include "providers/app_container.h"
 #include "providers/app_version.h"
 #include "service/chart_export/chart_export.h"
+#include "service/chart_export/print/chart_print.h"
 #include "service/chart_export/record_sheet.h"
 #include "service/chart_export/sheet_painter.h"
 
@@ -13,10 +14,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QLibrary>
 #include <QStandardPaths>
 #include <QThreadPool>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -52,6 +54,26 @@ QString fileNamePart(const QString &text)
     while (cleaned.endsWith(QLatin1Char('.')) || cleaned.endsWith(QLatin1Char(' ')))
         cleaned.chop(1);
     return cleaned.trimmed();
+}
+
+// The print module (tessory_print, beside libApp.so), loaded on first use and kept; null
+// when it cannot be loaded, which the print dialog shows as no printer.
+QLibrary *printModule()
+{
+    static QLibrary *module = [] {
+        Dl_info self{};
+        if (dladdr(reinterpret_cast<void *>(&printModule), &self) == 0 || !self.dli_fname)
+            return static_cast<QLibrary *>(nullptr);
+        auto *library = new QLibrary(QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absoluteDir().filePath(
+            QStringLiteral("tessory_print")));
+        if (!library->load()) {
+            qWarning("tessory: the print module cannot be loaded: %s", qPrintable(library->errorString()));
+            delete library;
+            return static_cast<QLibrary *>(nullptr);
+        }
+        return library;
+    }();
+    return module;
 }
 
 } // namespace
@@ -239,10 +261,10 @@ bool ChartExporter::openFile(const QUrl &file)
 
 QStringList ChartExporter::printers() const
 {
-    QStringList names = QPrinterInfo::availablePrinterNames();
-    const QString preferred = QPrinterInfo::defaultPrinterName();
-    if (names.removeOne(preferred))
-        names.prepend(preferred);
+    QStringList names;
+    if (QLibrary *module = printModule())
+        if (const auto list = reinterpret_cast<ChartPrintersFunction>(module->resolve("tessory_printers")))
+            list(&names);
     return names;
 }
 
@@ -295,16 +317,13 @@ void ChartExporter::print(const QVariantList &records, const QString &printerNam
     offThread(
         this,
         [sheets, printerName, copies, text] {
-            // The printer is made on the thread that paints on it.
-            QPrinter printer(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
-            printer.setCopyCount(std::max(1, copies));
-            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                              QMarginsF(chartexport::kPageMarginMm, chartexport::kPageMarginMm,
-                                                        chartexport::kPageMarginMm, chartexport::kPageMarginMm),
-                                              QPageLayout::Millimeter));
-            printer.setDocName(sheets.first().title.isEmpty() ? sheets.first().kindLabel : sheets.first().title);
+            // The printer is made on the thread that paints on it (inside the module).
+            const auto print = reinterpret_cast<ChartPrintFunction>(printModule()->resolve("tessory_print"));
+            if (!print)
+                return QStringLiteral("打印功能不可用");
+            const ChartPrintJob job{&sheets, printerName, copies, text};
             QString reason;
-            return chartexport::print(sheets, printer, text, &reason) ? QString() : reason;
+            return print(&job, &reason) ? QString() : reason;
         },
         [this, printerName](const QString &reason) {
             if (reason.isEmpty())

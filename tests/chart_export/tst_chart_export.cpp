@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -118,6 +119,14 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// The file libApp.so was loaded from.
+const char *appLibraryPath()
+{
+    Dl_info info{};
+    dladdr(reinterpret_cast<void *>(&ChartExporter::footer), &info);
+    return info.dli_fname ? info.dli_fname : "";
 }
 
 } // namespace
@@ -362,6 +371,22 @@ private slots:
                                  : kind == QStringLiteral("liuyao") ? AnyRecord(Liuyao::fromVariantMap(fields))
                                                                     : AnyRecord(Qimen::fromVariantMap(fields));
         QCOMPARE(ChartExporter::proposedFileName(record, extension), expected);
+    }
+
+    // Printing lives in a module loaded on first use: asking for the printers loads it (this
+    // machine may well have none) without a warning, and App itself never links Qt Widgets.
+    void printModuleLoadsOnDemand()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        const QString module = QFileInfo(QString::fromLocal8Bit(appLibraryPath())).absoluteDir().filePath(QStringLiteral("tessory_print.so"));
+        QVERIFY(QFileInfo::exists(module));
+        ChartExporter exporter(nullptr);
+        exporter.printers();
+        QVERIFY2(dlopen(QFile::encodeName(module).constData(), RTLD_NOW | RTLD_NOLOAD) != nullptr, "module not loaded");
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {QString::fromLocal8Bit(appLibraryPath())});
+        QVERIFY(ldd.waitForFinished());
+        QVERIFY(!ldd.readAllStandardOutput().contains("Widgets"));
     }
 
     void replacingAnExistingFile()

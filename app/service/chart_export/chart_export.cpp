@@ -13,7 +13,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -71,30 +70,6 @@ bool fail(QString *error, const QString &reason)
     if (error)
         *error = reason;
     return false;
-}
-
-// Draws one sheet a page on `painter`, whose device is `pageWidth` × `pageHeight` device
-// pixels inside the margins at `dpi`. Each sheet is laid out at the page's printable width
-// (96 logical pixels an inch) and scaled down, never up or cut, when it is taller.
-void paintPages(QPainter &painter, const std::function<bool()> &newPage, const QList<chartsheet::Sheet> &sheets,
-                const QString &footer, qreal pageWidth, qreal pageHeight, qreal dpi)
-{
-    const qreal deviceScale = dpi / 96.0;
-    const qreal logicalWidth = pageWidth / deviceScale;
-    const qreal logicalHeight = pageHeight / deviceScale;
-    for (qsizetype i = 0; i < sheets.size(); ++i) {
-        if (i > 0 && !newPage())
-            return;
-        const SheetPainter sheet(sheets[i], SheetLook{false, footer}, logicalWidth);
-        const QSizeF size = sheet.size();
-        const qreal fit = std::min({1.0, logicalWidth / size.width(), logicalHeight / size.height()});
-        painter.save();
-        // A scaled-down sheet stays centred across the page.
-        painter.translate((pageWidth - size.width() * fit * deviceScale) / 2, 0);
-        painter.scale(deviceScale * fit, deviceScale * fit);
-        sheet.paint(painter);
-        painter.restore();
-    }
 }
 
 // The image as a PNG on `device`; false when libpng or the device failed. Written here
@@ -279,6 +254,27 @@ QByteArray fixedTextMaps(const QByteArray &pdf)
 
 } // namespace
 
+void paintPages(QPainter &painter, const std::function<bool()> &newPage, const QList<chartsheet::Sheet> &sheets,
+                const QString &footer, qreal pageWidth, qreal pageHeight, qreal dpi)
+{
+    const qreal deviceScale = dpi / 96.0;
+    const qreal logicalWidth = pageWidth / deviceScale;
+    const qreal logicalHeight = pageHeight / deviceScale;
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        if (i > 0 && !newPage())
+            return;
+        const SheetPainter sheet(sheets[i], SheetLook{false, footer}, logicalWidth);
+        const QSizeF size = sheet.size();
+        const qreal fit = std::min({1.0, logicalWidth / size.width(), logicalHeight / size.height()});
+        painter.save();
+        // A scaled-down sheet stays centred across the page.
+        painter.translate((pageWidth - size.width() * fit * deviceScale) / 2, 0);
+        painter.scale(deviceScale * fit, deviceScale * fit);
+        sheet.paint(painter);
+        painter.restore();
+    }
+}
+
 bool writePng(const chartsheet::Sheet &sheet, const QString &path, bool dark, const QString &footer, QString *error)
 {
     if (const QString refused = refuseTarget(path); !refused.isEmpty())
@@ -345,21 +341,6 @@ bool writePdf(const QList<chartsheet::Sheet> &sheets, const QString &path, const
     }
     if (!file.commit())
         return fail(error, describe(file));
-    return true;
-}
-
-bool print(const QList<chartsheet::Sheet> &sheets, QPrinter &printer, const QString &footer, QString *error)
-{
-    if (sheets.isEmpty())
-        return fail(error, QStringLiteral("没有可打印的命盘"));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return fail(error, QStringLiteral("无法连接打印机“%1”").arg(printer.printerName()));
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    paintPages(painter, [&printer] { return printer.newPage(); }, sheets, footer, page.width(), page.height(),
-               printer.resolution());
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return fail(error, QStringLiteral("打印机“%1”未能完成打印").arg(printer.printerName()));
     return true;
 }
 

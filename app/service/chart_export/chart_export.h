@@ -5,8 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
-class QPrinter;
 
 // A chart leaving the app: a PNG, a PDF of A4 pages, a print. Each is drawn by the sheet
 // painter from the one layout of the chart, and each reports a failure as the reason in
@@ -25,8 +26,12 @@ bool writePng(const chartsheet::Sheet &sheet, const QString &path, bool dark, co
 bool writePdf(const QList<chartsheet::Sheet> &sheets, const QString &path, const QString &footer,
               QString *error);
 
-// The same pages on a printer (its page size and margins as set on `printer`).
-bool print(const QList<chartsheet::Sheet> &sheets, QPrinter &printer, const QString &footer, QString *error);
+// One sheet a page on `painter`, whose device is `pageWidth` × `pageHeight` device pixels
+// inside the margins at `dpi`: each sheet laid out at the printable width (96 logical pixels
+// an inch), scaled down when taller, never up or cut. `newPage` starts the next page. The PDF
+// and the printer (the print module) share it.
+void paintPages(QPainter &painter, const std::function<bool()> &newPage, const QList<chartsheet::Sheet> &sheets,
+                const QString &footer, qreal pageWidth, qreal pageHeight, qreal dpi);
 
 // The margin a page keeps on every side, in millimetres.
 inline constexpr double kPageMarginMm = 15;
