@@ -15,9 +15,9 @@ PACKAGES=(
     qml6-module-qtquick-shapes qml6-module-qtcore qml6-module-qttest
     libgl-dev libvulkan-dev libxkbcommon-dev libfontconfig-dev
     libsqlite3-dev liberfa-dev libnova-dev qcoro-qt6-dev
-    zlib1g-dev libzip-dev libxlsxwriter-dev python3-openpyxl libqrencode-dev poppler-utils
+    zlib1g-dev libzip-dev libxlsxwriter-dev python3-openpyxl libqrencode-dev libpng-dev poppler-utils
     qtkeychain-qt6-dev gnome-keyring dbus-daemon
-    fonts-noto-cjk fonts-noto-color-emoji fonts-material-design-icons-iconfont python3-fonttools
+    fonts-noto-cjk fonts-dejavu-core fonts-noto-color-emoji fonts-material-design-icons-iconfont python3-fonttools
     xvfb xauth
     tzdata
 )

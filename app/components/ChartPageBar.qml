@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import App
 
 // The app bar of a chart screen: the back arrow (through the screen's unsaved-work guard),
-// the title, an optional name beside it, and copy, save and delete while they apply.
+// the title, an optional name beside it, copy, save and delete while they apply, and the
+// chart's other ways out of the app (image, PDF, print) in the "更多" menu while a chart shows.
 ToolBar {
     id: bar
 
@@ -16,10 +17,15 @@ ToolBar {
     property bool canCopy: false
     property bool canSave: false
     property bool canDelete: false
+    property bool canExport: false
+    readonly property alias moreMenu: moreMenu
 
     signal copyClicked()
     signal saveClicked()
     signal deleteClicked()
+    signal exportImageClicked()
+    signal exportPdfClicked()
+    signal printClicked()
 
     // The screen's own background, so the bar reads as part of the page.
     Material.background: parent ? parent.Material.backgroundColor : "transparent"
@@ -78,6 +84,39 @@ ToolBar {
             font.pixelSize: 22
             onClicked: bar.deleteClicked()
             Hint { text: "删除" }
+        }
+        ToolButton {
+            id: moreButton
+            objectName: "moreActions"
+            visible: bar.canExport
+            // The vertical ellipsis of the text face: the icon font has no "more" glyph.
+            text: "\u22ee"
+            font.pixelSize: 24
+            font.weight: Font.Bold
+            Accessible.name: "更多操作"
+            onClicked: moreMenu.open()
+            Hint { text: "更多" }
+
+            Menu {
+                id: moreMenu
+                objectName: "moreMenu"
+                y: moreButton.height
+                MenuItem {
+                    objectName: "exportImageAction"
+                    text: "导出图片 (Ctrl+E)"
+                    onTriggered: bar.exportImageClicked()
+                }
+                MenuItem {
+                    objectName: "exportPdfAction"
+                    text: "导出PDF"
+                    onTriggered: bar.exportPdfClicked()
+                }
+                MenuItem {
+                    objectName: "printAction"
+                    text: "打印 (Ctrl+P)"
+                    onTriggered: bar.printClicked()
+                }
+            }
         }
     }
 }

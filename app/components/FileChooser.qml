@@ -29,6 +29,9 @@ AppDialog {
     readonly property alias fileName: nameField.text
     // Why the typed name cannot be used, "" when it can.
     property string problem: ""
+    // Choices of how the file is written, shown under the name (the image's "深色"); the
+    // caller reads them once `chosen` is emitted.
+    property alias options: optionsRow.data
 
     // The file that was chosen, as a file URL.
     signal chosen(url file)
@@ -364,6 +367,16 @@ AppDialog {
                 implicitContentWidthPolicy: ComboBox.WidestText
                 onActivated: index => chooser.filterIndex = index
             }
+        }
+        RowLayout {
+            id: optionsRow
+            objectName: "chooserOptions"
+            spacing: 8
+            visible: children.length > 0
+            Layout.fillWidth: true
+            // Enter on an option saves, as it does in the name field.
+            Keys.onReturnPressed: chooser.accept()
+            Keys.onEnterPressed: chooser.accept()
         }
         ErrorText {
             objectName: "chooserProblem"

@@ -4,7 +4,8 @@ import App
 
 // The window's keyboard shortcuts. Screens offer what they support through plain functions
 // and flags: a tab page `create()`, `focusSearch()` and `refresh()` (with `refreshing`), a
-// `selectedCount`, `selectAll()` and `clearSelection()`, a pushed page `canSave` and `saveNow()`. A modal dialog or drawer on top blocks these; it closes itself on Esc.
+// `selectedCount`, `selectAll()` and `clearSelection()`, a pushed page `canSave` and `saveNow()`, a chart
+// page `canExport`, `exportImage()` and `printChart()`. A modal dialog or drawer on top blocks these; it closes itself on Esc.
 Item {
     id: keys
 
@@ -70,6 +71,23 @@ Item {
             const page = Router.stack ? Router.stack.currentItem : null
             if (page && page.canSave)
                 page.saveNow()
+        }
+    }
+    // A chart's ways out: the image (Ctrl+E) and the print dialog (Ctrl+P).
+    Shortcut {
+        sequence: "Ctrl+E"
+        onActivated: {
+            const page = Router.stack ? Router.stack.currentItem : null
+            if (page && page.canExport)
+                page.exportImage()
+        }
+    }
+    Shortcut {
+        sequence: StandardKey.Print
+        onActivated: {
+            const page = Router.stack ? Router.stack.currentItem : null
+            if (page && page.canExport)
+                page.printChart()
         }
     }
     Shortcut {

@@ -62,6 +62,30 @@ Page {
         enabled: page.canCopy && page.visible
         onActivated: page.copyText()
     }
+    // The chart as it shows can leave the app (image, PDF, print) while it shows.
+    readonly property bool canExport: showingChart && panel !== null && draft !== null
+    readonly property alias imageChooser: imageChooser
+    readonly property alias pdfChooser: pdfChooser
+    readonly property alias printDialog: printDialog
+    // An export this screen started is under way or just ended (its messages are its own).
+    property bool exporting: false
+
+    function exportImage() {
+        if (!canExport || ChartExporter.busy)
+            return
+        darkOption.checked = false
+        imageChooser.openAt(ChartExporter.proposedFile(draft.draft, "png"))
+    }
+    function exportPdf() {
+        if (!canExport || ChartExporter.busy)
+            return
+        pdfChooser.openAt(ChartExporter.proposedFile(draft.draft, "pdf"))
+    }
+    function printChart() {
+        if (!canExport || ChartExporter.busy)
+            return
+        printDialog.openFor(draft.draft)
+    }
 
     // Ctrl+S and the bar's save button: the chart checks what it holds and saves.
     function saveNow() {
@@ -109,8 +133,70 @@ Page {
         canSave: page.canSave
         canDelete: page.record !== null
         onCopyClicked: page.copyText()
+        canExport: page.canExport
         onSaveClicked: page.saveNow()
         onDeleteClicked: page.askDelete()
+        onExportImageClicked: page.exportImage()
+        onExportPdfClicked: page.exportPdf()
+        onPrintClicked: page.printChart()
+    }
+
+    FileChooser {
+        id: imageChooser
+        objectName: "imageChooser"
+        title: "导出图片"
+        saveMode: true
+        defaultSuffix: "png"
+        filters: [{ label: "PNG 图片 (*.png)", patterns: ["*.png"] }]
+        options: CheckBox {
+            id: darkOption
+            objectName: "darkOption"
+            text: "深色"
+            Accessible.name: "深色背景"
+        }
+        onChosen: file => {
+            page.exporting = true
+            ChartExporter.exportImage(page.draft.draft, file, darkOption.checked)
+        }
+    }
+
+    FileChooser {
+        id: pdfChooser
+        objectName: "pdfChooser"
+        title: "导出PDF"
+        saveMode: true
+        defaultSuffix: "pdf"
+        filters: [{ label: "PDF 文件 (*.pdf)", patterns: ["*.pdf"] }]
+        onChosen: file => {
+            page.exporting = true
+            ChartExporter.exportPdf([page.draft.draft], file)
+        }
+    }
+
+    ChartPrintDialog {
+        id: printDialog
+        onExportPdfInstead: page.exportPdf()
+        onPrintRequested: (printerName, copies) => {
+            page.exporting = true
+            ChartExporter.print([page.draft.draft], printerName, copies)
+        }
+    }
+
+    // The pending message while a file is written, then what came of it.
+    Connections {
+        target: ChartExporter
+        enabled: page.exporting
+        function onBusyChanged() {
+            if (ChartExporter.busy)
+                Messages.show(ChartExporter.busyText, 600000, true, { busy: true, tag: "chartExport" })
+        }
+        function onFinished(ok, message, file) {
+            page.exporting = false
+            if (ok && file.toString() !== "")
+                Messages.show(message, 8000, true, { closable: true, action: { label: "打开", run: () => ChartExporter.openFile(file) } })
+            else
+                Messages.show(message, ok ? 3000 : 6000, true, ok ? {} : { closable: true })
+        }
     }
 
     Loader {

@@ -47,3 +47,19 @@ add_custom_command(OUTPUT ${TESSORY_QR_PNG}
     COMMENT "Drawing the QR picture of the official site")
 qt_add_resources(App site_qr PREFIX /qt/qml/App
     BASE ${CMAKE_BINARY_DIR}/generated FILES ${TESSORY_QR_PNG})
+
+# Charts leave the app as PNG and PDF (QtGui) and on paper through Qt Print Support. Print
+# Support links Qt Widgets, which App would then load at every start; the printing lives in
+# the module tessory_print beside libApp.so, loaded when the print dialog first asks for the
+# printers (ChartExporter). Its dialogs are unused: the print dialog is the app's own.
+find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
+add_library(tessory_print MODULE ${CMAKE_CURRENT_LIST_DIR}/chart_export/print/chart_print.cpp)
+set_target_properties(tessory_print PROPERTIES AUTOMOC OFF PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${QT_QML_OUTPUT_DIRECTORY}/App)
+target_link_libraries(tessory_print PRIVATE App Qt6::PrintSupport)
+# The PNG is written through libpng itself (the library QtGui already loads) to choose its
+# row filter; see chart_export.cpp.
+# Its headers are in the default include path; only the library is named, so that App's
+# compile flags stay as they are.
+pkg_check_modules(LIBPNG REQUIRED libpng)
+target_link_libraries(App PRIVATE ${LIBPNG_LINK_LIBRARIES})

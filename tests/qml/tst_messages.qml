@@ -34,6 +34,23 @@ Item {
         }
 
         // The message stays for its own duration (longer than the default 2 s), then closes.
+        // A message's action ("打开" after an export) runs once and closes the message.
+        function test_actionRunsAndCloses() {
+            let runs = 0
+            Messages.show("已导出PDF：a.pdf", 60000, true, { closable: true, action: { label: "打开", run: () => ++runs } })
+            compare(shown(), "已导出PDF：a.pdf")
+            const action = findChild(messageHost, "messageAction")
+            verify(action !== null)
+            compare(action.text, "打开")
+            // The text keeps clear of the action and the close button.
+            const label = findChild(messageHost, "messageText")
+            verify(label.width + action.width < findChild(messageHost, "messageBubble").width)
+            tryCompare(findChild(messageHost, "messageBubble"), "opacity", 1)
+            mouseClick(action)
+            compare(runs, 1)
+            compare(Messages.showing, false)
+        }
+
         function test_durationIsKept() {
             const started = Date.now()
             Messages.show("三秒", 3000)
