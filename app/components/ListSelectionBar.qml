@@ -7,7 +7,7 @@ import App
 // with all of them at once. Esc (or the close button) ends the selection.
 //
 // `body` offers: selectedCount, dark, page.list, selectAll(), clearSelection(),
-// askDeleteSelected(), exportSelectedWorkbook().
+// askDeleteSelected(), exportSelectedPdf(), exportSelectedWorkbook().
 Rectangle {
     id: bar
 
@@ -66,6 +66,12 @@ Rectangle {
             name: "全选 (Ctrl+A)"
             enabled: bar.body.selectedCount < bar.body.page.list.count
             onClicked: bar.body.selectAll()
+        }
+        Action {
+            objectName: "exportSelectedPdfButton"
+            glyph: "picture_as_pdf"
+            name: "导出PDF"
+            onClicked: bar.body.exportSelectedPdf()
         }
         Action {
             objectName: "exportSelectedWorkbookButton"

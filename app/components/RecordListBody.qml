@@ -194,6 +194,52 @@ Item {
         }
     }
 
+    // The selected records' charts as one PDF, a chart a page.
+    property var pdfChooser: null
+    property bool exportingPdf: false
+    function exportSelectedPdf() {
+        if (selectedCount === 0)
+            return
+        if (ChartExporter.busy) {
+            Messages.show(ChartExporter.busyText, 2000)
+            return
+        }
+        if (!pdfChooser)
+            pdfChooser = pdfChooserComponent.createObject(bodyRoot)
+        pdfChooser.openAt(ChartExporter.proposedBatchFile(page.list.selectedRecords(), "pdf"))
+    }
+    function exportSelectedPdfTo(url) {
+        exportingPdf = true
+        ChartExporter.exportPdf(page.list.selectedRecords(), url)
+    }
+    Component {
+        id: pdfChooserComponent
+        FileChooser {
+            objectName: "selectionPdfChooser"
+            title: "导出所选记录为PDF"
+            saveMode: true
+            defaultSuffix: "pdf"
+            filters: [{ label: "PDF 文件 (*.pdf)", patterns: ["*.pdf"] }]
+            onChosen: file => bodyRoot.exportSelectedPdfTo(file)
+        }
+    }
+    // The pending message while the PDF is written, then what came of it, with "打开".
+    Connections {
+        target: ChartExporter
+        enabled: bodyRoot.exportingPdf
+        function onBusyChanged() {
+            if (ChartExporter.busy)
+                Messages.show(ChartExporter.busyText, 600000, true, { busy: true, tag: "chartExport" })
+        }
+        function onFinished(ok, message, file) {
+            bodyRoot.exportingPdf = false
+            if (ok && file.toString() !== "")
+                Messages.show(message, 8000, true, { closable: true, action: { label: "打开", run: () => ChartExporter.openFile(file) } })
+            else
+                Messages.show(message, ok ? 3000 : 6000, true, ok ? {} : { closable: true })
+        }
+    }
+
     // Delete on a card asks the question the chart screen asks before deleting. The
     // question is built the first time it is asked.
     property ConfirmDialog deleteDialog: null

@@ -146,6 +146,20 @@ QUrl ChartExporter::proposedFile(const QVariant &record, const QString &extensio
     return QUrl::fromLocalFile(QDir(lastFolder()).filePath(proposedFileName(record, extension)));
 }
 
+QUrl ChartExporter::proposedBatchFile(const QVariantList &records, const QString &extension) const
+{
+    if (records.size() == 1)
+        return proposedFile(records.first(), extension);
+    const std::optional<AnyRecord> first = records.isEmpty() ? std::nullopt : recordOf(records.first());
+    const QString kind = first ? recordKindLabel(std::visit([]<typename Record>(const Record &) {
+                                     return RecordKindOf<Record>::kind;
+                                 }, *first))
+                               : QStringLiteral("命盘");
+    const QString name = QStringLiteral("%1 %2条 %3.%4")
+                             .arg(kind).arg(records.size()).arg(WallClock::now().dayText(), extension);
+    return QUrl::fromLocalFile(QDir(lastFolder()).filePath(name));
+}
+
 QList<chartsheet::Sheet> ChartExporter::sheetsOf(const QVariantList &records, QString *error) const
 {
     QList<chartsheet::Sheet> sheets;

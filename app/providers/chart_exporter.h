@@ -45,6 +45,9 @@ public:
     // The proposed name in the last export folder (else the download folder, else home).
     Q_INVOKABLE QUrl proposedFile(const QVariant &record, const QString &extension) const;
     Q_INVOKABLE QString lastFolder() const;
+    // For several records: one record's own name, else "<kind> <N>条 <today>", in the last
+    // export folder.
+    Q_INVOKABLE QUrl proposedBatchFile(const QVariantList &records, const QString &extension) const;
 
     // Writes the chart of `record` as a PNG (2 device pixels a pixel), light or dark.
     Q_INVOKABLE void exportImage(const QVariant &record, const QUrl &file, bool dark);

@@ -243,4 +243,29 @@ TestCase {
             back.push(holder.model.data(holder.model.index(i, 0), 256).question)
         compare(back.sort(), chosen.slice().sort())
     }
+
+    // The selected cards as one PDF from the bar: the proposed name counts them, and the
+    // export ends with "已导出PDF" and the way to open it.
+    function test_exportSelectionToPdf() {
+        const view = showRecords("bazi")
+        const body = view.parent.parent
+        click(view, 0, Qt.ControlModifier)
+        click(view, 2, Qt.ControlModifier)
+        click(view, 3, Qt.ControlModifier)
+        mouseClick(find("exportSelectedPdfButton"))
+        tryVerify(() => body.pdfChooser !== null && body.pdfChooser.opened)
+        const proposed = decodeURIComponent(ChartExporter.proposedBatchFile(AppContainer.baziList.selectedRecords(), "pdf").toString())
+        verify(/\/八字 3条 \d{4}-\d{2}-\d{2}\.pdf$/.test(proposed), proposed)
+        body.pdfChooser.close()
+        tryCompare(body.pdfChooser, "visible", false)
+
+        body.exportSelectedPdfTo("file://" + documentsPath + "/selection.pdf")
+        tryVerify(() => !body.exportingPdf, 20000)
+        tryVerify(() => Messages.current.startsWith("已导出PDF"), 5000, Messages.current)
+        compare(Messages.currentStyle.action.label, "打开")
+        AppContainer.baziList.clearSelection()
+        // The message and its button would stand over the cards the next case clicks.
+        Messages.clearAll()
+        tryVerify(() => !findChild(app, "messageBubble").visible)
+    }
 }
