@@ -25,6 +25,13 @@ Liuyao Liuyao::fromVariantMap(const QVariantMap &m)
     return Liuyao(std::move(f));
 }
 
+Liuyao Liuyao::copyWith(const QVariantMap &changes) const
+{
+    LiuyaoFields n = *d;
+    recordvalue::readFields(changes, n);
+    return Liuyao(std::move(n));
+}
+
 void Liuyao::setDateVariant(const QVariant &v) const { recordvalue::assignOptional(d->date, v); }
 void Liuyao::setGanZhiDateVariant(const QVariant &v) const { recordvalue::assignOptional(d->ganZhiDate, v); }
 void Liuyao::setBianGuaVariant(const QVariant &v) const { recordvalue::assignOptional(d->bianGua, v); }

@@ -84,6 +84,8 @@ public:
     // A separate record with every field of this one but the two given; its lists are
     // its own.
     Liuyao copyWith(std::optional<QString> objectId, std::optional<QDateTime> updatedAt) const;
+    // A separate record with the fields named in `changes` (by their QML names) replaced.
+    Q_INVOKABLE Liuyao copyWith(const QVariantMap &changes) const;
     // The same for QML (null/undefined for an absent value); a separate name because a
     // QString argument would convert to either parameter type.
     Q_INVOKABLE Liuyao cloudCopy(const QVariant &objectId, const QVariant &updatedAt) const;

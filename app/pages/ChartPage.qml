@@ -70,21 +70,30 @@ Page {
     // An export this screen started is under way or just ended (its messages are its own).
     property bool exporting: false
 
+    // The record the exports draw: the draft, with a question typed on the chart screen
+    // and not yet saved (LiuYao's `sheetTitle`), as the copied text has it.
+    function exportRecord() {
+        const value = draft.draft
+        if (panel && panel.sheetTitle !== undefined && value.copyWith)
+            return value.copyWith({ question: panel.sheetTitle })
+        return value
+    }
+
     function exportImage() {
         if (!canExport || ChartExporter.busy)
             return
         darkOption.checked = false
-        imageChooser.openAt(ChartExporter.proposedFile(draft.draft, "png"))
+        imageChooser.openAt(ChartExporter.proposedFile(exportRecord(), "png"))
     }
     function exportPdf() {
         if (!canExport || ChartExporter.busy)
             return
-        pdfChooser.openAt(ChartExporter.proposedFile(draft.draft, "pdf"))
+        pdfChooser.openAt(ChartExporter.proposedFile(exportRecord(), "pdf"))
     }
     function printChart() {
         if (!canExport || ChartExporter.busy)
             return
-        printDialog.openFor(draft.draft)
+        printDialog.openFor(exportRecord())
     }
 
     // Ctrl+S and the bar's save button: the chart checks what it holds and saves.
@@ -156,7 +165,7 @@ Page {
         }
         onChosen: file => {
             page.exporting = true
-            ChartExporter.exportImage(page.draft.draft, file, darkOption.checked)
+            ChartExporter.exportImage(page.exportRecord(), file, darkOption.checked)
         }
     }
 
@@ -169,7 +178,7 @@ Page {
         filters: [{ label: "PDF 文件 (*.pdf)", patterns: ["*.pdf"] }]
         onChosen: file => {
             page.exporting = true
-            ChartExporter.exportPdf([page.draft.draft], file)
+            ChartExporter.exportPdf([page.exportRecord()], file)
         }
     }
 
@@ -178,7 +187,7 @@ Page {
         onExportPdfInstead: page.exportPdf()
         onPrintRequested: (printerName, copies) => {
             page.exporting = true
-            ChartExporter.print([page.draft.draft], printerName, copies)
+            ChartExporter.print([page.exportRecord()], printerName, copies)
         }
     }
 

@@ -102,6 +102,20 @@ TestCase {
         compare(dark.checked, false)
     }
 
+    // A question typed on the LiuYao chart and not yet saved names the file and heads the
+    // chart, as it does the copied text.
+    function test_typedQuestionIsExported() {
+        const page = castLiuyao()
+        const field = waitFind("questionField", page)
+        field.text = "问新工作"
+        keyClick(Qt.Key_E, Qt.ControlModifier)
+        const chooser = page.imageChooser
+        tryCompare(chooser, "opened", true)
+        verify(chooser.fileName.startsWith("问新工作"), chooser.fileName)
+        compare(page.exportRecord().question, "问新工作")
+        verify(page.draft.draft.question !== "问新工作")
+    }
+
     // The image is written where the dialog says, "深色" taken along, and the screen says so;
     // the folder is proposed again next time.
     function test_imageIsWrittenAndSaid() {
