@@ -1,7 +1,7 @@
 // One window per user: the real launcher started twice with one throw-away HOME. The second
 // start hands its file (a path or a file:// URL) to the first and ends at once with status
 // 0; the first reports what it got. Run with a session bus (isolated.sh keyring) and without
-// one (isolated.sh none: the local socket); a copy that can reach the running one in
+// one (isolated.sh none: the local socket); a start after a crash runs; a copy that can reach the running one in
 // neither way (another runtime folder, no bus) refuses to start instead of opening the
 // same store.
 #include <QDir>
@@ -113,6 +113,24 @@ private slots:
         QCOMPARE(third.process.exitCode(), 0);
         first.out.clear();
         QCOMPARE(first.waitForLine(QStringLiteral("activated"), 20000), QStringLiteral("activated "));
+    }
+
+    // A copy that crashed leaves its lock and socket behind: the next start finds nobody
+    // answering, takes both over and runs.
+    void startAfterCrashRuns()
+    {
+        Launcher crashed(launcherEnvironment());
+        crashed.process.start(QStringLiteral(TESSORY_BINARY), {});
+        QVERIFY(!crashed.waitForLine(QStringLiteral("ready")).isEmpty());
+        crashed.process.kill();
+        QVERIFY(crashed.process.waitForFinished(10000));
+        QVERIFY(QFile::exists(QDir::home().filePath(QStringLiteral("Documents/.tessory.lock"))));
+
+        Launcher next(launcherEnvironment());
+        next.process.start(QStringLiteral(TESSORY_BINARY), {});
+        const QString ready = next.waitForLine(QStringLiteral("ready"), 20000);
+        QVERIFY2(!ready.isEmpty(), qPrintable(next.out + next.process.readAllStandardError()));
+        QCOMPARE(next.process.state(), QProcess::Running);
     }
 
     // Neither the bus nor the socket reaches the running copy: the lock next to the store
