@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One entry for every task of the project: run | test | build | bench | backend.
+# One entry for every task of the project: run | test | build | bench | package | backend.
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 ROOT=$PWD
@@ -19,6 +19,7 @@ PACKAGES=(
     qtkeychain-qt6-dev gnome-keyring dbus-daemon
     fonts-noto-cjk fonts-dejavu-core fonts-noto-color-emoji fonts-material-design-icons-iconfont python3-fonttools
     xvfb xauth
+    dpkg-dev desktop-file-utils appstream shared-mime-info
     tzdata
 )
 
@@ -110,13 +111,20 @@ case "$cmd" in
         done
         exit $status
         ;;
+    package)
+        # The Debian package of a release build: build-release/tessory_<version>_amd64.deb.
+        ensure_packages
+        build build-release Release
+        (cd build-release && cpack -G DEB)
+        ls -l build-release/tessory_*_amd64.deb
+        ;;
     backend)
         ensure_packages
         ensure_backend_server
         exec backend/run.sh "$@"
         ;;
     *)
-        echo "usage: $0 run | test | build | bench | backend" >&2
+        echo "usage: $0 run | test | build | bench | package | backend" >&2
         exit 2
         ;;
 esac

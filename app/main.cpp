@@ -4,8 +4,10 @@
 #include "main/focus_release.h"
 #include "main/font_warmup.h"
 #include "providers/app_container.h"
+#include "providers/open_file_request.h"
 #include "service/sync/data_sync.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -91,6 +93,11 @@ void prepareApplication()
     finishFontWarmUp();
     setFontFallbacks();
     loadIconFont();
+}
+
+void requestOpenFile(const QString &file)
+{
+    OpenFileRequest::instance()->requestArgument(file, QDir::currentPath());
 }
 
 QQuickWindow *appMain(QQmlApplicationEngine &engine)

@@ -31,4 +31,8 @@ TESSORY_APP_EXPORT void startWarmUp();
 // translations of Qt's own texts and the font fallback list.
 TESSORY_APP_EXPORT void prepareApplication();
 
+// A backup file given from outside (a path or URL; "" for none): the app root asks whether
+// to restore it. Safe before appMain(): the question comes once the root exists.
+TESSORY_APP_EXPORT void requestOpenFile(const QString &file);
+
 } // namespace tessory

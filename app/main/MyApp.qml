@@ -62,6 +62,7 @@ ApplicationWindow {
     }
 
     MessageHost {}
+    OpenFileQuestion {}
     KeyActions { window: root }
     FocusRing { window: root }
 

@@ -10,7 +10,7 @@ tool=build/bin/tessory-screenshot
 [ -x "$tool" ] || { echo "build first: ./tessory.sh build" >&2; exit 1; }
 for scene_file in tools/screenshot/scenes/*.qml; do
     scene=$(basename "$scene_file" .qml)
-    case "$scene" in app-icon|coin-up|coin-down|CoinFace|AccountStandIn) continue ;; esac
+    case "$scene" in app-icon|store-file-icon|coin-up|coin-down|CoinFace|AccountStandIn) continue ;; esac
     for width in 500 1200; do
         for mode in light dark; do
             flag=""; [ "$mode" = dark ] && flag="--dark"
