@@ -57,6 +57,9 @@ add_library(tessory_print MODULE ${CMAKE_CURRENT_LIST_DIR}/chart_export/print/ch
 set_target_properties(tessory_print PROPERTIES AUTOMOC OFF PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${QT_QML_OUTPUT_DIRECTORY}/App)
 target_link_libraries(tessory_print PRIVATE App Qt6::PrintSupport)
+# Installed beside libApp.so, where ChartExporter looks for it; it finds libApp.so there too.
+set_target_properties(tessory_print PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS tessory_print LIBRARY DESTINATION ${TESSORY_PRIVATE_LIBDIR})
 # The PNG is written through libpng itself (the library QtGui already loads) to choose its
 # row filter; see chart_export.cpp.
 # Its headers are in the default include path; only the library is named, so that App's

@@ -15,7 +15,7 @@ deb=$out/tessory_${version}_amd64.deb
 # The files, where the desktop looks for them.
 dpkg-deb --contents "$deb" | awk '{print $6}' >"$out/contents"
 expect="./usr/bin/Tessory ./usr/bin/tessory-calc ./usr/bin/tessory-import ./usr/bin/tessory-export
-./usr/lib/tessory/libApp.so
+./usr/lib/tessory/libApp.so ./usr/lib/tessory/tessory_print.so
 ./usr/share/applications/$id.desktop
 ./usr/share/metainfo/$id.metainfo.xml
 ./usr/share/mime/packages/$id.xml"
