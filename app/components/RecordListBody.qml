@@ -224,20 +224,9 @@ Item {
         }
     }
     // The pending message while the PDF is written, then what came of it, with "打开".
-    Connections {
-        target: ChartExporter
+    ChartExportReport {
         enabled: bodyRoot.exportingPdf
-        function onBusyChanged() {
-            if (ChartExporter.busy)
-                Messages.show(ChartExporter.busyText, 600000, true, { busy: true, tag: "chartExport" })
-        }
-        function onFinished(ok, message, file) {
-            bodyRoot.exportingPdf = false
-            if (ok && file.toString() !== "")
-                Messages.show(message, 8000, true, { closable: true, action: { label: "打开", run: () => ChartExporter.openFile(file) } })
-            else
-                Messages.show(message, ok ? 3000 : 6000, true, ok ? {} : { closable: true })
-        }
+        onEnded: bodyRoot.exportingPdf = false
     }
 
     // Delete on a card asks the question the chart screen asks before deleting. The

@@ -64,9 +64,11 @@ Page {
     }
     // The chart as it shows can leave the app (image, PDF, print) while it shows.
     readonly property bool canExport: showingChart && panel !== null && draft !== null
-    readonly property alias imageChooser: imageChooser
-    readonly property alias pdfChooser: pdfChooser
-    readonly property alias printDialog: printDialog
+    // The save and print dialogs are built the first time they are asked for: most charts
+    // are only looked at, and built with the screen the three doubled its opening time.
+    property var imageChooser: null
+    property var pdfChooser: null
+    property var printDialog: null
     // An export this screen started is under way or just ended (its messages are its own).
     property bool exporting: false
 
@@ -82,17 +84,22 @@ Page {
     function exportImage() {
         if (!canExport || ChartExporter.busy)
             return
-        darkOption.checked = false
-        imageChooser.openAt(ChartExporter.proposedFile(exportRecord(), "png"))
+        if (!imageChooser)
+            imageChooser = imageChooserComponent.createObject(page)
+        imageChooser.openLight(ChartExporter.proposedFile(exportRecord(), "png"))
     }
     function exportPdf() {
         if (!canExport || ChartExporter.busy)
             return
+        if (!pdfChooser)
+            pdfChooser = pdfChooserComponent.createObject(page)
         pdfChooser.openAt(ChartExporter.proposedFile(exportRecord(), "pdf"))
     }
     function printChart() {
         if (!canExport || ChartExporter.busy)
             return
+        if (!printDialog)
+            printDialog = printDialogComponent.createObject(page)
         printDialog.openFor(exportRecord())
     }
 
@@ -150,62 +157,62 @@ Page {
         onPrintClicked: page.printChart()
     }
 
-    FileChooser {
-        id: imageChooser
-        objectName: "imageChooser"
-        title: "导出图片"
-        saveMode: true
-        defaultSuffix: "png"
-        filters: [{ label: "PNG 图片 (*.png)", patterns: ["*.png"] }]
-        options: CheckBox {
-            id: darkOption
-            objectName: "darkOption"
-            text: "深色"
-            Accessible.name: "深色背景"
-        }
-        onChosen: file => {
-            page.exporting = true
-            ChartExporter.exportImage(page.exportRecord(), file, darkOption.checked)
-        }
-    }
-
-    FileChooser {
-        id: pdfChooser
-        objectName: "pdfChooser"
-        title: "导出PDF"
-        saveMode: true
-        defaultSuffix: "pdf"
-        filters: [{ label: "PDF 文件 (*.pdf)", patterns: ["*.pdf"] }]
-        onChosen: file => {
-            page.exporting = true
-            ChartExporter.exportPdf([page.exportRecord()], file)
+    Component {
+        id: imageChooserComponent
+        FileChooser {
+            objectName: "imageChooser"
+            title: "导出图片"
+            saveMode: true
+            defaultSuffix: "png"
+            filters: [{ label: "PNG 图片 (*.png)", patterns: ["*.png"] }]
+            options: CheckBox {
+                id: darkOption
+                objectName: "darkOption"
+                text: "深色"
+                Accessible.name: "深色背景"
+            }
+            // Each export starts in the light palette.
+            function openLight(file) {
+                darkOption.checked = false
+                openAt(file)
+            }
+            onChosen: file => {
+                page.exporting = true
+                ChartExporter.exportImage(page.exportRecord(), file, darkOption.checked)
+            }
         }
     }
 
-    ChartPrintDialog {
-        id: printDialog
-        onExportPdfInstead: page.exportPdf()
-        onPrintRequested: (printerName, copies) => {
-            page.exporting = true
-            ChartExporter.print([page.exportRecord()], printerName, copies)
+    Component {
+        id: pdfChooserComponent
+        FileChooser {
+            objectName: "pdfChooser"
+            title: "导出PDF"
+            saveMode: true
+            defaultSuffix: "pdf"
+            filters: [{ label: "PDF 文件 (*.pdf)", patterns: ["*.pdf"] }]
+            onChosen: file => {
+                page.exporting = true
+                ChartExporter.exportPdf([page.exportRecord()], file)
+            }
+        }
+    }
+
+    Component {
+        id: printDialogComponent
+        ChartPrintDialog {
+            onExportPdfInstead: page.exportPdf()
+            onPrintRequested: (printerName, copies) => {
+                page.exporting = true
+                ChartExporter.print([page.exportRecord()], printerName, copies)
+            }
         }
     }
 
     // The pending message while a file is written, then what came of it.
-    Connections {
-        target: ChartExporter
+    ChartExportReport {
         enabled: page.exporting
-        function onBusyChanged() {
-            if (ChartExporter.busy)
-                Messages.show(ChartExporter.busyText, 600000, true, { busy: true, tag: "chartExport" })
-        }
-        function onFinished(ok, message, file) {
-            page.exporting = false
-            if (ok && file.toString() !== "")
-                Messages.show(message, 8000, true, { closable: true, action: { label: "打开", run: () => ChartExporter.openFile(file) } })
-            else
-                Messages.show(message, ok ? 3000 : 6000, true, ok ? {} : { closable: true })
-        }
+        onEnded: page.exporting = false
     }
 
     Loader {

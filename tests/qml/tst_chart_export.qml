@@ -233,8 +233,8 @@ TestCase {
         compare(page.canExport, false)
         keyClick(Qt.Key_E, Qt.ControlModifier)
         keyClick(Qt.Key_P, Qt.ControlModifier)
-        compare(page.imageChooser.opened, false)
-        compare(page.printDialog.opened, false)
+        verify(!page.imageChooser || !page.imageChooser.opened)
+        verify(!page.printDialog || !page.printDialog.opened)
         compare(find("moreActions", page), null)
     }
 }

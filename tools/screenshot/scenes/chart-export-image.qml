@@ -16,6 +16,7 @@ MyApp {
             Qt.callLater(() => {
                 page.panel.questionField.text = "问今年事业发展"
                 AppContainer.liuyaoCreate.setQuestion("问今年事业发展")
+                page.exportImage()
                 page.imageChooser.openAt(sceneFolder + "/" + ChartExporter.proposedFileName(page.draft.draft, "png"))
             })
         })
