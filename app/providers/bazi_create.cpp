@@ -1,8 +1,10 @@
 #include "providers/bazi_create.h"
 
+#include "annual_months.h"
 #include "bazi_chart.h"
 #include "calendar/calendar.h"
 #include "calendar/summer_time.h"
+#include "ganzhi.h"
 #include "service/chart_export/chart_input.h"
 
 BaziCreate::BaziCreate(QObject *parent) : RecordValueDraft(parent) {}
@@ -30,6 +32,15 @@ QVariantMap BaziCreate::chart() const
     map.insert(QStringLiteral("valid"), true);
     m_chart = map;
     return *m_chart;
+}
+
+QVariantList BaziCreate::annualMonths(int year) const
+{
+    const QVariantList pillars = chart().value(QStringLiteral("pillars")).toList();
+    const int dayStem = pillars.size() == 4 ? ganzhi::stemIndex(pillars[2].toMap().value(QStringLiteral("stem")).toString()) : -1;
+    return annual_months::toJson(annual_months::annualMonths(year), dayStem,
+                                 WallClock::fromInstant(now()).moment())
+        .toVariantList();
 }
 
 void BaziCreate::setName(const QString &name) { replace({.name = name}); }

@@ -45,6 +45,11 @@ public:
     // The chart of the draft (see baziChartToJson), cast for `now` when it has no date.
     QVariantMap chart() const;
 
+    // The twelve month pillars of annual year `year` (annual_months.h) for the luck card: each
+    // {pair, term, moment, date, god (for the chart's day stem), current (holds `now`)};
+    // empty outside the calendar's range.
+    Q_INVOKABLE QVariantList annualMonths(int year) const;
+
     Q_INVOKABLE void setName(const QString &name);
     Q_INVOKABLE void setGender(Gender gender);
     // The date is a `wallClock` (or its text). An invalid or out-of-range one is refused:

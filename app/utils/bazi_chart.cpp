@@ -82,6 +82,15 @@ QString BaziChart::birthLine() const
         + (solarApplied ? formatMinute(chartMoment) : QString());
 }
 
+QString BaziChart::startLine() const
+{
+    return QStringLiteral("出生后 %1 年 %2 个月 %3 天起运，%4 交运")
+        .arg(startOffset.years)
+        .arg(startOffset.months)
+        .arg(startOffset.days)
+        .arg(startDate.toString());
+}
+
 BaziChart computeBaziChart(const BaziChartInput &input)
 {
     BaziChart chart;
@@ -124,6 +133,9 @@ BaziChart computeBaziChart(const BaziChartInput &input)
     const calendar::LuckCycle luck = calendar::luckCycle(fp, input.gender);
     chart.forward = luck.forward;
     chart.startYear = luck.startYear;
+    chart.startOffset = luck.startOffset;
+    chart.startDate = luck.start.date();
+    chart.currentYear = input.currentYear;
     const int birthYear = t.year; // B
     const int now = input.currentYear;
 
@@ -233,6 +245,14 @@ QJsonObject baziChartToJson(const BaziChart &chart)
              {QStringLiteral("startYear"), chart.startYear},
              {QStringLiteral("table"), table},
              {QStringLiteral("pages"), pages},
+             // The start of luck to the day.
+             {QStringLiteral("startOffset"),
+              QJsonObject{{QStringLiteral("years"), chart.startOffset.years},
+                          {QStringLiteral("months"), chart.startOffset.months},
+                          {QStringLiteral("days"), chart.startOffset.days}}},
+             {QStringLiteral("startDate"), chart.startDate.toString()},
+             {QStringLiteral("startLine"), chart.startLine()},
+             {QStringLiteral("currentYear"), chart.currentYear},
          }},
     };
 }

@@ -89,6 +89,14 @@ struct BaziChart {
     QList<BaziLuckPage> luckPages; // period 0 only when it has years, then periods 1–10
     QList<BaziBoundary> boundaries; // pillar changes close to the moment (bazi_boundaries.h)
 
+    // The start of luck to the day, as luckCycle counts it, and the year the chart takes as
+    // current (the annual year whose month pillars the luck card opens with).
+    calendar::LuckOffset startOffset;
+    calendar::Date startDate;      // the start moment's date (Julian before 1582-10-15)
+    int currentYear = 0;
+    // "出生后 3 年 4 个月 10 天起运，2027-05-14 交运"
+    QString startLine() const;
+
     // "生日：2024-01-16 10:00 兔 2024-01-16 09:46" (the last piece empty without true solar
     // time, the text then ending in a space).
     QString birthLine() const;

@@ -120,11 +120,16 @@ Sheet baziSheet(const BaziChart &chart, const QString &name, const QString &plac
     }
     sheet.blocks << stars;
 
+    // The heading goes over the start of luck, the line the table follows from.
+    Block luckStart;
+    luckStart.heading = QStringLiteral("大运（") + (chart.forward ? QStringLiteral("顺排") : QStringLiteral("逆排"))
+        + QStringLiteral("）");
+    luckStart.rows << QList<Cell>{Cell{chart.startLine()}};
+    sheet.blocks << luckStart;
+
     Block luck;
     luck.kind = BlockKind::Table;
     luck.header = true;
-    luck.heading = QStringLiteral("大运（") + (chart.forward ? QStringLiteral("顺排") : QStringLiteral("逆排"))
-        + QStringLiteral("）");
     luck.rows << QList<Cell>{Cell{QStringLiteral("起运年份/年龄"), Tone::Muted}, Cell{QStringLiteral("大运"), Tone::Muted},
                              Cell{QStringLiteral("纳音"), Tone::Muted}, Cell{QStringLiteral("长生"), Tone::Muted},
                              Cell{QString(), Tone::Muted}};

@@ -210,6 +210,7 @@ Flickable {
                     Layout.fillWidth: true
                     luck: panel.chart.valid ? panel.chart.luck : null
                     redText: panel.redText
+                    draft: panel.draft
                 }
             }
         }

@@ -4,8 +4,10 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import App
 
-// The luck card: the "大运" table and one tab per period with annual years; rows of the
-// current period and year in red.
+// The luck card: the start of luck, the "大运" table and one tab per period with annual
+// years; rows of the current period and year in red. Below them the month pillars of the
+// chosen annual year: a tap, Enter or Space on a year row chooses it, the current year at
+// first.
 ColumnLayout {
     id: card
 
@@ -13,11 +15,26 @@ ColumnLayout {
     property color redText: "red"
     readonly property var pages: luck ? luck.pages : []
     property alias currentTab: tabs.currentIndex
+    // Gives the month pillars of a year (BaziCreate.annualMonths); none, no month row.
+    property var draft: null
+    // The annual year whose months show; 0 until a row is chosen, the current year then.
+    property int chosenYear: 0
+    readonly property int shownYear: chosenYear > 0 ? chosenYear : (luck ? luck.currentYear : 0)
+    readonly property var months: draft && luck && shownYear > 0 ? draft.annualMonths(shownYear) : []
+    readonly property bool dark: Material.theme === Material.Dark
 
     spacing: 4
 
     function withGod(god, pair) {
         return god ? "(" + god + ")" + pair : pair
+    }
+
+    Label {
+        objectName: "luckStart"
+        Layout.fillWidth: true
+        visible: text !== ""
+        wrapMode: Text.Wrap
+        text: card.luck ? card.luck.startLine : ""
     }
 
     TabBar {
@@ -115,24 +132,93 @@ ColumnLayout {
         Repeater {
             model: card.pages
             delegate: Column {
+                id: page
                 required property var modelData
                 Repeater {
-                    model: modelData.years
-                    delegate: ChildrenEvenlyRow {
+                    id: yearRows
+                    model: page.modelData.years
+                    // A year row: Tab reaches it, Up and Down step through the page, and a
+                    // tap, Enter or Space chooses its year for the month pillars. A tap does
+                    // not take focus, so focus here came from the keyboard.
+                    delegate: Item {
+                        id: yearRow
                         required property var modelData
-                        readonly property color tint: modelData.current ? card.redText : card.Material.foreground
+                        required property int index
+                        objectName: "yearRow" + modelData.year
+                        readonly property bool chosen: modelData.year === card.shownYear
+                        readonly property bool visualFocus: activeFocus
                         width: content.width
                         height: 30
-                        Label { text: modelData.year + "年"; color: parent.tint; verticalAlignment: Text.AlignVCenter }
-                        Label { text: modelData.pair ? card.withGod(modelData.pairGod, modelData.pair) : "-------"
-                                color: parent.tint; verticalAlignment: Text.AlignVCenter }
-                        Label { text: card.withGod(modelData.annualGod, modelData.annualPair); color: parent.tint
-                                verticalAlignment: Text.AlignVCenter }
-                        Label { text: card.withGod(modelData.minorGod, modelData.minorPair); color: parent.tint
-                                verticalAlignment: Text.AlignVCenter }
+                        activeFocusOnTab: true
+
+                        function choose() {
+                            card.chosenYear = modelData.year
+                        }
+                        function step(by) {
+                            const next = yearRows.itemAt(index + by)
+                            if (next)
+                                next.forceActiveFocus(Qt.TabFocusReason)
+                        }
+
+                        Keys.onShortcutOverride: event => event.accepted = Keyboard.activates(event)
+                        Keys.onPressed: event => {
+                            if (Keyboard.activates(event)) {
+                                event.accepted = true
+                                choose()
+                            }
+                        }
+                        Keys.onUpPressed: step(-1)
+                        Keys.onDownPressed: step(1)
+
+                        TapHandler {
+                            onTapped: yearRow.choose()
+                        }
+                        HoverHandler {
+                            cursorShape: Qt.PointingHandCursor
+                        }
+
+                        // The chosen year: a bar at the start and a quiet ground.
+                        Rectangle {
+                            anchors.fill: parent
+                            visible: yearRow.chosen
+                            color: Theme.cardBorder(card.dark)
+                            radius: 4
+                            Rectangle {
+                                width: 3
+                                height: parent.height
+                                radius: 1.5
+                                color: Theme.accent(card.dark)
+                            }
+                        }
+
+                        ChildrenEvenlyRow {
+                            readonly property color tint: yearRow.modelData.current ? card.redText : card.Material.foreground
+                            x: 6
+                            width: parent.width - 6
+                            height: parent.height
+                            Label { text: yearRow.modelData.year + "年"; color: parent.tint; verticalAlignment: Text.AlignVCenter }
+                            Label { text: yearRow.modelData.pair ? card.withGod(yearRow.modelData.pairGod, yearRow.modelData.pair) : "-------"
+                                    color: parent.tint; verticalAlignment: Text.AlignVCenter }
+                            Label { text: card.withGod(yearRow.modelData.annualGod, yearRow.modelData.annualPair); color: parent.tint
+                                    verticalAlignment: Text.AlignVCenter }
+                            Label { text: card.withGod(yearRow.modelData.minorGod, yearRow.modelData.minorPair); color: parent.tint
+                                    verticalAlignment: Text.AlignVCenter }
+                        }
                     }
                 }
             }
         }
+    }
+
+    Item { Layout.preferredHeight: 4; visible: monthsRow.visible }
+
+    AnnualMonthsRow {
+        id: monthsRow
+        objectName: "annualMonths"
+        Layout.fillWidth: true
+        visible: card.draft !== null && card.shownYear > 0
+        year: card.shownYear
+        months: card.months
+        redText: card.redText
     }
 }

@@ -238,10 +238,20 @@ struct LuckPeriod {
     std::array<LuckYear, 12> years{};  // the first yearCount entries are meaningful
 };
 
+// How long after the birth the luck starts: y years, m months (0..11) and d days (0, 10 or
+// 20), the offset the start moment adds to the birth moment.
+struct LuckOffset {
+    int years = 0;
+    int months = 0;
+    int days = 0;
+    friend bool operator==(const LuckOffset &, const LuckOffset &) = default;
+};
+
 struct LuckCycle {
     bool forward = true;
     int startYear = 0; // S
     Moment start;      // the start moment T + y years + m months + d days
+    LuckOffset startOffset; // y, m, d
     std::array<LuckPeriod, 11> periods{};
 };
 

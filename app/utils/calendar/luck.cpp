@@ -20,7 +20,7 @@ int twoHourIndex(int hour)
 }
 
 // Adds whole years, then months (day clamped to the target month), then days (rolling over
-// through the day count). Only the resulting year is used by the system.
+// through the day count). The chart shows the resulting date; the periods use its year.
 Date addOffset(const Date &from, int years, int months, int days)
 {
     int y = from.year + years;
@@ -75,6 +75,7 @@ LuckCycle luckCycle(const FourPillars &chart, int gender)
     const int years = months / 12;
     const int restMonths = months - 12 * years;
     const int restDays = 10 * span.twoHours - 30 * (10 * span.twoHours / 30);
+    out.startOffset = {years, restMonths, restDays};
     const Date start = addOffset(t.date(), years, restMonths, restDays);
     out.start = {start.year, start.month, start.day, t.hour, t.minute, t.second};
     out.startYear = start.year;
