@@ -47,6 +47,8 @@ QtObject {
             { name: "正文/卡片", fg: material.foreground, bg: card(dark) },
             { name: "红色文字/卡片", fg: red(dark), bg: card(dark) },
             { name: "提示文字/卡片", fg: hint(dark), bg: card(dark) },
+            { name: "正文/选中流年", fg: material.foreground, bg: cardBorder(dark) },
+            { name: "红色文字/选中流年", fg: red(dark), bg: cardBorder(dark) },
             { name: "绿色图标/卡片", fg: green(dark), bg: card(dark) },
             { name: "正文/标签", fg: material.foreground, bg: chip(dark) },
             { name: "导航选中/选中底色", fg: accent(dark), bg: navPill(dark) },

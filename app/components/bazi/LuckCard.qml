@@ -7,8 +7,9 @@ import App
 // The luck card: the start of luck, the "大运" table and one tab per period with annual
 // years; rows of the current period and year in red. Below them the month pillars of the
 // chosen annual year: a tap, Enter or Space on a year row chooses it, the current year at
-// first.
-ColumnLayout {
+// first. A Column, not a ColumnLayout: nested in the chart's layout, a ColumnLayout kept its
+// first height when the month row or the page below the tabs changed theirs.
+Column {
     id: card
 
     property var luck: null
@@ -31,7 +32,7 @@ ColumnLayout {
 
     Label {
         objectName: "luckStart"
-        Layout.fillWidth: true
+        width: card.width
         visible: text !== ""
         wrapMode: Text.Wrap
         text: card.luck ? card.luck.startLine : ""
@@ -40,7 +41,7 @@ ColumnLayout {
     TabBar {
         id: tabs
         objectName: "luckTabs"
-        Layout.fillWidth: true
+        width: card.width
         // Scrollable and aligned to the start: as many tabs as there are periods. The labels
         // stay inside the card, and the mouse wheel scrolls the row sideways.
         clip: true
@@ -76,7 +77,7 @@ ColumnLayout {
     // Column headers over the rows of the selected tab.
     Item {
         objectName: "luckHeader"
-        Layout.fillWidth: true
+        width: card.width
         implicitHeight: 26
         readonly property var texts: tabs.currentIndex === 0 ? ["起运年份/年龄", "大运", "纳音", "长生"]
                                                              : ["流年", "大运", "流年干支", "小运"]
@@ -85,8 +86,10 @@ ColumnLayout {
             model: 4
             delegate: Label {
                 required property int index
-                readonly property real unit: parent.width / parent.shares.reduce((a, b) => a + b, 0)
-                x: parent.shares.slice(0, index).reduce((a, b) => a + b, 0) * unit
+                // A page's rows start after the chosen year's bar.
+                readonly property real inset: tabs.currentIndex === 0 ? 0 : 6
+                readonly property real unit: (parent.width - inset) / parent.shares.reduce((a, b) => a + b, 0)
+                x: inset + parent.shares.slice(0, index).reduce((a, b) => a + b, 0) * unit
                 width: parent.shares[index] * unit
                 height: parent.height
                 verticalAlignment: Text.AlignVCenter
@@ -100,12 +103,12 @@ ColumnLayout {
 
     StackLayout {
         id: content
-        Layout.fillWidth: true
         currentIndex: tabs.currentIndex
+        width: card.width
         // The height follows the selected tab's content.
-        Layout.preferredHeight: 30 * (currentIndex === 0
-                                      ? (card.luck ? card.luck.table.length : 0)
-                                      : (card.pages[currentIndex - 1] ? card.pages[currentIndex - 1].years.length : 0))
+        height: 30 * (currentIndex === 0
+                      ? (card.luck ? card.luck.table.length : 0)
+                      : (card.pages[currentIndex - 1] ? card.pages[currentIndex - 1].years.length : 0))
 
         Column {
             objectName: "luckTable"
@@ -210,12 +213,12 @@ ColumnLayout {
         }
     }
 
-    Item { Layout.preferredHeight: 4; visible: monthsRow.visible }
+    Item { width: 1; height: 4; visible: monthsRow.visible }
 
     AnnualMonthsRow {
         id: monthsRow
         objectName: "annualMonths"
-        Layout.fillWidth: true
+        width: card.width
         visible: card.draft !== null && card.shownYear > 0
         year: card.shownYear
         months: card.months

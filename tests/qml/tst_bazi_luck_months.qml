@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import App
+
+// The luck card's start line and the month pillars of the chosen annual year: the current
+// year at first, another chosen by a tap or by keys (Tab to a row, Up/Down, Enter or Space).
+Item {
+    id: host
+    width: 600
+    height: 900
+
+    TestCase {
+        name: "BaziLuckMonths"
+        when: windowShown
+
+        Component {
+            id: panelComponent
+            BaziPanel {
+                width: 600
+                height: 900
+                draft: AppContainer.baziCreate
+            }
+        }
+
+        property var panel: null
+        property var card: null
+
+        function find(objectName, from) {
+            const stack = [from]
+            while (stack.length) {
+                const item = stack.pop()
+                if (!item)
+                    continue
+                if (item.objectName === objectName)
+                    return item
+                if (item.children)
+                    for (let i = 0; i < item.children.length; ++i) stack.push(item.children[i])
+                if (item.contentItem && item.contentItem !== item)
+                    stack.push(item.contentItem)
+            }
+            return null
+        }
+
+        function monthTexts() {
+            const out = []
+            for (let i = 0; i < 12; ++i) {
+                const cell = find("month" + i, card)
+                out.push(cell ? find("pairText", cell).text + " " + find("termText", cell).text : "")
+            }
+            return out
+        }
+
+        function init() {
+            const d = AppContainer.baziCreate
+            d.reset()
+            d.setGender(Gender.Male)
+            // 1988-03-14 09:30, male: 戊辰 year, forward; day stem 戊.
+            d.setDate(ChineseCalendar.makeDateTime(1988, 3, 14, 9, 30))
+            panel = createTemporaryObject(panelComponent, host)
+            verify(panel)
+            card = find("luckCard", panel)
+            verify(card)
+        }
+
+        // Scrolls the chart so that `item` shows (a tap needs it inside the window).
+        function show(item) {
+            const top = item.mapToItem(panel.contentItem, 0, 0).y
+            panel.contentY = Math.max(0, Math.min(top - 100, panel.contentHeight - panel.height))
+        }
+
+        // The tab of the period page holding `year`.
+        function openPageOf(year) {
+            const pages = card.luck.pages
+            for (let i = 0; i < pages.length; ++i)
+                if (pages[i].years.some(y => y.year === year)) {
+                    card.currentTab = i + 1
+                    return
+                }
+            fail("no page holds " + year)
+        }
+
+        function heading() {
+            return find("annualMonthsHeading", card).text
+        }
+
+        function test_startLine() {
+            // Forward from E = 1988-03-14 09:30 (h 5) to L = 清明 1988-04-04 21:39 (h 11): D 21,
+            // H 6, M 84 + 2 = 86: 7 y 2 m 0 d; 1995-03-14, then 1995-05-14.
+            compare(find("luckStart", card).text, "出生后 7 年 2 个月 0 天起运，1995-05-14 交运")
+        }
+
+        function test_currentYearAtFirst() {
+            const year = card.luck.currentYear
+            compare(heading(), year + "年 流月")
+            compare(monthTexts().filter(t => t !== "").length, 12)
+        }
+
+        function test_chooseByMouse() {
+            openPageOf(2024)
+            const row = find("yearRow2024", card)
+            tryCompare(row, "visible", true)
+            show(row)
+            waitForRendering(panel)
+            mouseClick(row)
+            compare(heading(), "2024年 流月")
+            // Day stem 戊: 丙 is its 枭神, 丁 its 正印, 庚 its 食神.
+            const texts = monthTexts()
+            compare(texts[0], "(枭神)丙寅 立春 2/4")
+            compare(texts[1], "(正印)丁卯 惊蛰 3/5")
+            compare(texts[4], "(食神)庚午 芒种 6/5")
+            compare(texts[11], "(正印)丁丑 小寒 1/5")
+            compare(row.activeFocus, false) // a tap chooses without taking focus
+        }
+
+        function test_chooseByKeys() {
+            openPageOf(2025)
+            const tabs = find("luckTabs", card)
+            tabs.currentItem.forceActiveFocus(Qt.TabFocusReason)
+            // Tab leaves the tabs for the first row of the page.
+            for (let i = 0; i < 20 && !String(host.Window.activeFocusItem.objectName).startsWith("yearRow"); ++i)
+                keyClick(Qt.Key_Tab)
+            const first = host.Window.activeFocusItem
+            compare(first.objectName, "yearRow2025")
+            compare(first.visualFocus, true)
+            keyClick(Qt.Key_Down)
+            compare(host.Window.activeFocusItem.objectName, "yearRow2026")
+            keyClick(Qt.Key_Return)
+            compare(heading(), "2026年 流月")
+            compare(monthTexts()[0], "(食神)庚寅 立春 2/4")
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up) // already at the first row: stays
+            compare(host.Window.activeFocusItem.objectName, "yearRow2025")
+            keyClick(Qt.Key_Space)
+            compare(heading(), "2025年 流月")
+            compare(monthTexts()[0], "(比肩)戊寅 立春 2/3")
+        }
+
+        function test_currentMonthInRed() {
+            // The moment now lies in the annual year of this Gregorian year or of the one
+            // before (before 立春): between the two, exactly one month is current, drawn red.
+            const year = card.luck.currentYear
+            let current = []
+            for (const y of [year - 1, year]) {
+                card.chosenYear = y
+                for (let i = 0; i < 12; ++i) {
+                    const cell = find("month" + i, card)
+                    const red = Qt.colorEqual(find("pairText", cell).color, card.redText)
+                    compare(red, cell.current)
+                    if (cell.current)
+                        current.push(y + "/" + i)
+                }
+            }
+            compare(current.length, 1, current.join())
+        }
+
+        function test_yearBeyondTheCalendar() {
+            // Born 2150: the later periods run past 2199, whose months the calendar cannot give.
+            AppContainer.baziCreate.setDate(ChineseCalendar.makeDateTime(2150, 6, 1, 12, 0))
+            openPageOf(2205)
+            const row = find("yearRow2205", card)
+            tryCompare(row, "visible", true)
+            show(row)
+            waitForRendering(panel)
+            mouseClick(row)
+            compare(heading(), "2205年 流月")
+            compare(find("annualMonthsEmpty", card).visible, true)
+            compare(find("annualMonthsGrid", card).visible, false)
+        }
+
+        function test_layoutAtWidths_data() {
+            // The cards inside: 844, 444 (a 500 px window) and 244 px wide.
+            return [{ tag: "wide", width: 900, columns: 6 }, { tag: "500 px window", width: 500, columns: 6 },
+                    { tag: "narrow", width: 300, columns: 3 }]
+        }
+
+        function test_layoutAtWidths(data) {
+            panel.width = data.width
+            const grid = find("annualMonthsGrid", card)
+            tryCompare(grid, "columns", data.columns)
+            tryCompare(grid, "height", Math.ceil(12 / data.columns) * grid.cellHeight)
+            // No cell runs past the card's edge or is cut.
+            for (let i = 0; i < 12; ++i) {
+                const text = find("pairText", find("month" + i, card))
+                verify(!text.truncated, text.text + " is cut at " + data.width)
+                const right = text.mapToItem(card, text.width, 0).x
+                verify(right <= card.width + 0.5, text.text + " ends at " + right)
+            }
+            // The card grows with the grid: its last line lies inside the card.
+            const last = find("termText", find("month11", card))
+            tryVerify(() => last.mapToItem(card, 0, last.height).y <= card.height + 0.5)
+        }
+    }
+}
