@@ -168,6 +168,20 @@ Item {
             compare(find("annualMonthsGrid", card).visible, false)
         }
 
+        function test_monthsFollowThePage() {
+            // Period 0 (1988–1994) has seven rows, the others ten: the month row moves up and
+            // down with the page rather than staying where the first page left it.
+            const months = find("annualMonths", card)
+            const page = find("luckTable", card).parent
+            for (const tab of [1, 5, 1]) {
+                card.currentTab = tab
+                const rows = card.luck.pages[tab - 1].years.length
+                tryCompare(page, "height", 30 * rows)
+                tryVerify(() => months.mapToItem(card, 0, 0).y >= page.mapToItem(card, 0, 0).y + page.height)
+                tryVerify(() => months.mapToItem(card, 0, 0).y <= page.mapToItem(card, 0, 0).y + page.height + 20)
+            }
+        }
+
         function test_layoutAtWidths_data() {
             // The cards inside: 844, 444 (a 500 px window) and 244 px wide.
             return [{ tag: "wide", width: 900, columns: 6 }, { tag: "500 px window", width: 500, columns: 6 },

@@ -7,8 +7,8 @@ import App
 // The month pillars (流月) of one annual year: twelve cells, 寅 to 丑, each the pair with its
 // stem ten god and the jie term that opens the month with its date. Twelve in a row where
 // they fit with room, else rows of six (fewer on a very narrow card); the month holding the
-// current moment in red.
-Column {
+// current moment in red. Stacked by anchors, so that its height is known at once.
+Item {
     id: row
 
     property int year: 0
@@ -16,13 +16,14 @@ Column {
     property color redText: "red"
     readonly property bool dark: Material.theme === Material.Dark
 
-    spacing: 2
+    implicitHeight: heading.height + 2 + (grid.visible ? grid.height : empty.implicitHeight)
 
     function withGod(god, pair) {
         return god ? "(" + god + ")" + pair : pair
     }
 
     Label {
+        id: heading
         objectName: "annualMonthsHeading"
         width: row.width
         text: row.year + "年 流月"
@@ -32,9 +33,12 @@ Column {
     }
 
     Label {
+        id: empty
         objectName: "annualMonthsEmpty"
         visible: row.months.length === 0
         width: row.width
+        anchors.top: heading.bottom
+        anchors.topMargin: 2
         wrapMode: Text.Wrap
         text: row.year + "年的流月超出历法范围（0001–2199年），无法排出"
         color: Theme.hint(row.dark)
@@ -54,6 +58,8 @@ Column {
         objectName: "annualMonthsGrid"
         visible: row.months.length > 0
         width: row.width
+        anchors.top: heading.bottom
+        anchors.topMargin: 2
         readonly property real cellMin: widest.implicitWidth + 6
         // Settled after the layout's pass: a height changed while the layout places its items
         // (it sets this width) would not be seen by it.

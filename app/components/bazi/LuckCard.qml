@@ -7,9 +7,10 @@ import App
 // The luck card: the start of luck, the "大运" table and one tab per period with annual
 // years; rows of the current period and year in red. Below them the month pillars of the
 // chosen annual year: a tap, Enter or Space on a year row chooses it, the current year at
-// first. A Column, not a ColumnLayout: nested in the chart's layout, a ColumnLayout kept its
-// first height when the month row or the page below the tabs changed theirs.
-Column {
+// first. The parts are stacked by anchors, not by a nested ColumnLayout (which kept its first
+// height when the month row or the page changed theirs) nor by a Column (whose height only
+// settles at the next frame, after a caller may already have scrolled to what lies below).
+Item {
     id: card
 
     property var luck: null
@@ -24,13 +25,14 @@ Column {
     readonly property var months: draft && luck && shownYear > 0 ? draft.annualMonths(shownYear) : []
     readonly property bool dark: Material.theme === Material.Dark
 
-    spacing: 4
+    implicitHeight: monthsRow.visible ? monthsRow.y + monthsRow.height : content.y + content.height
 
     function withGod(god, pair) {
         return god ? "(" + god + ")" + pair : pair
     }
 
     Label {
+        id: startLine
         objectName: "luckStart"
         width: card.width
         visible: text !== ""
@@ -42,6 +44,8 @@ Column {
         id: tabs
         objectName: "luckTabs"
         width: card.width
+        anchors.top: startLine.visible ? startLine.bottom : card.top
+        anchors.topMargin: startLine.visible ? 4 : 0
         // Scrollable and aligned to the start: as many tabs as there are periods. The labels
         // stay inside the card, and the mouse wheel scrolls the row sideways.
         clip: true
@@ -76,8 +80,11 @@ Column {
 
     // Column headers over the rows of the selected tab.
     Item {
+        id: header
         objectName: "luckHeader"
         width: card.width
+        anchors.top: tabs.bottom
+        anchors.topMargin: 4
         implicitHeight: 26
         readonly property var texts: tabs.currentIndex === 0 ? ["起运年份/年龄", "大运", "纳音", "长生"]
                                                              : ["流年", "大运", "流年干支", "小运"]
@@ -105,6 +112,8 @@ Column {
         id: content
         currentIndex: tabs.currentIndex
         width: card.width
+        anchors.top: header.bottom
+        anchors.topMargin: 4
         // The height follows the selected tab's content.
         height: 30 * (currentIndex === 0
                       ? (card.luck ? card.luck.table.length : 0)
@@ -213,12 +222,12 @@ Column {
         }
     }
 
-    Item { width: 1; height: 4; visible: monthsRow.visible }
-
     AnnualMonthsRow {
         id: monthsRow
         objectName: "annualMonths"
         width: card.width
+        anchors.top: content.bottom
+        anchors.topMargin: 8
         visible: card.draft !== null && card.shownYear > 0
         year: card.shownYear
         months: card.months
