@@ -141,13 +141,17 @@ Item {
             compare(note.contentItem.text, "按夜子时（日柱不换）排盘，未保存；点此回到 23:00 换日的命盘")
             // A view, not an edit: the draft's moment is the one entered.
             compare(moment(), "2024-01-16 23:30:00")
-            // The copied text is the chart on screen.
+            // The copied text and the printed page are the chart on screen.
             verify(ChartText.text(d).indexOf("按夜子时（日柱不换）排盘") >= 0)
+            const viewPage = ChartExporter.pagePreview(d.draft).toString().replace("file://", "")
 
             note.forceActiveFocus()
             keyClick(Qt.Key_Return)
             compare(d.lateZiView, false)
             compare(stems(), "癸乙庚丙")
+            verify(ChartText.text(d).indexOf("按夜子时（日柱不换）排盘") < 0)
+            const rulePage = ChartExporter.pagePreview(d.draft).toString().replace("file://", "")
+            verify(files.hash(rulePage) !== files.hash(viewPage))
 
             // The view ends with any change of the draft.
             mouseClick(note)
