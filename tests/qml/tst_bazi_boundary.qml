@@ -78,6 +78,12 @@ Item {
             setEquationOfTime(false)
         }
 
+        // A note that just appeared may still sit where the layout had it before; clicks go
+        // where it is drawn.
+        function settled(note) {
+            tryVerify(() => !isPolishScheduled(note.parent), 2000, "the notes' layout never settled")
+        }
+
         function init() {
             const d = AppContainer.baziCreate
             d.reset()
@@ -118,6 +124,7 @@ Item {
             const note = find("boundaryNote", panel)
             tryCompare(note, "visible", true)
             compare(note.contentItem.text, "23:00换日已过15分钟，点此看交接前的命盘")
+            settled(note)
             mouseClick(note)
             compare(moment(), "2000-01-01 22:39:59")
             compare(d.isSolar, true)
@@ -134,6 +141,7 @@ Item {
             const gods = find("stemGodRow", panel)
             const yearGod = find("cell0", gods).text
 
+            settled(note)
             mouseClick(note)
             compare(d.lateZiView, true)
             compare(stems(), "癸乙己丙")
@@ -154,6 +162,7 @@ Item {
             verify(files.hash(rulePage) !== files.hash(viewPage))
 
             // The view ends with any change of the draft.
+            settled(note)
             mouseClick(note)
             compare(d.lateZiView, true)
             d.setDate("2024-01-16 23:40:00")
