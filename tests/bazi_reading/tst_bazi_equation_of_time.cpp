@@ -66,6 +66,12 @@ void TestEquationOfTime::publishedTable_data()
     // published value in seconds, apparent − mean.
     QTest::addColumn<QString>("moment");
     QTest::addColumn<double>("published");
+    // The Nautical Almanac and Astronomical Ephemeris for the Year 1838 (London, 1835), its
+    // worked example of the equation of time: 0m 3.41s at Greenwich mean noon of 15 April,
+    // to be subtracted from mean time (apparent − mean = −3.41 s), having passed through 0 by
+    // the noon of the 16th with a change of 14.88 s in the day (+11.47 s then).
+    QTest::newRow("1838-04-15") << "1838-04-15 20:00:00" << -3.41;
+    QTest::newRow("1838-04-16") << "1838-04-16 20:00:00" << 11.47;
     // Table "Equation of time" by R. van Adrichem (home.kpn.nl/vanadovv/time/EoT_table.html),
     // computed by Meeus' higher-accuracy method with the full VSOP87 and nutation, for 12h
     // TD, whole seconds; the 2007 column.
