@@ -1,6 +1,8 @@
 // The search from four pillars to their moments over the whole range 0001–2200, in-process:
 // cold (a fresh process, nothing of the calendar cached: each search solves its own jie
-// moments) and warm (the same search again). The goal is < 20 ms cold.
+// moments) and warm (the same search again). The goal is < 20 ms cold. The screen also
+// shows each span's lunar date, which needs the lunar months of every year found: measured
+// apart (cold_with_lunar_ms), since that is what the screen's worker thread waits for.
 #include "bazi_moment_search.h"
 
 #include <sys/wait.h>
@@ -46,8 +48,9 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// One search in a child forked before anything touched the calendar.
-double coldSearchMs(const bazifind::MomentQuery &q, size_t &spans)
+// One search in a child forked before anything touched the calendar; with `lunar`, the
+// spans' texts as the screen shows them, too.
+double coldSearchMs(const bazifind::MomentQuery &q, size_t &spans, bool lunar = false)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -57,6 +60,9 @@ double coldSearchMs(const bazifind::MomentQuery &q, size_t &spans)
         close(fds[0]);
         const auto start = Clock::now();
         const bazifind::MomentSearch r = bazifind::findMoments(q);
+        if (lunar)
+            for (const bazifind::MomentSpan &span : r.spans)
+                spans += size_t(bazifind::spanText(span).size() + bazifind::spanLunarText(span).size());
         const double result[2] = {msSince(start), double(r.spans.size())};
         const ssize_t written = write(fds[1], result, sizeof result);
         _exit(written == sizeof result ? 0 : 1);
@@ -77,11 +83,12 @@ double coldSearchMs(const bazifind::MomentQuery &q, size_t &spans)
 int main()
 {
     const std::vector<bazifind::MomentQuery> qs = queries();
-    std::vector<double> cold;
+    std::vector<double> cold, coldLunar;
     size_t checksum = 0;
     for (const auto &q : qs) {
         size_t spans = 0;
         cold.push_back(coldSearchMs(q, spans));
+        coldLunar.push_back(coldSearchMs(q, spans, true));
         checksum += spans;
     }
 
@@ -99,6 +106,7 @@ int main()
     std::printf("BENCH bazi_find.cold_ms %.3f ms\n", median(cold));
     std::printf("BENCH bazi_find.cold_max_ms %.3f ms\n", *std::max_element(cold.begin(), cold.end()));
     std::printf("BENCH bazi_find.warm_us %.2f us\n", median(warm));
+    std::printf("BENCH bazi_find.cold_with_lunar_ms %.3f ms\n", median(coldLunar));
     std::fprintf(stderr, "checksum %zu\n", checksum);
     return 0;
 }
