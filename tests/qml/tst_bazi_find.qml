@@ -54,6 +54,16 @@ TestCase {
         }
     }
 
+    // From 甲子 甲子 甲子 甲子 (allFirst) to 甲子 丙子 甲子 甲子 by keys: the month's stem two
+    // steps down; the spans are in once the search has ended.
+    function pickJiaZiBingZi(page) {
+        while (!find("stemWheel1", page).activeFocus)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        press(Qt.Key_Down, 2)
+        compare(page.query, [0, 0, 2, 0, 0, 0, 0, 0])
+        tryVerify(() => !page.searching && rows().count > 1, 5000, "spans of 甲子 丙子 甲子 甲子")
+    }
+
     function initTestCase() {
         app = appComponent.createObject(null)
         app.show()
@@ -108,11 +118,7 @@ TestCase {
         compare(statusText(), "该组合不存在：甲年没有甲子月（甲年子月为丙子）")
         compare(rows().count, 0)
 
-        while (!find("stemWheel1", page).activeFocus)
-            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
-        press(Qt.Key_Down, 2)
-        compare(page.query, [0, 0, 2, 0, 0, 0, 0, 0])
-        tryVerify(() => rows().count > 0, 5000, "spans of 甲子 丙子 甲子 甲子")
+        pickJiaZiBingZi(page)
         compare(statusText(), "共 " + rows().count + " 个时段（0001–2200 年，离今天最近的在前）")
         // Every span is two hours at most, each of the one 子 hour.
         for (const span of page.spans) {
@@ -133,10 +139,7 @@ TestCase {
     function test_3_openHour() {
         const page = openFind()
         allFirst()
-        while (!find("stemWheel1", page).activeFocus)
-            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
-        press(Qt.Key_Down, 2)
-        tryVerify(() => rows().count > 0, 5000)
+        pickJiaZiBingZi(page)
         const withHour = rows().count
         while (!find("hourOpenBox", page).activeFocus)
             keyClick(Qt.Key_Tab)
@@ -155,10 +158,7 @@ TestCase {
     function test_4_openSpan() {
         const page = openFind()
         allFirst()
-        while (!find("stemWheel1", page).activeFocus)
-            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
-        press(Qt.Key_Down, 2)
-        tryVerify(() => rows().count > 1, 5000)
+        pickJiaZiBingZi(page)
         while (!rows().activeFocus)
             keyClick(Qt.Key_Tab)
         tryVerify(() => find("spanRow0", page).focusShown, 2000, "the current span is ringed")
