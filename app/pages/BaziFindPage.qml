@@ -67,7 +67,10 @@ Page {
 
         QuorCard {
             Layout.fillWidth: true
+            // In line with the span cards below, which keep 4 around them for the ring.
             margin: 0
+            marginLeft: 4
+            marginRight: 4
             inset: 12
 
             RowLayout {
@@ -162,8 +165,8 @@ Page {
         RowLayout {
             Layout.fillWidth: true
             Layout.topMargin: 8
-            Layout.leftMargin: 4
-            Layout.rightMargin: 4
+            Layout.leftMargin: 8
+            Layout.rightMargin: 8
             spacing: 6
             MaterialIcon {
                 visible: page.refusal !== ""
