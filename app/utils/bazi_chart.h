@@ -2,6 +2,7 @@
 
 #include "bazi_boundaries.h"
 #include "calendar/calendar.h"
+#include "solar_time_calculator.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -21,6 +22,10 @@ struct BaziChartInput {
     bool isSolar = false;
     std::optional<double> longitude; // degrees east; see kFallbackLongitude
     int currentYear = 0;             // Gregorian year of the device's current date
+
+    // How the chart is read beyond the record; both off give the stored rule.
+    bool equationOfTime = false; // true solar time adds the equation of time (setting "真太阳时含均时差")
+    bool lateZi = false;         // a 23:00–23:59 chart moment read by the 夜子时 school (bazi_boundaries.h)
 };
 
 // The region picker's own fallback, used when true solar time is on but the draft never got
@@ -96,6 +101,14 @@ struct BaziChart {
     int currentYear = 0;
     // "出生后 3 年 4 个月 10 天起运，2027-05-14 交运"
     QString startLine() const;
+
+    // The true-solar-time correction as applied (meaningful when solarApplied), and whether
+    // the 夜子时 reading was asked for and applies (the chart moment lies in 23:00–23:59).
+    solar_time_calculator::SolarCorrection correction;
+    bool lateZi = false;
+    // "经度 87.63°，校正 −129 分钟", with the equation of time "经度 87.63°，校正 −129 分 29 秒，
+    // 均时差 +14 分 10 秒，共 −115 分 19 秒"; "" without true solar time.
+    QString solarLine() const;
 
     // "生日：2024-01-16 10:00 兔 2024-01-16 09:46" (the last piece empty without true solar
     // time, the text then ending in a space).

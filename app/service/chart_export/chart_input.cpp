@@ -1,6 +1,7 @@
 #include "chart_input.h"
 
-BaziChartInput baziChartInput(const Bazi &record, const WallClock &undated, int currentYear)
+BaziChartInput baziChartInput(const Bazi &record, const WallClock &undated, int currentYear,
+                              const ChartOptions &options)
 {
     BaziChartInput input;
     input.moment = record.date().value_or(undated).moment();
@@ -8,6 +9,8 @@ BaziChartInput baziChartInput(const Bazi &record, const WallClock &undated, int 
     input.isSolar = record.isSolar();
     input.longitude = record.longitude();
     input.currentYear = currentYear;
+    input.equationOfTime = options.equationOfTime;
+    input.lateZi = options.lateZi;
     return input;
 }
 
