@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bazi_boundaries.h"
+#include "bazi_hour_unknown.h"
 #include "calendar/calendar.h"
 
 #include <QJsonObject>
@@ -21,6 +22,12 @@ struct BaziChartInput {
     bool isSolar = false;
     std::optional<double> longitude; // degrees east; see kFallbackLongitude
     int currentYear = 0;             // Gregorian year of the device's current date
+
+    // 时辰不详 (bazi_hour_unknown.h): the civil date of `moment` counts, its clock time and
+    // isSolar do not. lookHour 0..11 (子..亥) casts the full chart of that hour of the date
+    // instead, as a look that no record holds; any other value: three pillars.
+    bool hourUnknown = false;
+    int lookHour = -1;
 };
 
 // The region picker's own fallback, used when true solar time is on but the draft never got
@@ -88,6 +95,15 @@ struct BaziChart {
     QList<BaziLuckRow> luckTable;  // periods 1–10
     QList<BaziLuckPage> luckPages; // period 0 only when it has years, then periods 1–10
     QList<BaziBoundary> boundaries; // pillar changes close to the moment (bazi_boundaries.h)
+
+    // 时辰不详: pillars[3] is empty (no pair), mingGong empty, the minor-luck pairs empty,
+    // the stars decided by the three pillars (starEntriesWithoutHour); no boundaries. In a
+    // look (lookHour 0..11) the chart is complete and `look` says which hour it assumes.
+    bool hourUnknown = false;
+    int lookHour = -1;
+    QString look;       // "假设为丙子时", or empty
+    QString dayJieNote; // a jie on the date (dayJieNote), or empty
+    std::array<BaziHourChoice, 12> hourChoices{};
 
     // "生日：2024-01-16 10:00 兔 2024-01-16 09:46" (the last piece empty without true solar
     // time, the text then ending in a space).

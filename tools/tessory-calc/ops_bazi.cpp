@@ -22,6 +22,8 @@ bool present(const QJsonObject &request, const char *key)
 // moment is required: gender defaults to 1 (the draft's initial value), isSolar to false,
 // the longitude to the region picker's fallback and the current year to this machine's.
 // "format":"text" answers {"text": the chart as text} instead, with the optional "name".
+// "hourUnknown":true casts three pillars of the moment's date (its time and isSolar unused);
+// with "lookHour":0..11 (子..亥) the full chart of that hour of the date instead.
 QJsonObject bazi(const QJsonObject &request)
 {
     const bool text = calc::textFormatArg(request);
@@ -38,6 +40,10 @@ QJsonObject bazi(const QJsonObject &request)
             throw calc::OpError{QStringLiteral("\"longitude\" must be a number from -180 to 180")};
         input.longitude = v.toDouble();
     }
+    if (present(request, "hourUnknown"))
+        input.hourUnknown = calc::boolArg(request, "hourUnknown");
+    if (present(request, "lookHour"))
+        input.lookHour = calc::intArg(request, "lookHour", 0, 11);
     input.currentYear = present(request, "currentYear") ? calc::intArg(request, "currentYear", 1, 9999)
                                                          : QDate::currentDate().year();
     const BaziChart chart = computeBaziChart(input);

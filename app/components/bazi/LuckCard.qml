@@ -128,7 +128,9 @@ ColumnLayout {
                                 color: parent.tint; verticalAlignment: Text.AlignVCenter }
                         Label { text: card.withGod(modelData.annualGod, modelData.annualPair); color: parent.tint
                                 verticalAlignment: Text.AlignVCenter }
-                        Label { text: card.withGod(modelData.minorGod, modelData.minorPair); color: parent.tint
+                        // No minor luck without the birth hour it moves from.
+                        Label { text: modelData.minorPair ? card.withGod(modelData.minorGod, modelData.minorPair) : "—"
+                                color: parent.tint
                                 verticalAlignment: Text.AlignVCenter }
                     }
                 }

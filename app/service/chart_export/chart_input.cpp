@@ -8,6 +8,7 @@ BaziChartInput baziChartInput(const Bazi &record, const WallClock &undated, int 
     input.isSolar = record.isSolar();
     input.longitude = record.longitude();
     input.currentYear = currentYear;
+    input.hourUnknown = record.hourUnknown();
     return input;
 }
 

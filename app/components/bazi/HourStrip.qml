@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import App
+
+// The twelve hour pillars an hour-unknown chart's date can have, and "不详": picking an hour
+// shows the chart with it, picking it again or "不详" goes back. Only the view changes, never
+// the record. Tab reaches the chips; Left/Right move between them, Enter or Space picks.
+ColumnLayout {
+    id: strip
+
+    property var choices: []   // chart.hourChoices
+    property int picked: -1    // 0 子 … 11 亥, -1 不详
+    signal pick(int hour)
+
+    spacing: 4
+    readonly property bool dark: Material.theme === Material.Dark
+
+    Label {
+        objectName: "hourStripTitle"
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        color: Theme.hint(strip.dark)
+        text: "可能的时柱（23:00 后出生属次日子时）："
+    }
+
+    Flow {
+        id: chips
+        objectName: "hourChips"
+        Layout.fillWidth: true
+        spacing: 6
+
+        Repeater {
+            id: chipRepeater
+            model: [{ pair: "不详", range: "", hour: -1 }].concat(
+                       strip.choices.map((c, i) => ({ pair: c.pair, range: c.range, hour: i })))
+            delegate: AbstractButton {
+                id: chip
+                required property var modelData
+                required property int index
+                readonly property bool chosen: strip.picked === modelData.hour
+                objectName: "hourChip" + (modelData.hour < 0 ? "None" : modelData.hour)
+                focusPolicy: Qt.StrongFocus
+                implicitWidth: Math.max(58, content.implicitWidth + 16)
+                implicitHeight: content.implicitHeight + 10
+                Accessible.name: modelData.hour < 0 ? "时辰不详" : modelData.pair + "时 " + modelData.range
+                onClicked: strip.pick(chosen ? -1 : modelData.hour)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Keys.onLeftPressed: strip.focusChip(index - 1)
+                Keys.onRightPressed: strip.focusChip(index + 1)
+
+                background: Rectangle {
+                    radius: 8
+                    color: chip.chosen ? Theme.chip(strip.dark) : "transparent"
+                    border.width: 1
+                    border.color: chip.chosen ? Theme.accent(strip.dark) : (strip.dark ? "#938f99" : "#79747e")
+                }
+                contentItem: Column {
+                    id: content
+                    Label {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: chip.modelData.pair
+                        font.bold: chip.chosen
+                    }
+                    Label {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: chip.modelData.range !== ""
+                        text: chip.modelData.range
+                        color: Theme.hint(strip.dark)
+                        font.pixelSize: Qt.application.font.pixelSize - 3
+                    }
+                }
+            }
+        }
+    }
+
+    function focusChip(i) {
+        if (i < 0 || i >= chipRepeater.count)
+            return
+        chipRepeater.itemAt(i).forceActiveFocus(Qt.TabFocusReason)
+    }
+}
