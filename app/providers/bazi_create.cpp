@@ -97,10 +97,11 @@ void BaziCreate::setHourUnknown(bool hourUnknown)
         m_clockBeforeUnknown = date;
         if (date)
             next = date->startOfDay();
-    } else if (date && m_clockBeforeUnknown && m_clockBeforeUnknown->startOfDay() == *date) {
-        next = m_clockBeforeUnknown;
+    } else {
+        if (date && m_clockBeforeUnknown && m_clockBeforeUnknown->startOfDay() == *date)
+            next = m_clockBeforeUnknown;
+        m_clockBeforeUnknown.reset();
     }
-    m_clockBeforeUnknown.reset();
     replace({.date = next, .hourUnknown = hourUnknown});
 }
 
