@@ -251,7 +251,7 @@ Flickable {
                 }
 
                 FormRow {
-                    label: "出生时间"
+                    label: input.draft.hourUnknown ? "出生日期" : "出生时间"
                     Button {
                         objectName: "dateButton"
                         flat: true

@@ -191,7 +191,7 @@ Flickable {
                     bold: true
                     texts: [panel.pillarField(0, "stemGod"), panel.pillarField(1, "stemGod"),
                             panel.draft.gender === Gender.Male ? "男" : "女", panel.pillarField(3, "stemGod")]
-                    colors: [panel.redText, panel.redText, undefined, panel.redText]
+                    colors: [panel.redText, panel.redText, undefined, panel.pillars[3] === null ? undefined : panel.redText]
                     large: true
                 }
                 ChartRow {

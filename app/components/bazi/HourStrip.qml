@@ -42,7 +42,7 @@ ColumnLayout {
                 readonly property bool chosen: strip.picked === modelData.hour
                 objectName: "hourChip" + (modelData.hour < 0 ? "None" : modelData.hour)
                 focusPolicy: Qt.StrongFocus
-                implicitWidth: Math.max(58, content.implicitWidth + 16)
+                implicitWidth: Math.max(52, content.implicitWidth + 16)
                 implicitHeight: content.implicitHeight + 10
                 Accessible.name: modelData.hour < 0 ? "时辰不详" : modelData.pair + "时 " + modelData.range
                 onClicked: strip.pick(chosen ? -1 : modelData.hour)
@@ -67,7 +67,7 @@ ColumnLayout {
                     Label {
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: chip.modelData.range !== ""
-                        text: chip.modelData.range
+                        text: chip.modelData.range.replace(/:00/g, "") // "01–03": hours only, so the strip fits a row
                         color: Theme.hint(strip.dark)
                         font.pixelSize: Qt.application.font.pixelSize - 3
                     }
