@@ -159,6 +159,7 @@ TestCase {
         compare(record.date.text, "2024-03-05 00:00:00")
         tryVerify(() => find("siZhuText", listPage()) !== null)
         compare(find("siZhuText", listPage()).text, "甲辰 丁卯 戊辰 时辰不详")
+        compare(find("dateText", listPage()).text, "2024-03-05") // the stored 00:00 is no clock time
 
         // One with its hour, and the search for the word finds only the other.
         list.add({ name: "Known", gender: 1, siZhu: "甲辰 丙寅 戊辰 丙辰",
