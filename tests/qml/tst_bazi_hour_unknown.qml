@@ -5,7 +5,7 @@ import App
 
 // 时辰不详 on a real store: the switch on the input, three pillars and "—" on the chart, a
 // look at each hour from the strip by keys that never reaches the record, the save, the
-// card and the search, and the unsaved-work check of a stored record.
+// card and the search, and a stored record's switch on its chart (the unsaved-work check).
 TestCase {
     id: suite
     name: "BaziHourUnknown"
@@ -176,8 +176,9 @@ TestCase {
         tryCompare(list, "count", 2)
     }
 
-    // A stored record: a look is no change; the flag is.
-    function test_4_storedRecordUnsavedCheck() {
+    // A stored record: a look is no change; the chart's own switch is, and its hour can
+    // then be entered and saved.
+    function test_4_storedRecordSwitch() {
         const page = listPage()
         const list = page.list
         let stored = null
@@ -196,14 +197,33 @@ TestCase {
         chart.draft.lookHour = 7
         compare(cells("branchRow")[3], "未")
         compare(chart.unsaved, false)
-        chart.draft.setHourUnknown(false)
+
+        const toggle = find("chartHourUnknownSwitch", panel())
+        mouseClick(reveal(panel(), toggle))
+        compare(chart.draft.hourUnknown, false)
         compare(chart.unsaved, true)
         compare(chart.draft.lookHour, -1)
-        chart.draft.setHourUnknown(true)
+        compare(cells("stemRow")[3], "壬") // 00:00 until a time is entered
+        compare(find("hourChip0", panel()), null)
+        mouseClick(toggle)
+        compare(chart.draft.hourUnknown, true)
         compare(chart.unsaved, false)
-        mouseClick(find("pageBack", chart))
+
+        mouseClick(toggle)
+        chart.draft.setDate(ChineseCalendar.makeDateTime(2024, 3, 5, 14, 40))
+        mouseClick(reveal(panel(), find("saveButton", panel())))
         tryCompare(Router.stack, "depth", 1)
         tryCompare(Router.stack, "busy", false)
+        let saved = null
+        tryVerify(() => {
+            for (let i = 0; i < list.count; ++i) {
+                const r = list.model.data(list.model.index(i, 0), 256)
+                if (r.name === "Wu") saved = r
+            }
+            return saved !== null && saved.hourUnknown === false
+        })
+        compare(saved.siZhu, "甲辰 丁卯 戊辰 己未")
+        compare(saved.date.text, "2024-03-05 14:40:00")
         compare(AppContainer.baziCount, 2)
     }
 

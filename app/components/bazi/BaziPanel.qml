@@ -166,10 +166,12 @@ Flickable {
                     id: hourStrip
                     objectName: "hourStrip"
                     Layout.fillWidth: true
-                    visible: panel.chart.valid === true && panel.chart.hourUnknown === true
-                    choices: visible ? panel.chart.hourChoices : []
+                    visible: panel.chart.valid === true
+                    hourUnknown: panel.chart.hourUnknown === true
+                    choices: hourUnknown ? panel.chart.hourChoices : []
                     picked: panel.draft.lookHour
                     onPick: hour => panel.draft.lookHour = hour
+                    onSwitched: on => panel.draft.setHourUnknown(on)
                 }
 
                 // A look at one hour is the screen's alone: it says so, and how to go back.

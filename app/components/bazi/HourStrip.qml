@@ -4,21 +4,34 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import App
 
-// The twelve hour pillars an hour-unknown chart's date can have, and "不详": picking an hour
+// The chart's "时辰不详" switch (a stored record has no input form to change it on) and, with
+// the hour unknown, the twelve hour pillars its date can have, and "不详": picking an hour
 // shows the chart with it, picking it again or "不详" goes back. Only the view changes, never
 // the record. Tab reaches the chips; Left/Right move between them, Enter or Space picks.
 ColumnLayout {
     id: strip
 
+    property bool hourUnknown: false
     property var choices: []   // chart.hourChoices
     property int picked: -1    // 0 子 … 11 亥, -1 不详
     signal pick(int hour)
+    signal switched(bool hourUnknown)
 
     spacing: 4
     readonly property bool dark: Material.theme === Material.Dark
 
+    FormRow {
+        label: "时辰不详"
+        AppSwitch {
+            objectName: "chartHourUnknownSwitch"
+            checked: strip.hourUnknown
+            onToggled: strip.switched(checked)
+        }
+    }
+
     Label {
         objectName: "hourStripTitle"
+        visible: strip.hourUnknown
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         color: Theme.hint(strip.dark)
@@ -28,6 +41,7 @@ ColumnLayout {
     Flow {
         id: chips
         objectName: "hourChips"
+        visible: strip.hourUnknown
         Layout.fillWidth: true
         spacing: 6
 
