@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import App
 
 // The colour mode: follow the system, light or dark. The choice is stored and the whole
-// window redraws in it at once.
+// window redraws in it at once. And how true solar time is reckoned for BaZi charts.
 Page {
     id: page
     objectName: "settingsPage"
@@ -35,6 +35,21 @@ Page {
                     onClicked: AppContainer.updateTheme(modelData.value)
                     Component.onCompleted: if (index === 0) forceActiveFocus()
                 }
+            }
+        }
+
+        MineSection {
+            title: "真太阳时"
+            // Off: the longitude alone (local mean time), the rule every stored chart keeps.
+            EntryRow {
+                objectName: "equationOfTimeRow"
+                title: "真太阳时含均时差"
+                subtitle: AppContainer.equationOfTime ? "已开：出生地经度校正加上当日均时差" : "已关：只按出生地经度校正"
+                note: "均时差一年中约 −14 至 +16 分钟；八字命盘、复制文字、导出和打印都按此排"
+                trailing: AppContainer.equationOfTime ? "check" : ""
+                Accessible.checked: AppContainer.equationOfTime
+                Accessible.checkable: true
+                onClicked: AppContainer.updateEquationOfTime(!AppContainer.equationOfTime)
             }
         }
     }

@@ -40,6 +40,12 @@ AppContainer::AppContainer()
     connect(liuyaoCounter(), &RecordCount::valueChanged, this, &AppContainer::liuyaoCountChanged);
     connect(qimenCounter(), &RecordCount::valueChanged, this, &AppContainer::qimenCountChanged);
     connect(m_themeState, &ThemeState::modeChanged, this, &AppContainer::themeModeChanged);
+    m_solarTimeSetting = new SolarTimeSetting(m_recordStore, this);
+    connect(m_solarTimeSetting, &SolarTimeSetting::changed, this, [this] {
+        m_baziCreate->setEquationOfTime(m_solarTimeSetting->equationOfTime());
+        emit equationOfTimeChanged();
+    });
+    m_solarTimeSetting->invalidate(); // read at start, before a chart is first cast
     m_syncState = new SyncState(this);
     m_dataSync = new DataSync([this] { return pbClient(); }, m_recordStore, m_syncState, m_cloudWrites, this);
     connect(m_dataSync, &DataSync::pendingCountChanged, m_syncState, &SyncState::setPendingCount);
@@ -105,6 +111,22 @@ QCoro::Task<void> storeTheme(ThemeState *state, ColorMode mode)
 void AppContainer::updateTheme(ColorMode mode)
 {
     storeTheme(m_themeState, mode);
+}
+
+namespace {
+QCoro::Task<void> storeEquationOfTime(SolarTimeSetting *setting, bool on)
+{
+    try {
+        co_await setting->update(on);
+    } catch (const std::exception &) {
+        qCWarning(lcStore).noquote() << "保存真太阳时设置失败:" << describeError(std::current_exception());
+    }
+}
+} // namespace
+
+void AppContainer::updateEquationOfTime(bool on)
+{
+    storeEquationOfTime(m_solarTimeSetting, on);
 }
 
 PbClient *AppContainer::pbClient()

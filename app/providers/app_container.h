@@ -9,6 +9,7 @@
 #include "store/record_store_handle.h"
 #include "service/sync/sync_state.h"
 #include "providers/theme_state.h"
+#include "providers/solar_time_setting.h"
 #include "service/account/auth.h"
 
 #include <QObject>
@@ -34,6 +35,9 @@ class AppContainer : public QObject {
     // Colour mode: 0 follow the platform, 1 light, 2 dark.
     Q_PROPERTY(ColorMode themeMode READ themeMode NOTIFY themeModeChanged)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+    // The setting "真太阳时含均时差" (SolarTimeSetting): every BaZi chart, on screen and
+    // exported, reads it.
+    Q_PROPERTY(bool equationOfTime READ equationOfTime NOTIFY equationOfTimeChanged)
 
     // Record lists and counts (counts read 0 until known), and the filter options.
     Q_PROPERTY(RecordListBase *baziList READ baziListObject CONSTANT)
@@ -89,6 +93,10 @@ public:
     RecordCount *qimenCounter() const { return m_counts[std::size_t(RecordKind::Qimen)]; }
     FliterOptions *fliterOptions() const { return m_fliterOptions; }
     ThemeState *themeState() const { return m_themeState; }
+    bool equationOfTime() const { return m_solarTimeSetting->equationOfTime(); }
+    // How the charts of stored records are read for export and print (the setting alone:
+    // the late-zi view belongs to the chart screen's draft).
+    ChartOptions chartOptions() const { return {.equationOfTime = equationOfTime()}; }
     BaziCreate *baziCreate() const { return m_baziCreate; }
     QimenCreate *qimenCreate() const { return m_qimenCreate; }
     LiuyaoCreate *liuyaoCreate() const { return m_liuyaoCreate; }
@@ -116,6 +124,7 @@ public:
     // Whether screens should draw dark: mode 2, or mode 0 with a dark platform.
     Q_INVOKABLE bool isDarkMode() const;
     Q_INVOKABLE void updateTheme(ColorMode mode);
+    Q_INVOKABLE void updateEquationOfTime(bool on);
 
     // Why the store file could not be opened; empty when it is open or not yet tried.
     Q_INVOKABLE QString storeFailure() const { return m_recordStore->failure(); }
@@ -131,6 +140,7 @@ public:
 
 signals:
     void themeModeChanged();
+    void equationOfTimeChanged();
     void baziCountChanged();
     void liuyaoCountChanged();
     void qimenCountChanged();
@@ -145,6 +155,7 @@ private:
     std::array<RecordCount *, kAllRecordKinds.size()> m_counts{};
     std::array<RecordListBase *, kAllRecordKinds.size()> m_lists{};
     ThemeState *m_themeState;
+    SolarTimeSetting *m_solarTimeSetting;
     BaziCreate *m_baziCreate = nullptr;
     QimenCreate *m_qimenCreate = nullptr;
     LiuyaoCreate *m_liuyaoCreate = nullptr;

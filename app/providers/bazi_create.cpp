@@ -22,7 +22,7 @@ QVariantMap BaziCreate::chart() const
         return *m_chart;
     const Bazi &d = draft();
     const WallClock current = WallClock::fromInstant(now());
-    BaziChartInput input = baziChartInput(d, current, current.year());
+    BaziChartInput input = baziChartInput(d, current, current.year(), chartOptions());
     input.lookHour = m_lookHour;
     const BaziChart computed = computeBaziChart(input);
     if (!computed.valid) {
@@ -128,12 +128,49 @@ bool BaziCreate::openBoundaryTwin(int index)
     if (index < 0 || index >= boundaries.size())
         return false;
     const QVariantMap b = boundaries[index].toMap();
+    if (b.value(QStringLiteral("kind")).toString() == QLatin1String("lateZi")) {
+        setLateZiView(!lateZiView());
+        return true;
+    }
     const std::optional<calendar::Moment> twin = calendar::parseMoment(b.value(QStringLiteral("twin")).toString());
     if (!twin)
         return false;
     const bool keepSolar = b.value(QStringLiteral("twinSolar")).toBool();
     replace({.date = WallClock(*twin), .isSolar = keepSolar && draft().isSolar()});
     return true;
+}
+
+bool BaziCreate::lateZiView() const
+{
+    return m_lateZiFor && *m_lateZiFor == draft();
+}
+
+void BaziCreate::closeLateZiView()
+{
+    setLateZiView(false);
+}
+
+void BaziCreate::setLateZiView(bool on)
+{
+    if (on == lateZiView())
+        return;
+    m_lateZiFor = on ? std::optional<Bazi>(draft()) : std::nullopt;
+    m_chart.reset();
+    emit draftChanged();
+}
+
+void BaziCreate::setEquationOfTime(bool on)
+{
+    if (on == m_equationOfTime)
+        return;
+    m_equationOfTime = on;
+    m_chart.reset();
+    emit draftChanged();
+}
+
+ChartOptions BaziCreate::chartOptions() const
+{
+    return {.equationOfTime = m_equationOfTime, .lateZi = lateZiView()};
 }
 
 void BaziCreate::setRecord(const Bazi &record)

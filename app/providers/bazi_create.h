@@ -33,6 +33,9 @@ class BaziCreate : public RecordValueDraft<Bazi, BaziPatch> {
     // with; the look is the screen's, never the record's.
     Q_PROPERTY(bool hourUnknown READ hourUnknown NOTIFY draftChanged)
     Q_PROPERTY(int lookHour READ lookHour WRITE setLookHour NOTIFY draftChanged)
+    // The chart shows the 夜子时 reading (the civil date's day pillar from 23:00): a view
+    // opened from its note, never stored, gone once the draft changes.
+    Q_PROPERTY(bool lateZiView READ lateZiView NOTIFY draftChanged)
 
 public:
     explicit BaziCreate(QObject *parent = nullptr);
@@ -75,8 +78,14 @@ public:
     // Moves the draft to the other side of the chart's boundary `index` (chart.boundaries):
     // the date becomes the twin moment, and where the true-solar-time correction itself
     // crossed the boundary, the correction goes off. Only the draft changes; false for an
-    // index the chart does not have.
+    // index the chart does not have. The late-zi entry changes nothing of the draft: it
+    // opens the 夜子时 view of the same moment, or closes it when it shows.
     Q_INVOKABLE bool openBoundaryTwin(int index);
+    bool lateZiView() const;
+    Q_INVOKABLE void closeLateZiView();
+    // The setting "真太阳时含均时差", handed in by the application (AppContainer).
+    void setEquationOfTime(bool on);
+    bool equationOfTime() const { return m_equationOfTime; }
     // Replaces the draft by a stored record (opening it from the list).
     Q_INVOKABLE void setRecord(const Bazi &record);
     void reset() override;
@@ -90,8 +99,12 @@ protected:
     Bazi fresh() const override;
     void forgetDerived() override { m_chart.reset(); }
     AnyRecord chartRecord(const WallClock &now) const override;
+    ChartOptions chartOptions() const override;
 
 private:
+    void setLateZiView(bool on);
+    bool m_equationOfTime = false;
+    std::optional<Bazi> m_lateZiFor; // the draft the late-zi view was opened on
     mutable std::optional<QVariantMap> m_chart;
     bool m_standardTimeApplied = false;
     // 时辰不详

@@ -170,7 +170,13 @@ QList<chartsheet::Sheet> ChartExporter::sheetsOf(const QVariantList &records, QS
             *error = QStringLiteral("不是命盘记录");
             return {};
         }
-        sheets.append(recordSheet(*record, year));
+        ChartOptions options = m_container->chartOptions();
+        // The chart screen's late-zi view leaves the app as it shows: the draft on screen,
+        // exported while the view is open, is drawn in that reading (and says so).
+        const BaziCreate *bazi = m_container->baziCreate();
+        if (const Bazi *b = std::get_if<Bazi>(&*record); b && bazi->lateZiView() && *b == bazi->draft())
+            options.lateZi = true;
+        sheets.append(recordSheet(*record, year, options));
     }
     if (sheets.isEmpty())
         *error = QStringLiteral("没有可导出的命盘");

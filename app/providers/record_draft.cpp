@@ -30,7 +30,7 @@ void RecordDraft::changed()
 QString RecordDraft::chartText(const QVariant &title) const
 {
     const WallClock current = WallClock::fromInstant(now());
-    chartsheet::Sheet sheet = recordSheet(chartRecord(current), current.year());
+    chartsheet::Sheet sheet = recordSheet(chartRecord(current), current.year(), chartOptions());
     amendSheet(sheet);
     if (!recordvalue::isAbsent(title))
         sheet.title = title.toString().trimmed();

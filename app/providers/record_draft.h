@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart_sheet.h"
+#include "service/chart_export/chart_input.h"
 #include "model/record_common.h"
 #include "model/record_kind.h"
 #include "model/wall_clock.h"
@@ -62,6 +63,8 @@ protected:
     virtual AnyRecord chartRecord(const WallClock &now) const = 0;
     // What the screen shows beyond the record (LiuYao: the lines not cast).
     virtual void amendSheet(chartsheet::Sheet &) const {}
+    // How the screen reads the chart beyond the record (BaZi: the setting and the late-zi view).
+    virtual ChartOptions chartOptions() const { return {}; }
 
 private:
     std::optional<QDateTime> m_fixedNow;

@@ -85,6 +85,8 @@ QString BaziBoundary::kindText() const
         return QStringLiteral("hour");
     case BoundaryKind::SolarTime:
         return QStringLiteral("solarTime");
+    case BoundaryKind::LateZi:
+        return QStringLiteral("lateZi");
     }
     return {};
 }
@@ -94,6 +96,9 @@ QString BaziBoundary::note() const
     const QString what = kind == BoundaryKind::Jie ? name
         : kind == BoundaryKind::Day                ? name + QStringLiteral("换日")
                                                    : name + QStringLiteral("换时");
+    if (kind == BoundaryKind::LateZi)
+        return fromLateZi ? QStringLiteral("按夜子时（日柱不换）排盘，未保存；点此回到 23:00 换日的命盘")
+                          : QStringLiteral("夜子时：另一派日柱不换，仍为%1日，点此按夜子时排盘").arg(pillars[2].text());
     if (kind == BoundaryKind::SolarTime)
         return QStringLiteral("真太阳时校正%1跨过%2，点此看校正前的命盘").arg(duration(seconds), name);
     if (seconds == 0)
@@ -102,7 +107,15 @@ QString BaziBoundary::note() const
                        : QStringLiteral("%1已过%2，点此看交接前的命盘").arg(what, duration(seconds));
 }
 
-QList<BaziBoundary> baziBoundaries(const Moment &entered, const Moment &chartMoment)
+FourPillars lateZiPillars(const FourPillars &pillars)
+{
+    FourPillars out = pillars;
+    if (pillars.moment.hour == 23)
+        out.day = pillars.day.shifted(-1); // days run on without a break: the civil date's pair
+    return out;
+}
+
+QList<BaziBoundary> baziBoundaries(const Moment &entered, const Moment &chartMoment, bool lateZiReading)
 {
     QList<BaziBoundary> out;
     if (!isValidMoment(entered) || !isValidMoment(chartMoment))
@@ -153,6 +166,21 @@ QList<BaziBoundary> baziBoundaries(const Moment &entered, const Moment &chartMom
             return bSolar; // the correction note last
         return std::llabs(a.seconds) < std::llabs(b.seconds);
     });
+    // The other reading of the 23:00 hour comes after every boundary in time: it is there
+    // for the whole hour, not only near an edge.
+    if (chartMoment.hour == 23) {
+        const FourPillars rule = fourPillars(chartMoment);
+        const FourPillars late = lateZiPillars(rule);
+        const FourPillars &other = lateZiReading ? rule : late;
+        BaziBoundary b;
+        b.kind = BoundaryKind::LateZi;
+        b.name = clock(23);
+        b.seconds = (dayStart + 23 * 3600) - now; // 23:00 − chart moment: −3599..0
+        b.pillars = {other.year, other.month, other.day, other.hour};
+        b.twin = entered;
+        b.fromLateZi = lateZiReading;
+        out << b;
+    }
     return out;
 }
 

@@ -22,6 +22,10 @@ enum class BoundaryKind {
     Day,       // "day": 23:00
     Hour,      // "hour"
     SolarTime, // "solarTime": the correction itself crossed a boundary
+    // "lateZi": a chart moment from 23:00:00 to 23:59:59, which the 夜子时 school reads with
+    // the civil date's day pillar (the hour pillar as here). Not another moment but another
+    // reading of the same one: its twin is the entered moment itself.
+    LateZi,
 };
 
 struct BaziBoundary {
@@ -32,8 +36,11 @@ struct BaziBoundary {
     std::array<calendar::Pair, 4> pillars; // year, month, day, hour on the other side
     calendar::Moment twin;    // the entered moment whose chart lies on the other side
     bool twinSolar = true;    // false for SolarTime: the twin is the uncorrected chart
+    // LateZi only: the chart is already the 夜子时 reading, so `pillars` and the note lead
+    // back to the app's own (23:00) reading.
+    bool fromLateZi = false;
 
-    QString kindText() const; // "jie", "day", "hour", "solarTime"
+    QString kindText() const; // "jie", "day", "hour", "solarTime", "lateZi"
     QString note() const;     // the one line the chart shows
 };
 
@@ -42,7 +49,15 @@ inline constexpr std::int64_t kDayWindowSeconds = 15 * 60;
 inline constexpr std::int64_t kHourWindowSeconds = 5 * 60;
 
 // entered: the moment as typed; chartMoment: the moment the pillars are cast on (entered,
-// or its true solar time, solarOffsetMinutes later). Nearest boundary first.
-QList<BaziBoundary> baziBoundaries(const calendar::Moment &entered, const calendar::Moment &chartMoment);
+// or its true solar time). Nearest boundary first, then the correction's, then the late-zi
+// reading; `lateZiReading`: the chart is read by the 夜子时 school (see LateZi).
+QList<BaziBoundary> baziBoundaries(const calendar::Moment &entered, const calendar::Moment &chartMoment,
+                                   bool lateZiReading = false);
+
+// The 夜子时 reading of the four pillars at a chart moment: from 23:00 on, the day pillar
+// of the civil date (one pair before the app's); the hour pillar keeps the stem that follows
+// the next day (甲/己 day's 23:00 is 丙子), as that school's common rule has it. Other moments
+// come back unchanged.
+calendar::FourPillars lateZiPillars(const calendar::FourPillars &pillars);
 
 QJsonArray boundariesToJson(const QList<BaziBoundary> &boundaries);

@@ -84,6 +84,19 @@ QString BaziChart::birthLine() const
         + (solarApplied ? formatMinute(chartMoment) : QString());
 }
 
+QString BaziChart::solarLine() const
+{
+    if (!solarApplied)
+        return {};
+    using solar_time_calculator::signedSpan;
+    QString line = QStringLiteral("经度 ") + QString::number(longitudeUsed, 'f', 2) + QStringLiteral("°，校正 ")
+        + signedSpan(correction.longitudeSeconds);
+    if (correction.withEquation)
+        line += QStringLiteral("，均时差 ") + signedSpan(correction.equationSeconds) + QStringLiteral("，共 ")
+            + signedSpan(correction.totalSeconds());
+    return line;
+}
+
 BaziChart computeBaziChart(const BaziChartInput &input)
 {
     BaziChart chart;
@@ -103,7 +116,8 @@ BaziChart computeBaziChart(const BaziChartInput &input)
     } else if (input.isSolar) {
         chart.solarApplied = true;
         chart.longitudeUsed = input.longitude.value_or(kFallbackLongitude);
-        chart.chartMoment = solar_time_calculator::getSolarTime(input.moment, chart.longitudeUsed);
+        chart.correction = solar_time_calculator::solarCorrection(input.moment, chart.longitudeUsed, input.equationOfTime);
+        chart.chartMoment = solar_time_calculator::shiftedMoment(input.moment, chart.correction.totalSeconds());
         // Moving the moment to another one would cast a chart for a time nobody entered.
         if (!calendar::isValidMoment(chart.chartMoment)) {
             chart.error = QStringLiteral("真太阳时校正后超出 0001–2200 年的范围: ") + chart.chartMoment.toString();
@@ -114,7 +128,8 @@ BaziChart computeBaziChart(const BaziChartInput &input)
     const calendar::Moment &t = chart.chartMoment;
     chart.animal = calendar::yearAnimal(t);
 
-    const calendar::FourPillars fp = calendar::fourPillars(t);
+    chart.lateZi = input.lateZi && t.hour == 23;
+    const calendar::FourPillars fp = chart.lateZi ? lateZiPillars(calendar::fourPillars(t)) : calendar::fourPillars(t);
     const int dayStem = fp.day.stemIndex();
     for (int i = 0; i < 4; ++i)
         chart.pillars[i] = makePillar(fp.pillar(i), dayStem, i == 2);
@@ -129,7 +144,7 @@ BaziChart computeBaziChart(const BaziChartInput &input)
 
     // Without a clock time there is no boundary to be near; a look has the date's jie note.
     if (!input.hourUnknown)
-        chart.boundaries = baziBoundaries(chart.entered, t);
+        chart.boundaries = baziBoundaries(chart.entered, t, chart.lateZi);
     const bool withoutHour = input.hourUnknown && !look;
     if (look) {
         chart.lookHour = input.lookHour;
@@ -251,6 +266,17 @@ QJsonObject baziChartToJson(const BaziChart &chart)
         {QStringLiteral("wuxing"), chart.wuxing},
         {QStringLiteral("stars"), QJsonArray::fromStringList(chart.stars)},
         {QStringLiteral("boundaries"), boundariesToJson(chart.boundaries)},
+        {QStringLiteral("solarLine"), chart.solarLine()},
+        {QStringLiteral("solarCorrection"),
+         chart.solarApplied ? QJsonValue(QJsonObject{
+                                  {QStringLiteral("longitudeSeconds"), chart.correction.longitudeSeconds},
+                                  {QStringLiteral("equationOfTimeSeconds"),
+                                   chart.correction.withEquation ? QJsonValue(chart.correction.equationSeconds)
+                                                                 : QJsonValue()},
+                                  {QStringLiteral("totalSeconds"), chart.correction.totalSeconds()},
+                              })
+                            : QJsonValue()},
+        {QStringLiteral("lateZi"), chart.lateZi},
         {QStringLiteral("luck"),
          QJsonObject{
              {QStringLiteral("forward"), chart.forward},

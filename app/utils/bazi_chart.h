@@ -3,6 +3,7 @@
 #include "bazi_boundaries.h"
 #include "bazi_hour_unknown.h"
 #include "calendar/calendar.h"
+#include "solar_time_calculator.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -28,6 +29,9 @@ struct BaziChartInput {
     // instead, as a look that no record holds; any other value: three pillars.
     bool hourUnknown = false;
     int lookHour = -1;
+    // How the chart is read beyond the record; both off give the stored rule.
+    bool equationOfTime = false; // true solar time adds the equation of time (setting "真太阳时含均时差")
+    bool lateZi = false;         // a 23:00–23:59 chart moment read by the 夜子时 school (bazi_boundaries.h)
 };
 
 // The region picker's own fallback, used when true solar time is on but the draft never got
@@ -104,6 +108,13 @@ struct BaziChart {
     QString look;       // "假设为丙子时", or empty
     QString dayJieNote; // a jie on the date (dayJieNote), or empty
     std::array<BaziHourChoice, 12> hourChoices{};
+    // The true-solar-time correction as applied (meaningful when solarApplied), and whether
+    // the 夜子时 reading was asked for and applies (the chart moment lies in 23:00–23:59).
+    solar_time_calculator::SolarCorrection correction;
+    bool lateZi = false;
+    // "经度 87.63°，校正 −129 分钟", with the equation of time "经度 87.63°，校正 −129 分 29 秒，
+    // 均时差 +14 分 10 秒，共 −115 分 19 秒"; "" without true solar time.
+    QString solarLine() const;
 
     // "生日：2024-01-16 10:00 兔 2024-01-16 09:46" (the last piece empty without true solar
     // time, the text then ending in a space).

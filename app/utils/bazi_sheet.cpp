@@ -1,5 +1,7 @@
 #include "bazi_sheet.h"
 
+#include <algorithm>
+
 using chartsheet::Block;
 using chartsheet::BlockKind;
 using chartsheet::Cell;
@@ -30,6 +32,9 @@ QString boundaryText(const BaziBoundary &boundary)
     QStringList pillars;
     for (const calendar::Pair &pair : boundary.pillars)
         pillars << pair.text();
+    if (boundary.kind == BoundaryKind::LateZi)
+        return boundary.fromLateZi ? QStringLiteral("按夜子时（日柱不换）排盘（23:00 换日的四柱：") + pillars.join(u' ') + u'）'
+                                   : QStringLiteral("夜子时：另一派日柱不换（夜子时四柱：") + pillars.join(u' ') + u'）';
     return note + QStringLiteral("（另一侧四柱：") + pillars.join(u' ') + QStringLiteral("）");
 }
 
@@ -73,14 +78,19 @@ Sheet baziSheet(const BaziChart &chart, const QString &name, const QString &plac
 
     Block about;
     if (chart.solarApplied) {
-        const QString longitude = QStringLiteral("经度 ") + QString::number(chart.longitudeUsed, 'f', 2);
-        about.rows << QList<Cell>{Cell{place.isEmpty() ? longitude
-                                                       : QStringLiteral("出生地址：") + place + u'（' + longitude + u'）'}};
+        const QString solar = chart.solarLine();
+        about.rows << QList<Cell>{Cell{place.isEmpty() ? solar : QStringLiteral("出生地址：") + place + u'（' + solar + u'）'}};
     }
-    if (!chart.boundaries.isEmpty())
+    // The nearest boundary as the screen's note has it, and the late-zi reading on a line of
+    // its own (the screen shows both).
+    const auto lateZi = std::find_if(chart.boundaries.begin(), chart.boundaries.end(),
+                                     [](const BaziBoundary &b) { return b.kind == BoundaryKind::LateZi; });
+    if (!chart.boundaries.isEmpty() && chart.boundaries.begin() != lateZi && !chart.lateZi)
         about.rows << QList<Cell>{Cell{boundaryText(chart.boundaries.first()), Tone::Muted}};
     if (!chart.dayJieNote.isEmpty())
         about.rows << QList<Cell>{Cell{chart.dayJieNote, Tone::Muted}};
+    if (lateZi != chart.boundaries.end())
+        about.rows << QList<Cell>{Cell{boundaryText(*lateZi), chart.lateZi ? Tone::Accent : Tone::Muted}};
     sheet.blocks << about;
 
     Block pillars;

@@ -1,7 +1,11 @@
 #include "solar_time_calculator.h"
 
+#include "calendar/astronomy.h"
+#include "calendar/delta_t.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace solar_time_calculator {
 
@@ -23,14 +27,7 @@ int solarOffsetMinutes(double longitude)
 
 calendar::Moment getSolarTime(const calendar::Moment &moment, double longitude)
 {
-    const int offset = solarOffsetMinutes(longitude);
-    // Through the day-count hub so that the civil calendar (Julian before 1582) is kept.
-    const std::int64_t minuteOfDay = std::int64_t(moment.hour) * 60 + moment.minute + offset;
-    const std::int64_t dayShift = minuteOfDay >= 0 ? minuteOfDay / 1440 : -((-minuteOfDay + 1439) / 1440);
-    const int minutes = int(minuteOfDay - dayShift * 1440); // [0, 1439]
-    const calendar::Date date = calendar::dateOfJulianDayNumber(
-        calendar::julianDayNumber(moment.year, moment.month, moment.day) + int(dayShift));
-    return {date.year, date.month, date.day, minutes / 60, minutes % 60, moment.second};
+    return shiftedMoment(moment, std::int64_t(solarOffsetMinutes(longitude)) * 60);
 }
 
 QDateTime getSolarTime(const QDateTime &dateTime, double longitude)
@@ -44,6 +41,56 @@ QDateTime getSolarTime(const QDateTime &dateTime, double longitude)
     out.setDate(wall.date());
     out.setTime(wall.time());
     return out;
+}
+
+double equationOfTimeSeconds(const calendar::Moment &cst)
+{
+    if (!calendar::isValidMoment(cst))
+        return 0.0;
+    // JD(UT) − 2451545 = JDN − 0.5 + (clock − 8 h)/day − 2451545; TT = UT + ΔT.
+    const double clockDays = (cst.hour * 3600.0 + cst.minute * 60.0 + cst.second - 8 * 3600.0) / 86400.0;
+    const double utDays = double(calendar::julianDayNumber(cst.year, cst.month, cst.day) - 2451545) - 0.5 + clockDays;
+    const double ttDays = utDays + calendar::astro::deltaTSeconds(2000.0 + utDays / 365.25) / 86400.0;
+    return calendar::astro::equationOfTimeSeconds(ttDays);
+}
+
+SolarCorrection solarCorrection(const calendar::Moment &entered, double longitude, bool withEquationOfTime)
+{
+    SolarCorrection c;
+    if (!withEquationOfTime) {
+        c.longitudeSeconds = solarOffsetMinutes(longitude) * 60;
+        return c;
+    }
+    c.withEquation = true;
+    if (std::isfinite(longitude)) {
+        const double lon = std::clamp(longitude, -kLongitudeLimit, kLongitudeLimit);
+        c.longitudeSeconds = int(std::lround((lon - kReferenceMeridian) * kMinutesPerDegree * 60.0));
+    }
+    c.equationSeconds = int(std::lround(equationOfTimeSeconds(entered)));
+    return c;
+}
+
+calendar::Moment shiftedMoment(const calendar::Moment &moment, std::int64_t seconds)
+{
+    const std::int64_t secondOfDay = std::int64_t(moment.hour) * 3600 + moment.minute * 60 + moment.second + seconds;
+    const std::int64_t dayShift = secondOfDay >= 0 ? secondOfDay / 86400 : -((-secondOfDay + 86399) / 86400);
+    const int rest = int(secondOfDay - dayShift * 86400); // [0, 86399]
+    const calendar::Date date = calendar::dateOfJulianDayNumber(
+        calendar::julianDayNumber(moment.year, moment.month, moment.day) + int(dayShift));
+    return {date.year, date.month, date.day, rest / 3600, rest / 60 % 60, rest % 60};
+}
+
+QString signedSpan(int seconds)
+{
+    const QChar sign = seconds < 0 ? QChar(0x2212) : QChar(u'+');
+    const int a = std::abs(seconds), minutes = a / 60, rest = a % 60;
+    if (a == 0)
+        return QStringLiteral("0 分钟");
+    if (rest == 0)
+        return sign + QStringLiteral("%1 分钟").arg(minutes);
+    if (minutes == 0)
+        return sign + QStringLiteral("%1 秒").arg(rest);
+    return sign + QStringLiteral("%1 分 %2 秒").arg(minutes).arg(rest);
 }
 
 } // namespace solar_time_calculator

@@ -78,7 +78,9 @@ void TestBaziBoundaries::nearestBoundary()
     QFETCH(QString, pillarsTwin);
     const Moment m = *parseMoment(moment);
     QCOMPARE(fourPillars(m).joined(), pillarsHere);
-    const QList<BaziBoundary> found = baziBoundaries(m, m);
+    QList<BaziBoundary> found = baziBoundaries(m, m);
+    // The late-zi reading holds for the whole 23:00 hour, not near an edge (tests/bazi_reading).
+    found.removeIf([](const BaziBoundary &b) { return b.kind == BoundaryKind::LateZi; });
     QCOMPARE(found.size(), 1);
     const BaziBoundary &b = found.first();
     QCOMPARE(b.kindText(), kind);
@@ -122,7 +124,8 @@ void TestBaziBoundaries::correctionAcross2300()
     input.currentYear = 2024;
     const BaziChart chart = computeBaziChart(input);
     QCOMPARE(chart.chartMoment, at("2000-01-01 23:15:00"));
-    QCOMPARE(chart.boundaries.size(), 2);
+    QCOMPARE(chart.boundaries.size(), 3);
+    QCOMPARE(chart.boundaries[2].kind, BoundaryKind::LateZi); // 23:15 once corrected
 
     const BaziBoundary &day = chart.boundaries[0];
     QCOMPARE(day.kind, BoundaryKind::Day);

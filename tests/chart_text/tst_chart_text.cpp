@@ -204,7 +204,7 @@ private slots:
         };
         const QString solar = textOf("bazi_solar");
         QVERIFY(solar.startsWith(QStringLiteral("八字  张三\n生日：1990-07-15 14:30 马 真太阳时 1990-07-15 13:27\n")));
-        QVERIFY(solar.contains(QStringLiteral("出生地址：成都市（经度 104.06）")));
+        QVERIFY(solar.contains(QStringLiteral("出生地址：成都市（经度 104.06°，校正 −63 分钟）")));
         QVERIFY(solar.contains(QStringLiteral("← 当前")));
         QCOMPARE(solar.count(QStringLiteral("← 当前")), 1);
         QVERIFY(textOf("bazi_boundary").contains(QStringLiteral("立春")));

@@ -24,6 +24,8 @@ bool present(const QJsonObject &request, const char *key)
 // "format":"text" answers {"text": the chart as text} instead, with the optional "name".
 // "hourUnknown":true casts three pillars of the moment's date (its time and isSolar unused);
 // with "lookHour":0..11 (子..亥) the full chart of that hour of the date instead.
+// "equationOfTime": true adds the equation of time to the true-solar-time correction, and
+// "lateZi": true reads a 23:00–23:59 chart moment by the 夜子时 school; both default to false.
 QJsonObject bazi(const QJsonObject &request)
 {
     const bool text = calc::textFormatArg(request);
@@ -44,6 +46,10 @@ QJsonObject bazi(const QJsonObject &request)
         input.hourUnknown = calc::boolArg(request, "hourUnknown");
     if (present(request, "lookHour"))
         input.lookHour = calc::intArg(request, "lookHour", 0, 11);
+    if (present(request, "equationOfTime"))
+        input.equationOfTime = calc::boolArg(request, "equationOfTime");
+    if (present(request, "lateZi"))
+        input.lateZi = calc::boolArg(request, "lateZi");
     input.currentYear = present(request, "currentYear") ? calc::intArg(request, "currentYear", 1, 9999)
                                                          : QDate::currentDate().year();
     const BaziChart chart = computeBaziChart(input);

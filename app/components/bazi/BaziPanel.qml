@@ -111,17 +111,18 @@ Flickable {
                     }
                 }
 
+                // Where the correction comes from: the place, its longitude and the minutes
+                // (with the equation of time when the setting adds it).
                 Label {
                     objectName: "placeLine"
                     Layout.fillWidth: true
                     visible: text !== ""
                     wrapMode: Text.Wrap
                     text: {
-                        if (!panel.draft.isSolar || panel.draft.longitude === undefined)
+                        const solar = panel.chart.valid ? panel.chart.solarLine || "" : ""
+                        if (solar === "")
                             return ""
-                        const longitude = "经度 " + Number(panel.draft.longitude).toFixed(2)
-                        return panel.placeText !== "" ? "出生地址：" + panel.placeText + "（" + longitude + "）"
-                                                      : longitude
+                        return panel.placeText !== "" ? "出生地址：" + panel.placeText + "（" + solar + "）" : solar
                     }
                 }
 
@@ -132,8 +133,11 @@ Flickable {
                 ItemDelegate {
                     id: boundaryNote
                     objectName: "boundaryNote"
-                    readonly property var boundary: panel.chart.valid && panel.chart.boundaries
+                    // The late-zi reading has a line of its own (below); in that reading the
+                    // app's own boundaries are not shown.
+                    readonly property var boundary: panel.chart.valid && panel.chart.boundaries && !panel.chart.lateZi
                                                     && panel.chart.boundaries.length > 0
+                                                    && panel.chart.boundaries[0].kind !== "lateZi"
                                                     ? panel.chart.boundaries[0] : null
                     visible: boundary !== null
                     Layout.fillWidth: true
@@ -149,6 +153,42 @@ Flickable {
                         font.underline: boundaryNote.visualFocus || boundaryNote.hovered
                     }
                     onClicked: panel.draft.openBoundaryTwin(0)
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                }
+
+                // 23:00–23:59: the 夜子时 school keeps the civil date's day pillar. A tap opens
+                // that reading as a view (not saved); in it this line is a marked banner that
+                // leads back.
+                ItemDelegate {
+                    id: lateZiNote
+                    objectName: "lateZiNote"
+                    readonly property int index: panel.chart.valid && panel.chart.boundaries
+                                                 ? panel.chart.boundaries.findIndex(b => b.kind === "lateZi") : -1
+                    readonly property bool reading: panel.chart.valid && panel.chart.lateZi === true
+                    visible: index >= 0
+                    Layout.fillWidth: true
+                    leftPadding: reading ? 10 : 0
+                    rightPadding: reading ? 10 : 0
+                    topPadding: reading ? 8 : 4
+                    bottomPadding: reading ? 8 : 4
+                    icon.source: ""
+                    Accessible.name: contentItem.text
+                    background: Rectangle {
+                        radius: 6
+                        color: lateZiNote.reading ? Theme.chip(panel.dark) : "transparent"
+                        border.width: lateZiNote.visualFocus ? 2 : 0
+                        border.color: Theme.focusRing(panel.dark)
+                    }
+                    contentItem: Label {
+                        text: lateZiNote.index >= 0 ? panel.chart.boundaries[lateZiNote.index].note : ""
+                        wrapMode: Text.Wrap
+                        font.bold: lateZiNote.reading
+                        color: lateZiNote.reading ? panel.Material.foreground
+                                                  : panel.dark ? "#d1c4e9" : "#5e35b1"
+                        font.underline: lateZiNote.visualFocus || lateZiNote.hovered
+                    }
+                    onClicked: panel.draft.openBoundaryTwin(index)
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                 }

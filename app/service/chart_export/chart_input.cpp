@@ -1,6 +1,7 @@
 #include "chart_input.h"
 
-BaziChartInput baziChartInput(const Bazi &record, const WallClock &undated, int currentYear)
+BaziChartInput baziChartInput(const Bazi &record, const WallClock &undated, int currentYear,
+                              const ChartOptions &options)
 {
     BaziChartInput input;
     input.moment = record.date().value_or(undated).moment();
@@ -9,6 +10,8 @@ BaziChartInput baziChartInput(const Bazi &record, const WallClock &undated, int 
     input.longitude = record.longitude();
     input.currentYear = currentYear;
     input.hourUnknown = record.hourUnknown();
+    input.equationOfTime = options.equationOfTime;
+    input.lateZi = options.lateZi;
     return input;
 }
 

@@ -13,8 +13,17 @@
 // drafts) and the exports (recordSheet) both take, so a copied or printed chart is the
 // chart the screen showed.
 
+// How the user reads charts beyond what a record holds: the setting "真太阳时含均时差"
+// (every BaZi chart the user sees, on screen and exported) and the late-zi view of the chart
+// screen (a reading opened there, never stored). Defaults: the stored rule.
+struct ChartOptions {
+    bool equationOfTime = false;
+    bool lateZi = false;
+};
+
 // `undated` stands in for a record without a birth moment (the screen casts for "now").
-BaziChartInput baziChartInput(const Bazi &record, const WallClock &undated, int currentYear);
+BaziChartInput baziChartInput(const Bazi &record, const WallClock &undated, int currentYear,
+                              const ChartOptions &options = {});
 
 // The QiMen chart's two moments: `real` (the record's date, or `undated`) gives the
 // pillars, voids and horse; `chart` (the drawn moment when there is one) the layers.

@@ -16,14 +16,15 @@ WallClock undatedMoment(const QDateTime &createdAt)
     return createdAt.isValid() ? WallClock::fromInstant(createdAt) : WallClock::now();
 }
 
-chartsheet::Sheet sheetOf(const Bazi &record, int currentYear)
+chartsheet::Sheet sheetOf(const Bazi &record, int currentYear, const ChartOptions &options)
 {
-    const BaziChart chart = computeBaziChart(baziChartInput(record, undatedMoment(record.createdAt()), currentYear));
+    const BaziChart chart =
+        computeBaziChart(baziChartInput(record, undatedMoment(record.createdAt()), currentYear, options));
     const QString place = record.isSolar() && record.longitude() ? record.region().value_or(QString()) : QString();
     return baziSheet(chart, record.name().value_or(QString()), place);
 }
 
-chartsheet::Sheet sheetOf(const Liuyao &record, int)
+chartsheet::Sheet sheetOf(const Liuyao &record, int, const ChartOptions &)
 {
     LiuyaoChartInput input = liuyaoChartInput(record);
     QString error;
@@ -38,7 +39,7 @@ chartsheet::Sheet sheetOf(const Liuyao &record, int)
     return liuyaoSheet(computeLiuyaoChart(*repository, input), record.question());
 }
 
-chartsheet::Sheet sheetOf(const Qimen &record, int)
+chartsheet::Sheet sheetOf(const Qimen &record, int, const ChartOptions &)
 {
     const QimenMoments moments = qimenMoments(record, undatedMoment(record.createdAt()));
     const QimenChart chart = computeQimenChart(moments.chart.moment(), moments.real.moment());
@@ -47,7 +48,7 @@ chartsheet::Sheet sheetOf(const Qimen &record, int)
 
 } // namespace
 
-chartsheet::Sheet recordSheet(const AnyRecord &record, int currentYear)
+chartsheet::Sheet recordSheet(const AnyRecord &record, int currentYear, const ChartOptions &options)
 {
-    return std::visit([currentYear](const auto &r) { return sheetOf(r, currentYear); }, record);
+    return std::visit([currentYear, &options](const auto &r) { return sheetOf(r, currentYear, options); }, record);
 }

@@ -368,6 +368,26 @@ double solveNewMoonPrecisely(int lunation)
     return refineNewMoonPrecisely(solveNewMoon(lunation));
 }
 
+double equationOfTimeSeconds(double days)
+{
+    double pvh[2][3];
+    heliocentricEarth(days, pvh);
+    const double tau = eraPm(pvh[0]) * kLightTimeDaysPerAu;
+    double sun[3], rbpn[3][3], apparent[3];
+    for (int i = 0; i < 3; ++i)
+        sun[i] = -(pvh[0][i] - pvh[1][i] * tau); // as apparentSunFrom: light time and aberration
+    eraPnm00b(kJ2000, days, rbpn);
+    eraRxp(rbpn, sun, apparent);
+    const double rightAscension = std::atan2(apparent[1], apparent[0]);
+
+    const double ut1 = days - deltaTSeconds(2000.0 + days / 365.25) / ERFA_DAYSEC;
+    const double gast = eraGst00b(kJ2000, ut1);
+    // JD 2451545.0 is noon: the UT1 day fraction counted from midnight is frac(ut1 + 0.5).
+    const double meanSolar = ERFA_D2PI * (ut1 + 0.5 - std::floor(ut1 + 0.5));
+    const double apparentSolar = gast - rightAscension + ERFA_DPI;
+    return wrapPi(apparentSolar - meanSolar) / ERFA_D2PI * ERFA_DAYSEC;
+}
+
 std::int64_t cstSecondsOfTT(double days)
 {
     const double decimalYear = 2000.0 + days / 365.25;

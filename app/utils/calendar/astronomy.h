@@ -60,6 +60,15 @@ int lunationNear(double days);
 // second (halves up). UT = TT − ΔT (see delta_t.h), CST = UT + 8 h.
 std::int64_t cstSecondsOfTT(double days);
 
+// The equation of time (apparent minus mean solar time) at the TT moment `days`, in seconds
+// of time: the Greenwich hour angle of the true Sun plus 12 h, less UT1 (taken as TT − ΔT of
+// delta_t.h). The Sun is the one the solar terms use (ERFA Earth, light time, aberration),
+// referred to the true equator and equinox of date by the IAU 2000B bias-precession-nutation
+// matrix, against Greenwich apparent sidereal time of the same model. An error in ΔT moves
+// the result by ΔT/365 (a minute of ΔT, 0.2 s), so the result is good to well under a
+// second wherever the Earth ephemeris is; the largest real uncertainty is in ΔT itself.
+double equationOfTimeSeconds(double days);
+
 // Days from J2000.0 TT of the mean solstice-aligned guess for solar term k (0 = 冬至) of
 // term block `block` (冬至 in December of block − 1 … 大雪 in December of block).
 double termGuessDays(int block, int termIndex);
