@@ -26,6 +26,9 @@ BaziChart cast(const QString &moment, bool isSolar = false, double longitude = 1
     input.currentYear = 2026;
     input.hourUnknown = true;
     input.lookHour = look;
+    // Readings of the clock time, which there is none of: they must change nothing.
+    input.lateZi = true;
+    input.equationOfTime = true;
     return computeBaziChart(input);
 }
 
@@ -43,8 +46,9 @@ class TestBaziHourUnknown : public QObject {
     Q_OBJECT
 
 private slots:
-    // Neither 23:00 nor the true-solar-time correction (which moves 00:00 in the far west
-    // into the day before) changes the day: the pillars are those of the civil date.
+    // Neither 23:00 (by either reading) nor the true-solar-time correction (which moves 00:00
+    // in the far west into the day before) changes the day: the pillars are those of the
+    // civil date.
     void threePillarsOfTheCivilDate_data()
     {
         QTest::addColumn<QString>("moment");
