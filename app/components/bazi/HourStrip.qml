@@ -38,52 +38,59 @@ ColumnLayout {
         text: "可能的时柱（23:00 后出生属次日子时）："
     }
 
-    Flow {
-        id: chips
-        objectName: "hourChips"
+    // The Flow sits in a plain item: a layout that sized the Flow itself kept the height of
+    // an earlier width, and the chips overlapped what follows them.
+    Item {
         visible: strip.hourUnknown
         Layout.fillWidth: true
-        spacing: 6
+        implicitHeight: chips.implicitHeight
 
-        Repeater {
-            id: chipRepeater
-            model: [{ pair: "不详", range: "", hour: -1 }].concat(
-                       strip.choices.map((c, i) => ({ pair: c.pair, range: c.range, hour: i })))
-            delegate: AbstractButton {
-                id: chip
-                required property var modelData
-                required property int index
-                readonly property bool chosen: strip.picked === modelData.hour
-                objectName: "hourChip" + (modelData.hour < 0 ? "None" : modelData.hour)
-                focusPolicy: Qt.StrongFocus
-                implicitWidth: Math.max(52, content.implicitWidth + 16)
-                implicitHeight: content.implicitHeight + 10
-                Accessible.name: modelData.hour < 0 ? "时辰不详" : modelData.pair + "时 " + modelData.range
-                onClicked: strip.pick(chosen ? -1 : modelData.hour)
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                Keys.onLeftPressed: strip.focusChip(index - 1)
-                Keys.onRightPressed: strip.focusChip(index + 1)
+        Flow {
+            id: chips
+            objectName: "hourChips"
+            width: parent.width
+            spacing: 6
 
-                background: Rectangle {
-                    radius: 8
-                    color: chip.chosen ? Theme.chip(strip.dark) : "transparent"
-                    border.width: 1
-                    border.color: chip.chosen ? Theme.accent(strip.dark) : (strip.dark ? "#938f99" : "#79747e")
-                }
-                contentItem: Column {
-                    id: content
-                    Label {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: chip.modelData.pair
-                        font.bold: chip.chosen
+            Repeater {
+                id: chipRepeater
+                model: [{ pair: "不详", range: "", hour: -1 }].concat(
+                           strip.choices.map((c, i) => ({ pair: c.pair, range: c.range, hour: i })))
+                delegate: AbstractButton {
+                    id: chip
+                    required property var modelData
+                    required property int index
+                    readonly property bool chosen: strip.picked === modelData.hour
+                    objectName: "hourChip" + (modelData.hour < 0 ? "None" : modelData.hour)
+                    focusPolicy: Qt.StrongFocus
+                    implicitWidth: Math.max(52, content.implicitWidth + 16)
+                    implicitHeight: content.implicitHeight + 10
+                    Accessible.name: modelData.hour < 0 ? "时辰不详" : modelData.pair + "时 " + modelData.range
+                    onClicked: strip.pick(chosen ? -1 : modelData.hour)
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    Keys.onLeftPressed: strip.focusChip(index - 1)
+                    Keys.onRightPressed: strip.focusChip(index + 1)
+
+                    background: Rectangle {
+                        radius: 8
+                        color: chip.chosen ? Theme.chip(strip.dark) : "transparent"
+                        border.width: 1
+                        border.color: chip.chosen ? Theme.accent(strip.dark) : (strip.dark ? "#938f99" : "#79747e")
                     }
-                    Label {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        visible: chip.modelData.range !== ""
-                        text: chip.modelData.range.replace(/:00/g, "") // "01–03": hours only, so the strip fits a row
-                        color: Theme.hint(strip.dark)
-                        font.pixelSize: Qt.application.font.pixelSize - 3
+                    contentItem: Column {
+                        id: content
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: chip.modelData.pair
+                            font.bold: chip.chosen
+                        }
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            visible: chip.modelData.range !== ""
+                            text: chip.modelData.range.replace(/:00/g, "") // "01–03": hours only, so the strip fits a row
+                            color: Theme.hint(strip.dark)
+                            font.pixelSize: Qt.application.font.pixelSize - 3
+                        }
                     }
                 }
             }
