@@ -306,7 +306,7 @@ Item {
                 id: searchField
                 objectName: "searchField"
                 anchors.left: parent.left
-                anchors.right: refreshButton.left
+                anchors.right: barAction.left
                 anchors.rightMargin: 5
                 // Whole pixels, as a layout would place it: a half-pixel offset blurs the text.
                 y: Math.round((parent.height - height) / 2)
@@ -315,6 +315,13 @@ Item {
                 hintText: bodyRoot.searchHint
                 onChanged: text => page.list.search(text.trim())
                 onClear: page.list.invalidate()
+            }
+            // The kind's own button (the page's barAction), when it has one.
+            Loader {
+                id: barAction
+                anchors.right: refreshButton.left
+                y: Math.round((parent.height - height) / 2)
+                sourceComponent: page.barAction
             }
             // What pull-to-refresh does, for the keyboard and a mouse without drag.
             ToolButton {

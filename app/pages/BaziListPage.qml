@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import App
 
 // The BaZi record list.
@@ -20,6 +21,26 @@ RecordListPage {
     function create() {
         AppContainer.baziCreate.reset()
         Router.push(baziPageUrl, { record: null })
+    }
+
+    // 四柱反查, from the search bar's button or Ctrl+Shift+F on the list.
+    readonly property url findPageUrl: Qt.resolvedUrl("BaziFindPage.qml")
+    function openFind() {
+        Router.push(findPageUrl)
+    }
+    barAction: ToolButton {
+        objectName: "findButton"
+        text: Icons.glyph("calendar_today")
+        font.family: Icons.family
+        font.pixelSize: 22
+        Accessible.name: "四柱反查"
+        onClicked: page.openFind()
+        Hint { text: "四柱反查 (Ctrl+Shift+F)" }
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+F"
+        enabled: page.visible && Router.stack !== null && Router.stack.depth === 1
+        onActivated: page.openFind()
     }
 
     function openRecord(record) {

@@ -19,6 +19,9 @@ Page {
     // The file of one record's card; its root gets the row's roles through `model`. Loaded
     // by URL with the first row, so an empty list never compiles it.
     required property url cardSource
+    // A button of the kind's own in the search bar, before refresh (BaZi: 四柱反查); none
+    // when null.
+    property Component barAction: null
     // The search text outlives tab switches.
     readonly property TextController searchController: TextController {}
     // The list and its count are watched from the start, so both load with the app; the

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -104,9 +105,14 @@ void DataExchange::importExcel(const QUrl &file, const QJSValue &done)
     const QString path = localPath(file);
     const QDateTime now = QDateTime::currentDateTime();
     const QPointer<DataExchange> self(this);
+    const std::shared_ptr<QSemaphore> hold = m_importHold;
     // Reading and parsing touch nothing of the UI thread (the calendar and hexagram tables
     // they use are safe to share); the records come back to it to be stored.
-    QThreadPool::globalInstance()->start([self, id, path, now] {
+    QThreadPool::globalInstance()->start([self, id, path, now, hold] {
+        // A held read still starts within a minute, so a test that forgets to let it go
+        // fails instead of hanging.
+        if (hold)
+            hold->tryAcquire(1, 60000);
         auto read = std::make_shared<ReadWorkbook>(readWorkbook(path, now));
         QMetaObject::invokeMethod(
             qApp,
@@ -116,6 +122,20 @@ void DataExchange::importExcel(const QUrl &file, const QJSValue &done)
             },
             Qt::QueuedConnection);
     });
+}
+
+void DataExchange::holdImportsForTesting(bool hold)
+{
+    if (hold) {
+        if (!m_importHold)
+            m_importHold = std::make_shared<QSemaphore>(0);
+        return;
+    }
+    if (m_importHold) {
+        // Every read waiting on it, and any later one that still holds a copy, goes on.
+        m_importHold->release(1 << 20);
+        m_importHold.reset();
+    }
 }
 
 void DataExchange::finishImport(int id, const QVariantMap &result)

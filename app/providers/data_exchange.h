@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QSemaphore;
+
 class AppContainer;
 namespace excelexport {
 struct ExportRecords;
@@ -38,6 +40,9 @@ public:
     // which stores them in one transaction and reports its own failures.
     Q_INVOKABLE void importExcel(const QUrl &file, const QJSValue &done);
     bool importing() const { return !m_importDone.isEmpty(); }
+    // Tests hold the workbook reads started from now on before they begin, to watch the
+    // screen while one is pending whatever the machine's speed; `false` lets them go.
+    Q_INVOKABLE void holdImportsForTesting(bool hold);
     // The message of one sheet: success with its counts, or the failure with its reason.
     Q_INVOKABLE static QString sheetMessage(const QVariantMap &sheet);
 
@@ -91,6 +96,7 @@ private:
     QString m_lastFolder;
     int m_lastImport = 0;
     QHash<int, QJSValue> m_importDone; // the callbacks of the imports under way
+    std::shared_ptr<QSemaphore> m_importHold; // set while tests hold the reads
     int m_lastExport = 0;
     QHash<int, QJSValue> m_exportDone; // the callbacks of the exports under way
 };

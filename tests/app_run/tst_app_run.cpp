@@ -194,6 +194,7 @@ private slots:
     void narrowLayouts();
     void liuyaoScreens();
     void baziScreens();
+    void baziFindScreen();
     void qimenScreens();
     void mineScreens_data();
     void mineScreens();
@@ -656,6 +657,20 @@ void AppRunTest::baziScreens()
     openFirstRecord(QStringLiteral("baziPage"));
     openEveryPopup(currentPage());
     clickOpensPopup(QStringLiteral("deleteButton"));
+}
+
+// 四柱反查 from the BaZi list, and a span of it opened as a new chart's form.
+void AppRunTest::baziFindScreen()
+{
+    selectTab(1);
+    click(QStringLiteral("findButton"));
+    if (!showsPage(QStringLiteral("baziFindPage")))
+        return;
+    openEveryPopup(currentPage());
+    waitFor([&] { return find(QStringLiteral("spanRow0")) != nullptr; }, QStringLiteral("no span found"));
+    click(QStringLiteral("spanRow0"));
+    if (showsPage(QStringLiteral("baziPage")))
+        openEveryPopup(currentPage());
 }
 
 void AppRunTest::qimenScreens()

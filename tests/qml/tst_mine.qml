@@ -97,6 +97,8 @@ TestCase {
         verify(app)
     }
     function cleanupTestCase() { app.destroy() }
+    // A test that failed while holding the workbook reads must not hold the next one's.
+    function cleanup() { DataExchange.holdImportsForTesting(false) }
     function init() {
         Messages.clearAll()
         while (Router.stack.depth > 1)
@@ -338,6 +340,9 @@ TestCase {
         const before = AppContainer.qimenCount
         let finished = false
         ticker.ticks = 0
+        // The read is held at its start: on a fast machine it would otherwise be over
+        // before this thread's next turn of the event loop, and nothing could be watched.
+        DataExchange.holdImportsForTesting(true)
         ticker.start()
         page.importFrom(fileUrl("large.xlsx"), () => { finished = true; ticker.stop() })
         // The call returned before the workbook was read.
@@ -347,9 +352,11 @@ TestCase {
         verify(busy && busy.running && busy.visible)
         compare(find("importButton", page).enabled, false)
         compare(shownMessages(), ["数据导入中，请稍候..."])
-        // The event loop keeps turning while the rows are read: the timer fires meanwhile.
+        // The event loop keeps turning while the read is pending: the timer fires meanwhile.
+        tryVerify(() => ticker.ticks >= 3, 5000, "no event was handled while the workbook was read")
+        verify(!finished)
+        DataExchange.holdImportsForTesting(false)
         tryVerify(() => finished, 20000, "the import never finished")
-        verify(ticker.ticks > 0, "no event was handled while the workbook was read")
         compare(DataExchange.importing, false)
         tryCompare(busy, "visible", false)
         compare(find("importButton", page).enabled, true)
