@@ -17,6 +17,7 @@ Bazi Bazi::copyWith(const BaziPatch &p) const
     p.siZhu.applyTo(n.siZhu);
     p.objectId.applyTo(n.objectId);
     p.updatedAt.applyTo(n.updatedAt);
+    applyRequired(p.hourUnknown, n.hourUnknown);
     return Bazi(std::move(n));
 }
 

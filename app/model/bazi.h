@@ -36,6 +36,10 @@ struct BaziFields {
     std::optional<QString> objectId;
     std::optional<QDateTime> updatedAt;
 
+    // The birth hour is not known: the chart has three pillars, `date` holds the civil
+    // date at 00:00 and siZhu reads "癸卯 乙丑 己卯 时辰不详".
+    bool hourUnknown = false;
+
     bool operator==(const BaziFields &) const = default;
 };
 
@@ -57,6 +61,7 @@ struct FieldList<BaziFields> {
         cloudField("siZhu", &F::siZhu),
         backendField("objectId", &F::objectId, "id", CloudRule::backendId),
         backendField("updatedAt", &F::updatedAt, "updated", CloudRule::backendUpdated),
+        cloudField("hourUnknown", &F::hourUnknown),
     };
 };
 
@@ -76,6 +81,7 @@ struct BaziPatch {
     Change<QString> siZhu;
     Change<QString> objectId;
     Change<QDateTime> updatedAt;
+    std::optional<bool> hourUnknown;
 };
 
 // A BaZi chart record: an immutable value. In QML every optional field reads as
@@ -97,6 +103,7 @@ class Bazi {
     Q_PROPERTY(QVariant siZhu READ siZhuVariant)
     Q_PROPERTY(QVariant objectId READ objectIdVariant)
     Q_PROPERTY(QVariant updatedAt READ updatedAtVariant)
+    Q_PROPERTY(bool hourUnknown READ hourUnknown)
 
 public:
     Bazi() = default;
@@ -118,6 +125,7 @@ public:
     const std::optional<QString> &siZhu() const { return f.siZhu; }
     const std::optional<QString> &objectId() const { return f.objectId; }
     const std::optional<QDateTime> &updatedAt() const { return f.updatedAt; }
+    bool hourUnknown() const { return f.hourUnknown; }
 
     Bazi copyWith(const BaziPatch &patch) const;
     // QML form of copyWith: keys are field names.

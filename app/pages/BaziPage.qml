@@ -29,7 +29,7 @@ ChartPage {
         return !same(d.name, record.name) || d.gender !== record.gender || !same(d.date, record.date)
             || d.isLunar !== record.isLunar || d.isSolar !== record.isSolar || !same(d.region, record.region)
             || !same(d.longitude, record.longitude) || !same(d.summary || "", record.summary || "")
-            || !same(tags, record.tags || [])
+            || !same(tags, record.tags || []) || d.hourUnknown !== record.hourUnknown
     }
 
     function selectDateTime() {
@@ -43,8 +43,9 @@ ChartPage {
         draft.setTags(tags)
         // A date changed on this screen gets its own pillars, so the list never shows
         // the pillars of an older date.
-        if (draft.date !== undefined && panel && draft.date.text !== panel.initialDate)
-            draft.setSiZhu(ChineseCalendar.siZhu(draft.date))
+        if (draft.date !== undefined && panel && (draft.date.text !== panel.initialDate
+                                                  || draft.hourUnknown !== panel.initialHourUnknown))
+            draft.setSiZhu(draft.siZhuOfDate())
         let value = draft.draft
         if (record !== null)
             value = value.copyWith({ id: record.id })

@@ -2,6 +2,7 @@
 
 #include "annual_months.h"
 #include "bazi_chart.h"
+#include "bazi_hour_unknown.h"
 #include "calendar/calendar.h"
 #include "calendar/summer_time.h"
 #include "ganzhi.h"
@@ -23,7 +24,9 @@ QVariantMap BaziCreate::chart() const
         return *m_chart;
     const Bazi &d = draft();
     const WallClock current = WallClock::fromInstant(now());
-    const BaziChart computed = computeBaziChart(baziChartInput(d, current, current.year(), chartOptions()));
+    BaziChartInput input = baziChartInput(d, current, current.year(), chartOptions());
+    input.lookHour = m_lookHour;
+    const BaziChart computed = computeBaziChart(input);
     if (!computed.valid) {
         m_chart = QVariantMap{{QStringLiteral("valid"), false}, {QStringLiteral("error"), computed.error}};
         return *m_chart;
@@ -51,7 +54,8 @@ bool BaziCreate::setDate(const QVariant &date)
     if (!clock)
         return false;
     m_standardTimeApplied = false;
-    replace({.date = *clock});
+    m_lookHour = -1;
+    replace({.date = dayOnly(*clock)});
     return true;
 }
 
@@ -61,14 +65,16 @@ bool BaziCreate::setDateAndLunar(const QVariant &date, bool isLunar)
     if (!clock)
         return false;
     m_standardTimeApplied = false;
-    replace({.date = *clock, .isLunar = isLunar});
+    m_lookHour = -1;
+    replace({.date = dayOnly(*clock), .isLunar = isLunar});
     return true;
 }
 
 bool BaziCreate::inSummerTime() const
 {
     const std::optional<WallClock> &date = draft().date();
-    return date && !m_standardTimeApplied && calendar::isChinaSummerTime(date->moment());
+    // Without a clock time there is nothing to move back (it would move 00:00 into the day before).
+    return date && !m_standardTimeApplied && !draft().hourUnknown() && calendar::isChinaSummerTime(date->moment());
 }
 
 void BaziCreate::useStandardTime()
@@ -85,6 +91,47 @@ void BaziCreate::setRegion(const QString &region, double longitude)
     replace({.region = region, .longitude = longitude});
 }
 void BaziCreate::setSiZhu(const QString &siZhu) { replace({.siZhu = siZhu}); }
+
+std::optional<WallClock> BaziCreate::dayOnly(const std::optional<WallClock> &date) const
+{
+    return date && draft().hourUnknown() ? std::optional(date->startOfDay()) : date;
+}
+
+void BaziCreate::setHourUnknown(bool hourUnknown)
+{
+    if (hourUnknown == draft().hourUnknown())
+        return;
+    m_lookHour = -1;
+    const std::optional<WallClock> &date = draft().date();
+    std::optional<WallClock> next = date;
+    if (hourUnknown) {
+        m_clockBeforeUnknown = date;
+        if (date)
+            next = date->startOfDay();
+    } else {
+        if (date && m_clockBeforeUnknown && m_clockBeforeUnknown->startOfDay() == *date)
+            next = m_clockBeforeUnknown;
+        m_clockBeforeUnknown.reset();
+    }
+    replace({.date = next, .hourUnknown = hourUnknown});
+}
+
+void BaziCreate::setLookHour(int hour)
+{
+    const int next = draft().hourUnknown() && hour >= 0 && hour < 12 ? hour : -1;
+    if (next == m_lookHour)
+        return;
+    m_lookHour = next;
+    changed();
+}
+
+QString BaziCreate::siZhuOfDate() const
+{
+    const std::optional<WallClock> &date = draft().date();
+    if (!date)
+        return {};
+    return draft().hourUnknown() ? siZhuWithoutHour(date->moment().date()) : calendar::fourPillars(date->moment()).joined();
+}
 
 bool BaziCreate::openBoundaryTwin(int index)
 {
@@ -140,21 +187,25 @@ ChartOptions BaziCreate::chartOptions() const
 void BaziCreate::setRecord(const Bazi &record)
 {
     m_standardTimeApplied = false;
+    m_lookHour = -1;
+    m_clockBeforeUnknown.reset();
     replaceAll(record);
 }
 
 void BaziCreate::reset()
 {
     m_standardTimeApplied = false;
+    m_lookHour = -1;
+    m_clockBeforeUnknown.reset();
     RecordValueDraft::reset();
 }
 
 void BaziCreate::start()
 {
     if (!draft().date())
-        replace({.date = WallClock::fromInstant(now())});
+        replace({.date = dayOnly(WallClock::fromInstant(now()))});
     // Every way into the draft refuses an invalid date, so the date is valid here.
-    setSiZhu(calendar::fourPillars(draft().date()->moment()).joined());
+    setSiZhu(siZhuOfDate());
 }
 
 AnyRecord BaziCreate::chartRecord(const WallClock &now) const

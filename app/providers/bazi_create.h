@@ -29,6 +29,10 @@ class BaziCreate : public RecordValueDraft<Bazi, BaziPatch> {
     // The birth moment reads as a clock time of China's 1986–1991 summer time and has not
     // been corrected: the screens show a note with the "按标准时间" correction.
     Q_PROPERTY(bool inSummerTime READ inSummerTime NOTIFY draftChanged)
+    // 时辰不详: the record's flag, and the hour (0 子 … 11 亥, -1 none) the chart is looked at
+    // with; the look is the screen's, never the record's.
+    Q_PROPERTY(bool hourUnknown READ hourUnknown NOTIFY draftChanged)
+    Q_PROPERTY(int lookHour READ lookHour WRITE setLookHour NOTIFY draftChanged)
     // The chart shows the 夜子时 reading (the civil date's day pillar from 23:00): a view
     // opened from its note, never stored, gone once the draft changes.
     Q_PROPERTY(bool lateZiView READ lateZiView NOTIFY draftChanged)
@@ -66,6 +70,16 @@ public:
     Q_INVOKABLE void setLongitude(double longitude);
     Q_INVOKABLE void setRegion(const QString &region, double longitude);
     Q_INVOKABLE void setSiZhu(const QString &siZhu);
+    // On: the date keeps its day at 00:00 (the clock time is not known; an empty workbook
+    // time cell reads the same) and any look ends. Off again: the clock time entered before
+    // comes back while the date is still that day.
+    Q_INVOKABLE void setHourUnknown(bool hourUnknown);
+    bool hourUnknown() const { return draft().hourUnknown(); }
+    int lookHour() const { return m_lookHour; }
+    // A look at hour 0..11 of an hour-unknown draft; anything else ends the look.
+    void setLookHour(int hour);
+    // The siZhu the draft's date is stored with: four pairs, or three and "时辰不详".
+    Q_INVOKABLE QString siZhuOfDate() const;
     // Moves the draft to the other side of the chart's boundary `index` (chart.boundaries):
     // the date becomes the twin moment, and where the true-solar-time correction itself
     // crossed the boundary, the correction goes off. Only the draft changes; false for an
@@ -98,4 +112,8 @@ private:
     std::optional<Bazi> m_lateZiFor; // the draft the late-zi view was opened on
     mutable std::optional<QVariantMap> m_chart;
     bool m_standardTimeApplied = false;
+    // 时辰不详
+    int m_lookHour = -1;
+    std::optional<WallClock> m_clockBeforeUnknown;
+    std::optional<WallClock> dayOnly(const std::optional<WallClock> &date) const;
 };

@@ -316,6 +316,10 @@ void RecordStore::migrate(int fromVersion)
             addSearchIndex(RecordTable<Liuyao>::description().searchTable(), RecordTable<Liuyao>::description().searchSql());
             addSearchIndex(RecordTable<Qimen>::description().searchTable(), RecordTable<Qimen>::description().searchSql());
         }
+        // A file from before version 2 got its tables rebuilt in today's layout above, the
+        // column included; the step adds it only where it is missing.
+        if (fromVersion < 5)
+            addMissingColumns(tableName<Bazi>(), {QStringLiteral("hourUnknown INTEGER")});
         exec(QByteArray("PRAGMA user_version = ").append(QByteArray::number(kSchemaVersion)).constData());
         exec("COMMIT");
     } catch (const StoreError &error) {
@@ -356,6 +360,23 @@ void RecordStore::upgradeTable(const char *table, const QString &createSql)
              .toUtf8()
              .constData());
     exec(QStringLiteral("DROP TABLE %1").arg(old).toUtf8().constData());
+}
+
+void RecordStore::addMissingColumns(const char *table, const QStringList &columnDefinitions)
+{
+    const QString name = QLatin1StringView(table);
+    QStringList columns;
+    {
+        SqlStatement info(m_db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(name));
+        while (info.step())
+            columns.append(info.text(0));
+    }
+    // ADD COLUMN appends, as the current layout has it: a new column is always the last.
+    // Old rows read NULL there, which reads as the field's default.
+    for (const QString &definition : columnDefinitions) {
+        if (!columns.contains(definition.section(u' ', 0, 0)))
+            exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, definition).toUtf8().constData());
+    }
 }
 
 void RecordStore::addSearchIndex(const QString &index, const QString &createSql)

@@ -72,8 +72,9 @@ public:
     // The schema this build writes; a file with a higher version is refused untouched, an
     // older one is upgraded on opening (see migrate). Version 2: moments are wall-clock text.
     // Version 3: the table of cloud writes still to be sent. Version 4: each record kind's
-    // trigram index of its search fields, kept by triggers.
-    static constexpr int kSchemaVersion = 4;
+    // trigram index of its search fields, kept by triggers. Version 5: the BaZi record's
+    // hourUnknown column.
+    static constexpr int kSchemaVersion = 5;
 
     // Opens the store file at `path`, creating it when missing. An existing file is
     // checked before anything is written to it: one that is not a store of ours (empty,
@@ -127,6 +128,7 @@ private:
     void migrate(int fromVersion);
     void upgradeTable(const char *table, const QString &createSql);
     void addSearchIndex(const QString &index, const QString &createSql);
+    void addMissingColumns(const char *table, const QStringList &columnDefinitions);
     int userVersion();
 
     SqlStatement &statement(const QString &sql);

@@ -78,6 +78,8 @@ QString formatMinute(const calendar::Moment &m)
 
 QString BaziChart::birthLine() const
 {
+    if (hourUnknown)
+        return QStringLiteral("生日：") + entered.date().toString() + u' ' + hourUnknownWord() + u' ' + animal + u' ';
     return QStringLiteral("生日：") + formatMinute(entered) + u' ' + animal + u' '
         + (solarApplied ? formatMinute(chartMoment) : QString());
 }
@@ -114,7 +116,13 @@ BaziChart computeBaziChart(const BaziChartInput &input)
         return chart;
     }
     chart.chartMoment = input.moment;
-    if (input.isSolar) {
+    const bool look = input.hourUnknown && input.lookHour >= 0 && input.lookHour < 12;
+    if (input.hourUnknown) {
+        chart.hourUnknown = true;
+        chart.hourChoices = hourChoices(input.moment.date());
+        chart.dayJieNote = dayJieNote(input.moment.date());
+        chart.chartMoment = look ? chart.hourChoices[input.lookHour].moment : hourUnknownMoment(input.moment.date());
+    } else if (input.isSolar) {
         chart.solarApplied = true;
         chart.longitudeUsed = input.longitude.value_or(kFallbackLongitude);
         chart.correction = solar_time_calculator::solarCorrection(input.moment, chart.longitudeUsed, input.equationOfTime);
@@ -143,7 +151,19 @@ BaziChart computeBaziChart(const BaziChartInput &input)
     chart.stars = BaziXingshaCalculator::starEntries(input.gender, fp.year.text(), fp.month.text(),
                                                      fp.day.text(), fp.hour.text());
 
-    chart.boundaries = baziBoundaries(chart.entered, t, chart.lateZi);
+    // Without a clock time there is no boundary to be near; a look has the date's jie note.
+    if (!input.hourUnknown)
+        chart.boundaries = baziBoundaries(chart.entered, t, chart.lateZi);
+    const bool withoutHour = input.hourUnknown && !look;
+    if (look) {
+        chart.lookHour = input.lookHour;
+        chart.look = hourLookText(fp.hour);
+    } else if (withoutHour) {
+        chart.pillars[3] = BaziPillar();
+        chart.mingGong.clear();
+        chart.wuxing = common::countAndSortCharacters(fp.year.wuxing() + fp.month.wuxing() + fp.day.wuxing());
+        chart.stars = starEntriesWithoutHour(input.gender, fp, chart.hourChoices);
+    }
 
     const calendar::LuckCycle luck = calendar::luckCycle(fp, input.gender);
     chart.forward = luck.forward;
@@ -180,7 +200,7 @@ BaziChart computeBaziChart(const BaziChartInput &input)
             row.dayStem = dayStem;
             row.pair = period.pair;
             row.annualPair = y.annualPair;
-            row.minorPair = y.minorPair;
+            row.minorPair = withoutHour ? calendar::Pair() : y.minorPair; // it moves from the hour pillar
             row.current = y.year == now;
             page.years << row;
         }
@@ -196,6 +216,10 @@ QJsonObject baziChartToJson(const BaziChart &chart)
 
     QJsonArray pillars;
     for (const BaziPillar &p : chart.pillars) {
+        if (p.pair.isEmpty()) { // the unknown hour
+            pillars.append(QJsonValue::Null);
+            continue;
+        }
         pillars.append(QJsonObject{
             {QStringLiteral("pair"), p.pair},
             {QStringLiteral("stem"), p.stem},
@@ -240,7 +264,7 @@ QJsonObject baziChartToJson(const BaziChart &chart)
         pages.append(QJsonObject{{QStringLiteral("label"), page.label}, {QStringLiteral("years"), years}});
     }
 
-    return QJsonObject{
+    QJsonObject out{
         {QStringLiteral("birth"), formatMinute(chart.entered)},
         {QStringLiteral("solarMoment"), chart.solarApplied ? formatMinute(chart.chartMoment) : QString()},
         {QStringLiteral("birthLine"), chart.birthLine()},
@@ -281,4 +305,14 @@ QJsonObject baziChartToJson(const BaziChart &chart)
              {QStringLiteral("currentYear"), chart.currentYear},
          }},
     };
+    // Only an hour-unknown chart has these keys: every other answer stays as it was.
+    if (chart.hourUnknown) {
+        out.insert(QStringLiteral("hourUnknown"), true);
+        out.insert(QStringLiteral("birth"), chart.entered.date().toString());
+        out.insert(QStringLiteral("lookHour"), chart.lookHour);
+        out.insert(QStringLiteral("look"), chart.look);
+        out.insert(QStringLiteral("dayJieNote"), chart.dayJieNote);
+        out.insert(QStringLiteral("hourChoices"), hourChoicesToJson(chart.hourChoices));
+    }
+    return out;
 }

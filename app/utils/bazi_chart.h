@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bazi_boundaries.h"
+#include "bazi_hour_unknown.h"
 #include "calendar/calendar.h"
 #include "solar_time_calculator.h"
 
@@ -23,6 +24,11 @@ struct BaziChartInput {
     std::optional<double> longitude; // degrees east; see kFallbackLongitude
     int currentYear = 0;             // Gregorian year of the device's current date
 
+    // 时辰不详 (bazi_hour_unknown.h): the civil date of `moment` counts, its clock time and
+    // isSolar do not. lookHour 0..11 (子..亥) casts the full chart of that hour of the date
+    // instead, as a look that no record holds; any other value: three pillars.
+    bool hourUnknown = false;
+    int lookHour = -1;
     // How the chart is read beyond the record; both off give the stored rule.
     bool equationOfTime = false; // true solar time adds the equation of time (setting "真太阳时含均时差")
     bool lateZi = false;         // a 23:00–23:59 chart moment read by the 夜子时 school (bazi_boundaries.h)
@@ -102,6 +108,14 @@ struct BaziChart {
     // "出生后 3 年 4 个月 10 天起运，2027-05-14 交运"
     QString startLine() const;
 
+    // 时辰不详: pillars[3] is empty (no pair), mingGong empty, the minor-luck pairs empty,
+    // the stars decided by the three pillars (starEntriesWithoutHour); no boundaries. In a
+    // look (lookHour 0..11) the chart is complete and `look` says which hour it assumes.
+    bool hourUnknown = false;
+    int lookHour = -1;
+    QString look;       // "假设为丙子时", or empty
+    QString dayJieNote; // a jie on the date (dayJieNote), or empty
+    std::array<BaziHourChoice, 12> hourChoices{};
     // The true-solar-time correction as applied (meaningful when solarApplied), and whether
     // the 夜子时 reading was asked for and applies (the chart moment lies in 23:00–23:59).
     solar_time_calculator::SolarCorrection correction;

@@ -13,6 +13,8 @@ namespace {
 // The birth line as the screen words it: the corrected moment is named "真太阳时".
 QString momentLine(const BaziChart &chart)
 {
+    if (chart.hourUnknown)
+        return QStringLiteral("生日：") + chart.entered.date().toString() + u' ' + hourUnknownWord() + u' ' + chart.animal;
     QString line = QStringLiteral("生日：") + formatMinute(chart.entered) + u' ' + chart.animal;
     if (chart.solarApplied)
         line += QStringLiteral(" 真太阳时 ") + formatMinute(chart.chartMoment);
@@ -44,12 +46,15 @@ QList<Cell> labelled(const QString &label, const QStringList &texts, Tone tone =
     return row;
 }
 
+// What a part that needs the unknown birth hour shows.
+const QString kUnknown = QStringLiteral("—");
+
 template<typename F>
 QStringList perPillar(const BaziChart &chart, F &&f)
 {
     QStringList texts;
     for (const BaziPillar &p : chart.pillars)
-        texts << f(p);
+        texts << (p.pair.isEmpty() ? kUnknown : f(p)); // the unknown hour
     return texts;
 }
 
@@ -82,6 +87,8 @@ Sheet baziSheet(const BaziChart &chart, const QString &name, const QString &plac
                                      [](const BaziBoundary &b) { return b.kind == BoundaryKind::LateZi; });
     if (!chart.boundaries.isEmpty() && chart.boundaries.begin() != lateZi && !chart.lateZi)
         about.rows << QList<Cell>{Cell{boundaryText(chart.boundaries.first()), Tone::Muted}};
+    if (!chart.dayJieNote.isEmpty())
+        about.rows << QList<Cell>{Cell{chart.dayJieNote, Tone::Muted}};
     if (lateZi != chart.boundaries.end())
         about.rows << QList<Cell>{Cell{boundaryText(*lateZi), chart.lateZi ? Tone::Accent : Tone::Muted}};
     sheet.blocks << about;
@@ -114,7 +121,7 @@ Sheet baziSheet(const BaziChart &chart, const QString &name, const QString &plac
     sheet.blocks << pillars;
 
     Block palace;
-    palace.rows << QList<Cell>{Cell{QStringLiteral("命宫:") + chart.mingGong},
+    palace.rows << QList<Cell>{Cell{QStringLiteral("命宫:") + (chart.mingGong.isEmpty() ? kUnknown : chart.mingGong)},
                                Cell{QStringLiteral("胎元:") + chart.taiYuan},
                                Cell{QStringLiteral("旬空-") + chart.dayVoid}, Cell{chart.wuxing}};
     sheet.blocks << palace;

@@ -55,6 +55,18 @@ int main(int argc, char **argv)
         perChart.push_back(microsecondsSince(start) / double(inputs.size()));
     }
 
+    // The same births with the hour unknown: twelve hours' stars, the hour strip and the
+    // date's jie check on top of the three pillars.
+    std::vector<double> perChartWithoutHour;
+    for (int round = 0; round < 50; ++round) {
+        const auto start = Clock::now();
+        for (BaziChartInput in : inputs) {
+            in.hourUnknown = true;
+            checksum += computeBaziChart(in).stars.size();
+        }
+        perChartWithoutHour.push_back(microsecondsSince(start) / double(inputs.size()));
+    }
+
     std::vector<double> perLookup;
     for (int round = 0; round < 21; ++round) {
         const auto start = Clock::now();
@@ -64,6 +76,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("BENCH bazi.chart_us %.2f us\n", median(perChart));
+    std::printf("BENCH bazi.chart_hour_unknown_us %.2f us\n", median(perChartWithoutHour));
     std::printf("BENCH bazi.region_lookup_ms %.2f ms\n", median(perLookup));
     std::fprintf(stderr, "checksum %lld\n", static_cast<long long>(checksum));
     return 0;

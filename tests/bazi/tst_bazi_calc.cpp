@@ -15,6 +15,7 @@ class BaziCalcTest : public QObject
 
 private slots:
     void chart();
+    void hourUnknown();
     void region_data();
     void region();
     void badArguments_data();
@@ -54,6 +55,39 @@ void BaziCalcTest::chart()
     QCOMPARE(b["stars"].toArray()[13].toString().left(3), QString("地网-"));
 }
 
+void BaziCalcTest::hourUnknown()
+{
+    const auto answers = ask({
+        // no clock time: a correction that would leave year 1 does not apply
+        R"({"op":"bazi","moment":"0001-01-01 00:05:00","isSolar":true,"longitude":100,"hourUnknown":true})",
+        R"({"op":"bazi","moment":"2024-03-05 00:00:00","hourUnknown":true,"lookHour":0,"currentYear":2026})",
+        R"({"op":"bazi","moment":"2024-03-05 00:00:00","hourUnknown":true,"format":"text","name":"某"})",
+        R"({"op":"bazi","moment":"2024-03-05 08:00:00","hourUnknown":false,"currentYear":2026})",
+        R"({"op":"bazi","moment":"2024-03-05 08:00:00","currentYear":2026})",
+    });
+    QCOMPARE(answers.size(), 5);
+    const QJsonObject first = answers[0];
+    QVERIFY2(!first.contains("error"), qPrintable(first["error"].toString()));
+    QCOMPARE(first["birth"].toString(), QString("0001-01-01"));
+    QVERIFY(first["hourUnknown"].toBool());
+    QVERIFY(first["pillars"].toArray().at(3).isNull());
+    QCOMPARE(first["solarMoment"].toString(), QString());
+
+    const QJsonObject look = answers[1];
+    QCOMPARE(look["lookHour"].toInt(), 0);
+    QCOMPARE(look["pillars"].toArray().at(3).toObject()["pair"].toString(),
+             look["hourChoices"].toArray().at(0).toObject()["pair"].toString());
+    QCOMPARE(look["look"].toString(), QString("假设为壬子时"));
+    QCOMPARE(look["pillars"].toArray().at(1).toObject()["pair"].toString(), QString("丙寅")); // 00:30, before 惊蛰
+
+    const QString text = answers[2]["text"].toString();
+    QVERIFY2(text.contains("生日：2024-03-05 时辰不详"), qPrintable(text));
+    QVERIFY2(text.contains("交惊蛰"), qPrintable(text));
+    QVERIFY2(text.contains("命宫:—"), qPrintable(text));
+
+    QCOMPARE(answers[3], answers[4]); // false answers as before
+}
+
 void BaziCalcTest::region_data()
 {
     QTest::addColumn<QByteArray>("request");
@@ -89,6 +123,8 @@ void BaziCalcTest::badArguments_data()
     QTest::newRow("gender not a number") << QByteArray(R"({"op":"bazi","moment":"2024-01-01 10:00:00","gender":"m"})");
     QTest::newRow("longitude not a number") << QByteArray(R"({"op":"bazi","moment":"2024-01-01 10:00:00","isSolar":true,"longitude":"x"})");
     QTest::newRow("longitude out of range") << QByteArray(R"({"op":"bazi","moment":"2024-01-01 10:00:00","isSolar":true,"longitude":500})");
+    QTest::newRow("hourUnknown not a flag") << QByteArray(R"({"op":"bazi","moment":"2024-01-01 10:00:00","hourUnknown":"yes"})");
+    QTest::newRow("lookHour beyond 亥") << QByteArray(R"({"op":"bazi","moment":"2024-01-01 10:00:00","hourUnknown":true,"lookHour":12})");
     QTest::newRow("region without name") << QByteArray(R"({"op":"region","parent":"深圳市"})");
     QTest::newRow("region parent not text") << QByteArray(R"({"op":"region","name":"南山区","parent":3})");
     // numbers beyond any field's range are errors, not undefined conversions

@@ -170,6 +170,36 @@ private slots:
         QCOMPARE(draft.draft().date()->toString(), date);
     }
 
+    // 时辰不详: the day at 00:00, three pairs and the word; the clock time typed before and
+    // the summer-time correction (which would move 00:00 into the day before) do not count.
+    void startWithoutHour_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("siZhu");
+        QTest::newRow("23:30 stays on its day") << u"2000-01-01 23:30:00"_qs << QStringLiteral("己卯 丙子 戊午 时辰不详");
+        QTest::newRow("summer time") << u"1988-06-01 10:00:00"_qs << QStringLiteral("戊辰 丁巳 丁亥 时辰不详");
+        QTest::newRow("no date: today") << QString() << QStringLiteral("癸卯 乙丑 己卯 时辰不详");
+    }
+    void startWithoutHour()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, siZhu);
+        BaziCreate draft;
+        draft.setClockForTesting(QDateTime::fromString(u"2024-01-16T02:00:00Z"_qs, Qt::ISODate));
+        if (!date.isEmpty())
+            QVERIFY(draft.setDate(date));
+        draft.setIsSolar(true);
+        draft.setLongitude(73.0);
+        draft.setHourUnknown(true);
+        QVERIFY(!draft.inSummerTime());
+        draft.start();
+        QCOMPARE(draft.siZhu().toString(), siZhu);
+        const QString day = date.isEmpty() ? u"2024-01-16"_qs : date.left(10);
+        QCOMPARE(draft.draft().date()->toString(), day + u" 00:00:00"_qs);
+        QVERIFY(draft.draft().hourUnknown());
+        QCOMPARE(draft.chart().value("birthLine").toString().left(18), u"生日：%1 时辰不详"_qs.arg(day));
+    }
+
     void startWithoutDateUsesNow()
     {
         BaziCreate draft;

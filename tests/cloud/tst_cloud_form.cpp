@@ -223,6 +223,41 @@ private slots:
         }
     }
 
+    // A server that keeps the flag is believed; one without the field (no key) leaves the
+    // stored pillars' last word to tell.
+    void hourUnknownFromTheBackend_data()
+    {
+        QTest::addColumn<QJsonValue>("flag"); // undefined: no key
+        QTest::addColumn<QJsonValue>("siZhu");
+        QTest::addColumn<QString>("expected"); // "true", "false" or the reason it is refused
+        const QJsonValue three(QStringLiteral("甲辰 丁卯 戊辰 时辰不详"));
+        const QJsonValue four(QStringLiteral("甲辰 丙寅 戊辰 壬子"));
+        QTest::newRow("kept true") << QJsonValue(true) << three << "true";
+        QTest::newRow("kept false wins over the word") << QJsonValue(false) << three << "false";
+        QTest::newRow("no key, the word") << QJsonValue(QJsonValue::Undefined) << three << "true";
+        QTest::newRow("no key, four pairs") << QJsonValue(QJsonValue::Undefined) << four << "false";
+        QTest::newRow("no key, no pillars") << QJsonValue(QJsonValue::Undefined) << QJsonValue(QJsonValue::Undefined) << "false";
+        QTest::newRow("not a flag") << QJsonValue(QStringLiteral("是")) << three << "时辰不详标记的值类型不对";
+    }
+    void hourUnknownFromTheBackend()
+    {
+        QFETCH(QJsonValue, flag);
+        QFETCH(QJsonValue, siZhu);
+        QFETCH(QString, expected);
+        QJsonObject data = backendRecord({});
+        if (!flag.isUndefined())
+            data.insert(QStringLiteral("hourUnknown"), flag);
+        if (!siZhu.isUndefined())
+            data.insert(QStringLiteral("siZhu"), siZhu);
+        try {
+            const Bazi back = baziFromCloud(data);
+            QCOMPARE(QString::fromLatin1(back.hourUnknown() ? "true" : "false"), expected);
+        } catch (const CloudValueError &error) {
+            QCOMPARE(error.reason(), expected);
+        }
+        QCOMPARE(toCloud(Bazi(BaziFields{.hourUnknown = true})).value(QLatin1String("hourUnknown")), QJsonValue(true));
+    }
+
     // A record without its own keys is no record; one with a value the app cannot take is
     // a record the sync leaves alone, for a reason the user can read.
     void unreadableBackendRecordsAreRefused_data()

@@ -145,6 +145,7 @@ public:
         f.createdAt = createdAt();
         if (m_rng.bounded(5))
             f.siZhu = m_rng.bounded(2) ? QStringLiteral("甲子 丙寅 戊辰 庚申") : text(2);
+        f.hourUnknown = m_rng.bounded(3) == 0;
         return Bazi(std::move(f));
     }
 

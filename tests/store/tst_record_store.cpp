@@ -6,6 +6,7 @@
 #include "store/sqlite_statement.h"
 #include "store/store_file_exchange.h"
 #include "store_test_support.h"
+#include "bazi_hour_unknown.h"
 
 #include <QCoro/QCoroTimer>
 #include <QProcess>
@@ -158,6 +159,7 @@ private slots:
     void versionOneFileIsUpgraded();
     void versionTwoFileGainsThePendingTable();
     void versionThreeFileGainsTheSearchIndexes();
+    void versionFourFileGainsHourUnknown();
     void refusedBindIsAnError();
 
     void autoIdsAndReplace();
@@ -303,7 +305,7 @@ void TestRecordStore::versionThreeFileGainsTheSearchIndexes()
     QCOMPARE(rawExec(file, kDropSearchIndexes), QString());
 
     const auto store = RecordStore::open(file);
-    QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), u"4|"_s);
+    QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), QString::number(RecordStore::kSchemaVersion) + u'|');
     // built from the rows already there, and kept up from now on
     QCOMPARE(searchIndexProblems(file), QString());
     QCOMPARE(store->count<Bazi>(Condition::search(u"丙寅 戊"_s)), 1);
@@ -317,6 +319,52 @@ void TestRecordStore::versionThreeFileGainsTheSearchIndexes()
     // A current-version file whose index lost a trigger would fall behind its table: damaged.
     QCOMPARE(rawExec(file, u"DROP TRIGGER Liuyao_search_update"_s), QString());
     QVERIFY_THROWS_EXCEPTION(StoreError, RecordStore::open(file));
+}
+
+void TestRecordStore::versionFourFileGainsHourUnknown()
+{
+    // tests/data/store/v4-import.vesk: the store the version-4 build made by importing
+    // tests/data/xlsx/openpyxl_import.xlsx (three BaZi, three LiuYao, two QiMen records).
+    const QString file = path(u"four.vesk"_s);
+    QVERIFY(QFile::copy(QStringLiteral(TESSORY_TESTDATA_DIR "/store/v4-import.vesk"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QString hasColumn = u"SELECT count(*) FROM pragma_table_info('Bazi') WHERE name = 'hourUnknown'"_s;
+    QCOMPARE(rawExec(file, hasColumn), u"0|"_s);
+
+    {
+        const auto store = RecordStore::open(file);
+        QCOMPARE(rawExec(file, u"PRAGMA user_version"_s), QString::number(RecordStore::kSchemaVersion) + u'|');
+        QCOMPARE(rawExec(file, hasColumn), u"1|"_s);
+        const QList<Bazi> charts = store->findAll<Bazi>({Condition(), {SortKey{u"id"_s, false}}, {}});
+        QCOMPARE(charts.size(), 3);
+        for (const Bazi &chart : charts)
+            QVERIFY2(!chart.hourUnknown(), qPrintable(chart.name().value_or(QString()))); // their hour was known
+        QCOMPARE(charts[0].tags(), std::optional(QStringList{u"朋友"_s}));
+        QCOMPARE(charts[1].date(), std::optional(clock("1985-01-02 23:45:00")));
+        QCOMPARE(charts[1].siZhu(), std::optional(u"甲子 丙子 壬寅 庚子"_s));
+        QCOMPARE(charts[1].longitude(), std::optional(121.47));
+        QCOMPARE(store->count<Liuyao>(), 3);
+        QCOMPARE(store->count<Qimen>(), 2);
+
+        // The upgraded file keeps the flag, both ways, and the list search finds the word
+        // the stored pillars end with.
+        BaziFields unknown = bazi(u"不知时辰"_s, at("2025-02-01T00:00:00"), {}, clock("1990-05-20 00:00:00")).fields();
+        unknown.hourUnknown = true;
+        unknown.siZhu = siZhuWithoutHour({1990, 5, 20});
+        const QList<qint64> ids = put(*store, {Bazi(unknown), charts[1].copyWith({.hourUnknown = true})});
+        QCOMPARE(ids.size(), 2);
+        QCOMPARE(store->count<Bazi>(Condition::search(u"时辰不详"_s)), 1);
+        QCOMPARE(store->findFirst<Bazi>({Condition::search(u"不知时辰"_s), {}, {}})->siZhu(), std::optional(u"庚午 辛巳 乙酉 时辰不详"_s));
+        QCOMPARE(searchIndexProblems(file), QString());
+    }
+    const auto store = RecordStore::open(file);
+    const QList<Bazi> charts = store->findAll<Bazi>({Condition(), {SortKey{u"id"_s, false}}, {}});
+    QCOMPARE(charts.size(), 4);
+    QCOMPARE(QList<bool>({charts[0].hourUnknown(), charts[1].hourUnknown(), charts[2].hourUnknown(),
+                          charts[3].hourUnknown()}),
+             QList<bool>({false, true, false, true}));
+    QCOMPARE(put(*store, {charts[1].copyWith({.hourUnknown = false})}).size(), 1);
+    QVERIFY(!store->findAll<Bazi>({Condition(), {SortKey{u"id"_s, false}}, {}})[1].hourUnknown());
 }
 
 void TestRecordStore::refusedBindIsAnError()

@@ -4,6 +4,7 @@
 #include "bazi_chart.h"
 #include "store/record_store.h"
 #include "service/excel_import/excel_import.h"
+#include "service/excel_import/sheet_layout.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +147,61 @@ private slots:
 
         const BaziFields &sun = r[4].fields();
         QVERIFY(!sun.date && !sun.isSolar && !sun.longitude);
+    }
+
+    // The "时辰不详" column, wherever it stands: "是" marks the hour unknown, whatever the
+    // time cell says; the time cell keeps its own rule (empty = 00:00) and never sets the flag.
+    void baziHourUnknownColumn_data()
+    {
+        QTest::addColumn<int>("column"); // where the header stands
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("date");   // expected, "" for an error
+        QTest::addColumn<bool>("hourUnknown");
+        QTest::addColumn<QString>("siZhu"); // expected, or the error's words
+        // 2024-03-05: 惊蛰 at 10:22, so the month pillar of 00:00 is not the one of noon.
+        QTest::newRow("是, no time") << 8 << "" << "t:是" << "2024-03-05 00:00:00" << true << "甲辰 丁卯 戊辰 时辰不详";
+        QTest::newRow("是 with a time") << 8 << "h:08:30" << "t:是" << "2024-03-05 08:30:00" << true << "甲辰 丁卯 戊辰 时辰不详";
+        QTest::newRow("empty, no time") << 8 << "" << "" << "2024-03-05 00:00:00" << false << "甲辰 丙寅 戊辰 壬子";
+        QTest::newRow("否") << 8 << "h:08:30" << "t:否" << "2024-03-05 08:30:00" << false << "甲辰 丙寅 戊辰 丙辰";
+        QTest::newRow("after other columns") << 11 << "" << "t:是" << "2024-03-05 00:00:00" << true << "甲辰 丁卯 戊辰 时辰不详";
+        QTest::newRow("other text") << 8 << "" << "t:不知道" << "" << false << "“时辰不详”一栏应为“是”或“否”";
+    }
+    void baziHourUnknownColumn()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, time);
+        QFETCH(QString, flag);
+        QFETCH(QString, date);
+        QFETCH(bool, hourUnknown);
+        QFETCH(QString, siZhu);
+        const QString file = path("hour-unknown.xlsx");
+        {
+            xlsxtest::Book book(file);
+            lxw_worksheet *s = book.sheet("hs2");
+            const char *header[] = {"序号", "姓名", "性别", "出生日期", "出生时间", "经度或出生地", "备注", "标签"};
+            for (int c = 0; c < 8; ++c)
+                xlsxtest::text(s, 0, c, header[c]);
+            for (int c = 8; c < column; ++c)
+                xlsxtest::text(s, 0, c, QStringLiteral("另一栏%1").arg(c));
+            xlsxtest::text(s, 0, column, QString::fromUtf8(sheetlayout::kHourUnknown.header));
+            xlsxtest::text(s, 1, 1, "张三");
+            putCell(book, s, 1, 3, "d:2024-03-05");
+            putCell(book, s, 1, 4, time);
+            putCell(book, s, 1, column, flag);
+        }
+        const auto import = importFile(file);
+        if (date.isEmpty()) {
+            QVERIFY(import.bazi.error);
+            QVERIFY2(import.bazi.error->contains(siZhu), qPrintable(*import.bazi.error));
+            return;
+        }
+        QVERIFY2(!import.bazi.error, qPrintable(import.bazi.error.value_or("")));
+        QCOMPARE(import.bazi.parsed.records.size(), 1);
+        const BaziFields &f = import.bazi.parsed.records[0].fields();
+        QCOMPARE(f.date->toString(), date);
+        QCOMPARE(f.hourUnknown, hourUnknown);
+        QCOMPARE(f.siZhu, std::optional(siZhu));
     }
 
     void qimenRows()
@@ -393,6 +449,16 @@ private slots:
                 headerWidth = int(row.cells.size());
         });
         QCOMPARE(headerWidth, 8);
+        // hs2 ends in the 时辰不详 column, left empty: its example has a time.
+        QStringList baziHeader;
+        book.readSheet("hs2", [&](const xlsx::Row &row) {
+            if (row.number == 1)
+                for (const xlsx::Cell &cell : row.cells)
+                    baziHeader << cell.text;
+        });
+        QCOMPARE(baziHeader.size(), 9);
+        QCOMPARE(baziHeader.last(), QString::fromUtf8(sheetlayout::kHourUnknown.header));
+        QVERIFY(!import.bazi.parsed.records[0].fields().hourUnknown);
     }
 
     // A NUL (U+0000, "_x0000_" in the file) is taken out of every text cell: each row imports

@@ -55,6 +55,9 @@ int main(int argc, char **argv)
 
     lxw_worksheet *hs2 = workbook_add_worksheet(book, "hs2");
     writeHeader(hs2, bold, sheetlayout::kBazi, 8);
+    // The last column: "是" when the birth hour is not known.
+    worksheet_write_string(hs2, 0, 8, sheetlayout::kHourUnknown.header, bold);
+    worksheet_set_column(hs2, 8, 8, sheetlayout::kHourUnknown.width, nullptr);
     worksheet_write_number(hs2, 1, 0, 1, nullptr);
     text(hs2, 1, "张三");
     text(hs2, 2, "男");

@@ -22,6 +22,8 @@ bool present(const QJsonObject &request, const char *key)
 // moment is required: gender defaults to 1 (the draft's initial value), isSolar to false,
 // the longitude to the region picker's fallback and the current year to this machine's.
 // "format":"text" answers {"text": the chart as text} instead, with the optional "name".
+// "hourUnknown":true casts three pillars of the moment's date (its time and isSolar unused);
+// with "lookHour":0..11 (子..亥) the full chart of that hour of the date instead.
 // "equationOfTime": true adds the equation of time to the true-solar-time correction, and
 // "lateZi": true reads a 23:00–23:59 chart moment by the 夜子时 school; both default to false.
 QJsonObject bazi(const QJsonObject &request)
@@ -40,6 +42,10 @@ QJsonObject bazi(const QJsonObject &request)
             throw calc::OpError{QStringLiteral("\"longitude\" must be a number from -180 to 180")};
         input.longitude = v.toDouble();
     }
+    if (present(request, "hourUnknown"))
+        input.hourUnknown = calc::boolArg(request, "hourUnknown");
+    if (present(request, "lookHour"))
+        input.lookHour = calc::intArg(request, "lookHour", 0, 11);
     if (present(request, "equationOfTime"))
         input.equationOfTime = calc::boolArg(request, "equationOfTime");
     if (present(request, "lateZi"))

@@ -59,7 +59,7 @@ QJsonObject recordJson(const Bazi &record)
             {"isLunar", f.isLunar},             {"isSolar", f.isSolar},      {"region", optional(f.region)},
             {"longitude", optional(f.longitude)}, {"summary", optional(f.summary)}, {"tags", tags(f.tags)},
             {"createdAt", moment(std::optional<QDateTime>(f.createdAt))}, {"siZhu", optional(f.siZhu)}, {"objectId", optional(f.objectId)},
-            {"updatedAt", moment(f.updatedAt)}};
+            {"updatedAt", moment(f.updatedAt)}, {"hourUnknown", f.hourUnknown}};
 }
 
 QJsonObject recordJson(const Qimen &record)

@@ -23,6 +23,9 @@ Flickable {
     property string addressError: ""
 
     readonly property var currentDate: draft.date !== undefined ? draft.date : ChineseCalendar.now()
+    // With the hour unknown the clock time is not asked for, and true solar time (a
+    // correction of the clock time) has nothing to correct.
+    readonly property bool solarUsed: draft.isSolar && !draft.hourUnknown
 
     contentWidth: width
     contentHeight: column.implicitHeight + 32
@@ -59,7 +62,7 @@ Flickable {
         return nameField.text.trim().length === 0 ? "命主不能为空" : ""
     }
     function longitudeProblem() {
-        if (!draft.isSolar || addressMode)
+        if (!solarUsed || addressMode)
             return ""
         const text = longitudeField.text
         if (text.length === 0)
@@ -74,7 +77,7 @@ Flickable {
     function validate() {
         nameError = nameProblem()
         longitudeError = longitudeProblem()
-        addressError = draft.isSolar && addressMode && draft.region === undefined ? "请选择出生地址" : ""
+        addressError = solarUsed && addressMode && draft.region === undefined ? "请选择出生地址" : ""
         // The first refused entry shows, focused.
         if (nameError !== "")
             Keyboard.focusInView(input, nameField)
@@ -180,13 +183,14 @@ Flickable {
                     label: "真太阳时"
                     AppSwitch {
                         objectName: "solarSwitch"
+                        enabled: !input.draft.hourUnknown
                         checked: input.draft.isSolar
                         onToggled: input.draft.setIsSolar(checked)
                     }
                 }
 
                 Revealed {
-                    shown: input.draft.isSolar
+                    shown: input.solarUsed
                     SegmentedChoice {
                         objectName: "addressModeChoice"
                         options: [{ text: "选择地址", value: true }, { text: "输入经度", value: false }]
@@ -196,7 +200,7 @@ Flickable {
                 }
 
                 Revealed {
-                    shown: input.draft.isSolar && input.addressMode
+                    shown: input.solarUsed && input.addressMode
                     ColumnLayout {
                         spacing: 4
                         FormRow {
@@ -217,7 +221,7 @@ Flickable {
 
                 Revealed {
                     id: longitudeSection
-                    shown: input.draft.isSolar && !input.addressMode
+                    shown: input.solarUsed && !input.addressMode
                     // The field starts from the draft's longitude each time it appears; it is
                     // not bound, or every keystroke would rewrite the text under the cursor.
                     onShownChanged: if (shown) longitudeField.text = input.longitudeText(input.draft.longitude)
@@ -247,11 +251,12 @@ Flickable {
                 }
 
                 FormRow {
-                    label: "出生时间"
+                    label: input.draft.hourUnknown ? "出生日期" : "出生时间"
                     Button {
                         objectName: "dateButton"
                         flat: true
-                        text: ChineseCalendar.formatMinute(input.currentDate)
+                        text: input.draft.hourUnknown ? input.currentDate.text.slice(0, 10)
+                                                      : ChineseCalendar.formatMinute(input.currentDate)
                         onClicked: input.selectDateTime()
                     }
                     AbstractButton {
@@ -276,9 +281,27 @@ Flickable {
                     Button {
                         objectName: "lunarButton"
                         flat: true
-                        text: ChineseCalendar.lunarText(input.currentDate, " ")
+                        text: input.draft.hourUnknown ? ChineseCalendar.lunarText(input.currentDate, "\n").split("\n")[0]
+                                                      : ChineseCalendar.lunarText(input.currentDate, " ")
                         onClicked: input.selectDateTime()
                     }
+                }
+
+                FormRow {
+                    label: "时辰不详"
+                    AppSwitch {
+                        objectName: "hourUnknownSwitch"
+                        checked: input.draft.hourUnknown
+                        onToggled: input.draft.setHourUnknown(checked)
+                    }
+                }
+                Label {
+                    objectName: "hourUnknownHint"
+                    visible: input.draft.hourUnknown
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    color: Theme.hint(input.Material.theme === Material.Dark)
+                    text: "按出生当天排年、月、日三柱，不用时间，不做真太阳时校正；排盘后可逐一查看十二个时辰"
                 }
 
                 SummerTimeNote { draft: input.draft }

@@ -13,6 +13,7 @@ QuorCard {
     property var tags
     property var date
     property bool isLunar
+    property bool hourUnknown // the stored 00:00 is no clock time: the date alone
 
     // A row of the record list: the row's values come through `model`; a tap opens the
     // record through the list view's cardTapped() (which also selects, with Ctrl or Shift).
@@ -23,6 +24,7 @@ QuorCard {
     tags: model.tags
     date: model.date
     isLunar: model.isLunar === true
+    hourUnknown: model.hourUnknown === true
     onTap: modifiers => ListView.view.cardTapped(model.index, modifiers)
     selected: model.selected
     focusShown: ListView.isCurrentItem && ListView.view.keyFocus
@@ -32,6 +34,8 @@ QuorCard {
     function birthText() {
         if (date === undefined || date === null)
             return ""
+        if (hourUnknown)
+            return isLunar ? ChineseCalendar.lunarText(date, "\n").split("\n")[0] : date.text.slice(0, 10)
         return isLunar ? ChineseCalendar.lunarText(date, "  ") : ChineseCalendar.formatMinute(date)
     }
 

@@ -38,9 +38,15 @@ Flickable {
     // The date when the view was first shown; a double tap on the birth line brings it back.
     // Kept as text: a value read from `draft.date` would keep following the draft.
     property string initialDate
+    property bool initialHourUnknown
     readonly property alias tagField: tags
 
-    Component.onCompleted: initialDate = (draft.date !== undefined ? draft.date : ChineseCalendar.now()).text
+    Component.onCompleted: {
+        initialDate = (draft.date !== undefined ? draft.date : ChineseCalendar.now()).text
+        initialHourUnknown = draft.hourUnknown
+    }
+    // The screen leaves a look at one hour behind when it goes.
+    Component.onDestruction: if (draft) draft.lookHour = -1
 
     contentWidth: width
     contentHeight: column.implicitHeight + 32
@@ -48,8 +54,17 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
 
+    // The unknown hour's pillar is null: every part of it shows "—".
+    readonly property string unknown: "—"
     function pillarField(i, key) {
-        return pillars.length > i ? pillars[i][key] : ""
+        if (pillars.length <= i)
+            return ""
+        return pillars[i] === null ? unknown : pillars[i][key]
+    }
+    function hiddenField(i, key) {
+        if (pillars.length <= i)
+            return ""
+        return pillars[i] === null ? unknown : pillars[i][key].join("")
     }
 
     ColumnLayout {
@@ -178,12 +193,47 @@ Flickable {
                     Keys.onEnterPressed: clicked()
                 }
 
+                Label {
+                    objectName: "dayJieNote"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    wrapMode: Text.Wrap
+                    color: Material.theme === Material.Dark ? "#d1c4e9" : "#5e35b1"
+                    text: panel.chart.valid && panel.chart.dayJieNote ? panel.chart.dayJieNote : ""
+                }
+
+                HourStrip {
+                    id: hourStrip
+                    objectName: "hourStrip"
+                    Layout.fillWidth: true
+                    visible: panel.chart.valid === true
+                    hourUnknown: panel.chart.hourUnknown === true
+                    choices: hourUnknown ? panel.chart.hourChoices : []
+                    picked: panel.draft.lookHour
+                    onPick: hour => panel.draft.lookHour = hour
+                    onSwitched: on => panel.draft.setHourUnknown(on)
+                }
+
+                // A look at one hour is the screen's alone: it says so, and how to go back.
+                Label {
+                    objectName: "lookNote"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    wrapMode: Text.Wrap
+                    font.bold: true
+                    color: Theme.accent(panel.dark)
+                    text: panel.chart.valid && panel.chart.look
+                          ? panel.chart.look + "（" + panel.chart.hourChoices[panel.chart.lookHour].range
+                            + "）的命盘，仅供查看，不改记录；再点一次或点“不详”返回"
+                          : ""
+                }
+
                 ChartRow {
                     objectName: "stemGodRow"
                     bold: true
                     texts: [panel.pillarField(0, "stemGod"), panel.pillarField(1, "stemGod"),
                             panel.draft.gender === Gender.Male ? "男" : "女", panel.pillarField(3, "stemGod")]
-                    colors: [panel.redText, panel.redText, undefined, panel.redText]
+                    colors: [panel.redText, panel.redText, undefined, panel.pillars[3] === null ? undefined : panel.redText]
                     large: true
                 }
                 ChartRow {
@@ -211,22 +261,23 @@ Flickable {
                     objectName: "palaceRow"
                     fit: true
                     texts: panel.chart.valid
-                           ? ["命宫:" + panel.chart.mingGong, "胎元:" + panel.chart.taiYuan,
+                           ? ["命宫:" + (panel.chart.mingGong || panel.unknown), "胎元:" + panel.chart.taiYuan,
                               "旬空-" + panel.chart.dayVoid, panel.chart.wuxing]
                            : ["", "", "", ""]
                 }
                 ChartRow {
                     objectName: "nayinRow"
                     fit: true
-                    texts: [0, 1, 2, 3].map(i => panel.pillarField(i, "nayin") + "-" + panel.pillarField(i, "stage"))
+                    texts: [0, 1, 2, 3].map(i => panel.pillars[i] === null ? panel.unknown
+                                                : panel.pillarField(i, "nayin") + "-" + panel.pillarField(i, "stage"))
                 }
                 ChartRow {
                     objectName: "hiddenRow"
-                    texts: [0, 1, 2, 3].map(i => (panel.pillars.length > i ? panel.pillars[i].hiddenStems.join("") : ""))
+                    texts: [0, 1, 2, 3].map(i => panel.hiddenField(i, "hiddenStems"))
                 }
                 ChartRow {
                     objectName: "hiddenGodRow"
-                    texts: [0, 1, 2, 3].map(i => (panel.pillars.length > i ? panel.pillars[i].hiddenGods.join("") : ""))
+                    texts: [0, 1, 2, 3].map(i => panel.hiddenField(i, "hiddenGods"))
                 }
 
                 Item { Layout.preferredHeight: 6 }

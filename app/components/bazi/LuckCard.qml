@@ -213,8 +213,9 @@ Item {
                                     color: parent.tint; verticalAlignment: Text.AlignVCenter }
                             Label { text: card.withGod(yearRow.modelData.annualGod, yearRow.modelData.annualPair); color: parent.tint
                                     verticalAlignment: Text.AlignVCenter }
-                            Label { text: card.withGod(yearRow.modelData.minorGod, yearRow.modelData.minorPair); color: parent.tint
-                                    verticalAlignment: Text.AlignVCenter }
+                            // No minor luck without the birth hour it moves from.
+                            Label { text: yearRow.modelData.minorPair ? card.withGod(yearRow.modelData.minorGod, yearRow.modelData.minorPair) : "—"
+                                    color: parent.tint; verticalAlignment: Text.AlignVCenter }
                         }
                     }
                 }

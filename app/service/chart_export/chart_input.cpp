@@ -9,6 +9,7 @@ BaziChartInput baziChartInput(const Bazi &record, const WallClock &undated, int 
     input.isSolar = record.isSolar();
     input.longitude = record.longitude();
     input.currentYear = currentYear;
+    input.hourUnknown = record.hourUnknown();
     input.equationOfTime = options.equationOfTime;
     input.lateZi = options.lateZi;
     return input;

@@ -264,7 +264,7 @@ void writeRows(SheetWriter &w, const QList<Liuyao> &records, const std::function
 void writeRows(SheetWriter &w, const QList<Bazi> &records, const std::function<void()> &step)
 {
     w.header(L::kBazi, {L::kCreatedAt, L::kLunar, L::kSolar, L::kRegion, L::kLongitude, L::kSiZhu, L::kGenderCode,
-                        L::kExactMoment, L::kExactTags, L::kEmptyTexts});
+                        L::kExactMoment, L::kExactTags, L::kEmptyTexts, L::kHourUnknown.header});
     const auto longitudeText = [](double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); };
     for (const Bazi &record : records) {
         const BaziFields &f = record.fields();
@@ -293,6 +293,8 @@ void writeRows(SheetWriter &w, const QList<Bazi> &records, const std::function<v
         if (f.gender != qint64(Gender::Female) && f.gender != qint64(Gender::Male))
             w.added(L::kGenderCode, QString::number(f.gender));
         w.added(L::kEmptyTexts, emptyTexts(f));
+        if (f.hourUnknown)
+            w.added(L::kHourUnknown.header, QStringLiteral("是"));
         step();
     }
 }

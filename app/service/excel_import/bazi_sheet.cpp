@@ -1,6 +1,7 @@
 #include "bazi_sheet.h"
 
 #include "bazi_chart.h"
+#include "bazi_hour_unknown.h"
 #include "calendar/calendar.h"
 #include "regoin_search.h"
 
@@ -102,6 +103,7 @@ ParsedSheet<Bazi> parseBaziSheet(const xlsx::Workbook &book, const QDateTime &no
             else if (time.kind == Kind::Text || time.kind == Kind::Time)
                 throw SheetError(QStringLiteral("第%1行：有出生时间却没有出生日期").arg(row.number));
             f.isLunar = added.yesNo(row, L::kLunar).value_or(false);
+            f.hourUnknown = added.yesNo(row, L::kHourUnknown.header).value_or(false);
             if (const auto solar = added.yesNo(row, L::kSolar); solar || (whole && added.has(L::kSolar))) {
                 // The added columns hold the place and the longitude apart, so a place with
                 // a longitude of its own, or either without true solar time, stays as it was.
@@ -126,7 +128,7 @@ ParsedSheet<Bazi> parseBaziSheet(const xlsx::Workbook &book, const QDateTime &no
             } else if (!whole || !added.has(L::kSiZhu)) {
                 const calendar::Moment moment = f.date ? f.date->moment() : undated;
                 // Clock time, no true-solar correction: the list shows these pillars as entered.
-                f.siZhu = calendar::fourPillars(moment).joined();
+                f.siZhu = f.hourUnknown ? siZhuWithoutHour(moment.date()) : calendar::fourPillars(moment).joined();
             }
             added.applyEmptyTexts(row, f);
             sheet.rows.append(row.number);

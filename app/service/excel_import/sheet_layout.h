@@ -48,6 +48,12 @@ inline constexpr const char *kSiZhu = "四柱";
 // Filled only for a stored gender other than 0 (女) and 1 (男).
 inline constexpr const char *kGenderCode = "性别代码";
 
+// "是" for a chart whose birth hour is not known, empty otherwise. Found by its header like
+// the added columns, so the template can offer it as its last column while an older sheet,
+// whose added columns start right after the template's, still imports. The time cell of
+// such a row is not read for the flag: an empty time still means 00:00.
+inline constexpr Column kHourUnknown = {"时辰不详", 10};
+
 inline constexpr const char *kGanZhiDate = "干支日期（月柱-日柱）";
 inline constexpr const char *kYaoList = "六爻（自上爻起）";
 

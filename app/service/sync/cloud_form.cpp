@@ -1,5 +1,7 @@
 #include "service/sync/cloud_form.h"
 
+#include "bazi_hour_unknown.h"
+
 #include <QHash>
 #include <QJsonValue>
 
@@ -138,6 +140,7 @@ QString labelOf(const char *key)
         {QStringLiteral("region"), QStringLiteral("出生地")},    {QStringLiteral("longitude"), QStringLiteral("经度")},
         {QStringLiteral("siZhu"), QStringLiteral("四柱")},       {QStringLiteral("ganZhiDate"), QStringLiteral("干支日期")},
         {QStringLiteral("zhuaGua"), QStringLiteral("主卦")},     {QStringLiteral("bianGua"), QStringLiteral("变卦")},
+        {QStringLiteral("hourUnknown"), QStringLiteral("时辰不详标记")},
     };
     const QString name = QString::fromLatin1(key);
     return labels.value(name, name);
@@ -311,6 +314,12 @@ Identity identityOf(const QJsonObject &data)
         throw CloudFormError("backend record has no \"id\"");
     return {id.toString(), instantFrom(data.value(QLatin1String("created")), "created"),
             instantFrom(data.value(QLatin1String("updated")), "updated")};
+}
+
+void fillAbsent(const QJsonObject &data, BaziFields &fields)
+{
+    if (!data.contains(QLatin1String("hourUnknown")) && fields.siZhu && fields.siZhu->endsWith(hourUnknownWord()))
+        fields.hourUnknown = true;
 }
 
 } // namespace cloudform::detail

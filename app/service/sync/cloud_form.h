@@ -59,6 +59,16 @@ void fromJson(const QJsonObject &data, const char *key, CloudRule rule, std::opt
 void fromJson(const QJsonObject &data, const char *key, CloudRule rule, std::optional<QStringList> &field);
 void fromJson(const QJsonObject &data, const char *key, CloudRule rule, QList<YaoType> &field);
 
+// What a kind makes of a field an older server does not have (its answer lacks the key):
+// nothing, by default.
+template<typename Fields>
+void fillAbsent(const QJsonObject &, Fields &)
+{
+}
+// A server without "hourUnknown" drops the flag, but the siZhu it keeps still ends in
+// "时辰不详": the flag is read from there.
+void fillAbsent(const QJsonObject &data, BaziFields &fields);
+
 // The backend's own keys of a record.
 struct Identity {
     QString objectId;
@@ -116,6 +126,7 @@ Record fromCloud(const QJsonObject &data)
                 cloudform::detail::fromJson(data, field.cloudKey, field.cloud, value);
         }
     });
+    cloudform::detail::fillAbsent(data, f);
     return Record(std::move(f));
 }
 
