@@ -86,6 +86,14 @@ QString BaziChart::birthLine() const
 
 QString BaziChart::startLine() const
 {
+    // Each two-hour period of the birth moves the start by ten days: an unknown hour, reckoned
+    // at noon, leaves it uncertain by up to two months either way, and the line says so.
+    if (hourUnknown && lookHour < 0)
+        return QStringLiteral("出生后约 %1 年 %2 个月 %3 天起运，约 %4 交运（时辰不详，按中午推算，前后可差两个月）")
+            .arg(startOffset.years)
+            .arg(startOffset.months)
+            .arg(startOffset.days)
+            .arg(startDate.toString());
     return QStringLiteral("出生后 %1 年 %2 个月 %3 天起运，%4 交运")
         .arg(startOffset.years)
         .arg(startOffset.months)

@@ -153,7 +153,28 @@ private slots:
             QCOMPARE(look.luckPages.value(1).years.value(0).minorPair, full.luckPages.value(1).years.value(0).minorPair);
             QVERIFY(!look.solarApplied);
             QVERIFY(look.boundaries.isEmpty()); // a tap on one would move the record's date
+            // A look assumes an hour, so its luck start is that hour's, said plainly.
+            QCOMPARE(look.startLine(), full.startLine());
         }
+    }
+
+    // Without the hour the start of luck is the noon chart's, given as an estimate: the
+    // twelve possible hours spread it over about four months.
+    void luckStartWithoutTheHour()
+    {
+        const BaziChart chart = cast(QStringLiteral("2024-03-05 00:00:00"));
+        BaziChartInput noon;
+        noon.moment = at(QStringLiteral("2024-03-05 12:00:00"));
+        noon.currentYear = 2026;
+        const BaziChart atNoon = computeBaziChart(noon);
+        QCOMPARE(chart.startDate, atNoon.startDate);
+        QCOMPARE(chart.startLine(),
+                 QStringLiteral("出生后约 %1 年 %2 个月 %3 天起运，约 %4 交运（时辰不详，按中午推算，前后可差两个月）")
+                     .arg(atNoon.startOffset.years)
+                     .arg(atNoon.startOffset.months)
+                     .arg(atNoon.startOffset.days)
+                     .arg(atNoon.startDate.toString()));
+        QVERIFY(atNoon.startLine().startsWith(QStringLiteral("出生后 ")));
     }
 
     void starsWithoutTheHour_data()
