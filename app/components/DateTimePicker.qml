@@ -16,6 +16,9 @@ AppDialog {
     // "dateTime", or "date" / "time" for a picker of the day or of the clock time alone
     // (the other fields stay as opened and come back unchanged).
     property string parts: "dateTime"
+    // The 公历/农历 choice; a day picked for a chart whose hour is unknown is still a lunar or
+    // Gregorian day.
+    property bool lunarOffered: parts === "dateTime"
     property int year: 2000      // Gregorian year, or lunar year in lunar mode
     property int monthIndex: 0   // [0, 11] Gregorian, or the index into lunarMonthList
     property int day: 1
@@ -165,7 +168,7 @@ AppDialog {
         TabBar {
             id: modeBar
             objectName: "modeBar"
-            visible: picker.parts === "dateTime"
+            visible: picker.lunarOffered && picker.parts !== "time"
             Layout.fillWidth: true
             currentIndex: picker.lunarMode ? 1 : 0
             TabButton { text: "公历"; onClicked: picker.switchMode(false) }
@@ -198,8 +201,10 @@ AppDialog {
                 color: Theme.hint(picker.dark)
                 text: {
                     const value = picker.selectedDateTime()
-                    return picker.lunarMode ? ChineseCalendar.formatMinute(value)
-                                            : ChineseCalendar.lunarText(value, " ")
+                    const text = picker.lunarMode ? ChineseCalendar.formatMinute(value)
+                                                  : ChineseCalendar.lunarText(value, " ")
+                    // The day alone: the clock time it keeps is not being picked.
+                    return picker.parts === "date" ? text.slice(0, text.lastIndexOf(" ")) : text
                 }
             }
         }

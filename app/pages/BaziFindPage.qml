@@ -54,7 +54,7 @@ Page {
         draft.reset()
         if (!draft.setDate(span.from))
             return
-        Router.push(Qt.resolvedUrl("BaziPage.qml"), { record: null })
+        Router.push(Qt.resolvedUrl("BaziPage.qml"), { record: null, givenDate: draft.date.text })
     }
 
     ColumnLayout {

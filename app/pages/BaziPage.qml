@@ -18,13 +18,17 @@ ChartPage {
     readonly property alias dateTimePicker: dateTimePicker
     readonly property string personName: draft.name !== undefined ? draft.name.trim() : ""
 
+    // The date a new chart was opened with (a span found by 四柱反查), as text: it is not the
+    // user's work until changed. (A held date object would follow the draft's.)
+    property string givenDate: ""
+
     // A new chart holds work once something was entered or the chart was cast; a stored one
     // once the draft or the tags being typed differ from the record.
     unsaved: {
         const d = draft
         const same = leaveGuard.same
         if (record === null)
-            return showingChart || personName !== "" || d.date !== undefined
+            return showingChart || personName !== "" || (d.date !== undefined && d.date.text !== givenDate)
         const tags = panel ? panel.tagField.enteredTags : d.tags
         return !same(d.name, record.name) || d.gender !== record.gender || !same(d.date, record.date)
             || d.isLunar !== record.isLunar || d.isSolar !== record.isSolar || !same(d.region, record.region)
@@ -32,8 +36,11 @@ ChartPage {
             || !same(tags, record.tags || []) || d.hourUnknown !== record.hourUnknown
     }
 
+    // Without the birth hour only the day is picked; the clock time stays as it was, for the
+    // switch turned off again.
     function selectDateTime() {
         const current = draft.date !== undefined ? draft.date : ChineseCalendar.now()
+        dateTimePicker.parts = draft.hourUnknown ? "date" : "dateTime"
         dateTimePicker.openAt(current, draft.isLunar)
     }
 
@@ -72,6 +79,7 @@ ChartPage {
         id: dateTimePicker
         objectName: "dateTimePicker"
         parent: Overlay.overlay
+        lunarOffered: true
         onPicked: (dateTime, lunar) => page.draft.setDateAndLunar(dateTime, lunar)
     }
 }

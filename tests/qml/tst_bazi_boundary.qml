@@ -78,6 +78,20 @@ Item {
             setEquationOfTime(false)
         }
 
+        // The place line with its no-break spaces as plain ones.
+        function plain(text) {
+            return text.replace(/\u00a0/g, " ")
+        }
+
+        // Lays out a text as the place line does, for where each character lands.
+        Component {
+            id: layoutComponent
+            TextEdit {
+                readOnly: true
+                wrapMode: Text.Wrap
+            }
+        }
+
         // A note that just appeared may still sit where the layout had it before; clicks go
         // where it is drawn.
         function settled(note) {
@@ -204,7 +218,7 @@ Item {
             d.setIsSolar(true)
             d.setRegion("乌鲁木齐市", 87.63)
             const place = find("placeLine", panel)
-            tryVerify(() => place.text.indexOf("经度 87.63°，校正 −129 分钟") >= 0, 2000, place.text)
+            tryVerify(() => plain(place.text).indexOf("经度 87.63°，校正 −129 分钟") >= 0, 2000, place.text)
             verify(place.text.startsWith("出生地址："), place.text)
             verify(find("birthLine", panel).text.endsWith("真太阳时 2008-12-25 17:51"), find("birthLine", panel).text)
             const offPreview = ChartExporter.pagePreview(d.draft).toString().replace("file://", "")
@@ -212,7 +226,7 @@ Item {
 
             setEquationOfTime(true)
             tryVerify(() => place.text.indexOf("均时差") >= 0, 2000, place.text)
-            verify(place.text.indexOf("经度 87.63°，校正 −129 分 29 秒，均时差 −16 秒，共 −129 分 45 秒") >= 0, place.text)
+            verify(plain(place.text).indexOf("经度 87.63°，校正 −129 分 29 秒，均时差 −16 秒，共 −129 分 45 秒") >= 0, place.text)
             verify(find("birthLine", panel).text.endsWith("真太阳时 2008-12-25 17:50"), find("birthLine", panel).text)
             // The copied text and the printed page follow the setting too.
             verify(ChartText.text(d).indexOf("均时差 −16 秒") >= 0)
@@ -224,6 +238,35 @@ Item {
             setEquationOfTime(false)
             tryVerify(() => place.text.indexOf("均时差") < 0, 2000, place.text)
             verify(ChartText.text(d).indexOf("均时差") < 0)
+        }
+   
+        // However narrow the window, a span ("−129 分 29 秒", "+16 分 25 秒") and the
+        // number of the longitude stay on one line: the line wraps between them.
+        function test_placeLineKeepsSpansWhole() {
+            const d = AppContainer.baziCreate
+            d.setDate("2008-11-03 12:00:00")
+            d.setIsSolar(true)
+            d.setRegion("乌鲁木齐市", 87.63)
+            setEquationOfTime(true)
+            const place = find("placeLine", panel)
+            tryVerify(() => place.text.indexOf("均时差") >= 0, 2000, place.text)
+            const layout = createTemporaryObject(layoutComponent, host, { text: place.text, font: place.font })
+            const pieces = []
+            const pattern = /[+\u2212]?\d+(\.\d+)?\s(分钟|分\s\d+\s秒|分|秒)|经度\s\d+\.\d+°/g
+            for (let m; (m = pattern.exec(layout.text)) !== null; )
+                pieces.push({ from: m.index, to: m.index + m[0].length - 1, text: m[0] })
+            verify(pieces.length >= 4, layout.text)
+            let wrapped = 0
+            // From the width of the longest unbroken run ("校正 −129 分 29 秒，") up.
+            for (let width = 240; width <= 520; width += 4) {
+                layout.width = width
+                if (layout.lineCount > 1)
+                    ++wrapped
+                for (const piece of pieces)
+                    compare(layout.positionToRectangle(piece.from).y, layout.positionToRectangle(piece.to).y,
+                            "「" + plain(piece.text) + "」 parted at " + width + " px")
+            }
+            verify(wrapped > 40, "the line wraps at the narrow widths")
         }
     }
 }

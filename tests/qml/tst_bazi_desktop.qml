@@ -190,7 +190,7 @@ TestCase {
         compare(find("titleName", page).text, "王五")
         verify(find("birthLine", page).text.indexOf(" 真太阳时 ") > 0, find("birthLine", page).text)
         // 朝阳区 of 长春市, not of 北京市: the stored longitude decides.
-        compare(find("placeLine", page).text, "出生地址：吉林省 长春市 朝阳区（经度 125.31°，校正 +21 分钟）")
+        compare(find("placeLine", page).text.replace(/\u00a0/g, " "), "出生地址：吉林省 长春市 朝阳区（经度 125.31°，校正 +21 分钟）")
         const header = find("luckHeader", page)
         compare(header.texts, ["起运年份/年龄", "大运", "纳音", "长生"])
         verify(find("saveAction", page).visible)

@@ -190,4 +190,53 @@ TestCase {
         compare(currentPage(), page)
         verify(rows().count > 1)
     }
+
+    // The date a span gave is not the user's work: leaving the form untouched asks nothing
+    // and lands on the search as it was, its list keeping the span chosen; a typed name or
+    // another date is work, and leaving asks first.
+    function test_5_backFromAnOpenedSpan_data() {
+        return [{ tag: "untouched, Esc", change: "", asks: false },
+                { tag: "untouched, Alt+Left", change: "", asks: false, altLeft: true },
+                { tag: "name typed", change: "name", asks: true },
+                { tag: "date changed", change: "date", asks: true }]
+    }
+    function test_5_backFromAnOpenedSpan(data) {
+        const page = openFind()
+        allFirst()
+        pickJiaZiBingZi(page)
+        const query = page.query.slice()
+        while (!rows().activeFocus)
+            keyClick(Qt.Key_Tab)
+        press(Qt.Key_Down, 2)
+        const count = rows().count
+        keyClick(Qt.Key_Return)
+        settle(3)
+        const chartPage = currentPage()
+        tryVerify(() => find("nameField", chartPage) && find("nameField", chartPage).activeFocus, 2000)
+        if (data.change === "name") {
+            keyClick("A")
+        } else if (data.change === "date") {
+            verify(AppContainer.baziCreate.setDate("2000-01-01 12:00:00"))
+        }
+        compare(chartPage.unsaved, data.asks)
+        if (data.altLeft)
+            keyClick(Qt.Key_Left, Qt.AltModifier)
+        else
+            keyClick(Qt.Key_Escape)
+        if (data.asks) {
+            const guard = chartPage.leaveGuard
+            tryCompare(guard, "opened", true)
+            tryVerify(() => find("cancelButton", guard.dialog.footer).activeFocus, 2000, "取消 has the keyboard")
+            keyClick(Qt.Key_Return)
+            tryCompare(guard.dialog, "visible", false)
+            compare(currentPage(), chartPage)
+            return
+        }
+        settle(2)
+        compare(currentPage(), page)
+        compare(page.query, query)
+        compare(rows().count, count)
+        compare(rows().currentIndex, 2)
+        tryVerify(() => rows().activeFocus, 2000, "the list has the keyboard again")
+    }
 }

@@ -244,4 +244,46 @@ TestCase {
         compare(d.date.text, "1990-05-20 08:30:00")
         d.reset()
     }
+
+    // Without the hour the picker offers the day alone: no hour or minute columns, no clock
+    // time in its preview, the lunar choice kept; a day picked keeps the hour unknown.
+    function test_6_pickerOffersTheDayAlone_data() {
+        return [{ tag: "hour known", unknown: false, picked: "1990-05-21 08:30:00" },
+                { tag: "hour unknown", unknown: true, picked: "1990-05-21 00:00:00" }]
+    }
+    function test_6_pickerOffersTheDayAlone(data) {
+        while (Router.stack.depth > 1)
+            Router.stack.pop(null, StackView.Immediate)
+        mouseClick(find("addButton", listPage()))
+        tryCompare(Router.stack, "depth", 2)
+        tryCompare(Router.stack, "busy", false)
+        const page = currentPage()
+        tryVerify(() => find("baziInput", page) !== null)
+        page.draft.setDate(ChineseCalendar.makeDateTime(1990, 5, 20, 8, 30))
+        page.draft.setHourUnknown(data.unknown)
+        const button = find("dateButton", page)
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const picker = page.dateTimePicker
+        tryCompare(picker, "opened", true)
+        const inPicker = name => find(name, picker.contentItem)
+        compare(inPicker("hourColumn") !== null, !data.unknown)
+        compare(inPicker("minuteColumn") !== null, !data.unknown)
+        verify(inPicker("dayColumn") !== null)
+        verify(inPicker("modeBar") !== null, "公历/农历 is offered")
+        compare(picker.title, data.unknown ? "选择日期" : "选择日期时间")
+        compare(inPicker("preview").text.indexOf(":") >= 0, !data.unknown, inPicker("preview").text)
+
+        mouseClick(find("lunarTab", picker.contentItem))
+        tryCompare(picker, "lunarMode", true)
+        compare(inPicker("preview").text.indexOf(":") >= 0, !data.unknown, inPicker("preview").text)
+        picker.day = picker.day + 1
+        mouseClick(find("confirmButton", picker.footer))
+        tryCompare(picker, "opened", false)
+        compare(page.draft.date.text, data.picked)
+        compare(page.draft.hourUnknown, data.unknown)
+        compare(page.draft.isLunar, true)
+        compare(button.text, data.unknown ? "1990-05-21" : "1990-05-21 08:30")
+        Router.stack.pop(null, StackView.Immediate)
+    }
 }

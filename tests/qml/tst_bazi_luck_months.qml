@@ -4,7 +4,7 @@ import QtTest
 import App
 
 // The luck card's start line and the month pillars of the chosen annual year: the current
-// year at first, another chosen by a tap or by keys (Tab to a row, Up/Down, Enter or Space).
+// year at first, another chosen by a tap or by keys (Tab to the rows, Up/Down, Enter or Space).
 Item {
     id: host
     width: 600
@@ -113,26 +113,57 @@ Item {
             compare(row.activeFocus, false) // a tap chooses without taking focus
         }
 
-        function test_chooseByKeys() {
-            openPageOf(2025)
+        // A page's rows are one Tab stop: the chosen year's row, or the page's first when the
+        // chosen year lies elsewhere. Up and Down step and choose, Enter and Space choose.
+        function test_chooseByKeys_data() {
+            return [{ tag: "page of the chosen year", other: false },
+                    { tag: "another page", other: true }]
+        }
+        function test_chooseByKeys(data) {
+            card.chosenYear = 2030
+            openPageOf(data.other ? 2015 : 2030)
+            const stop = data.other ? 2015 : 2030
+            const focused = () => String(host.Window.activeFocusItem.objectName)
             const tabs = find("luckTabs", card)
             tabs.currentItem.forceActiveFocus(Qt.TabFocusReason)
-            // Tab leaves the tabs for the first row of the page.
-            for (let i = 0; i < 20 && !String(host.Window.activeFocusItem.objectName).startsWith("yearRow"); ++i)
+            for (let i = 0; i < 20 && !focused().startsWith("yearRow"); ++i)
                 keyClick(Qt.Key_Tab)
-            const first = host.Window.activeFocusItem
-            compare(first.objectName, "yearRow2025")
-            compare(first.visualFocus, true)
+            compare(focused(), "yearRow" + stop)
+            compare(host.Window.activeFocusItem.visualFocus, true)
+            keyClick(Qt.Key_Tab)
+            verify(!focused().startsWith("yearRow"), "one Tab leaves the rows, not " + focused())
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(focused(), "yearRow" + stop)
+
             keyClick(Qt.Key_Down)
-            compare(host.Window.activeFocusItem.objectName, "yearRow2026")
-            keyClick(Qt.Key_Return)
-            compare(heading(), "2026年 流月")
+            compare(focused(), "yearRow" + (stop + 1))
+            compare(heading(), (stop + 1) + "年 流月")
+            keyClick(Qt.Key_Up)
+            compare(heading(), stop + "年 流月")
+            if (data.other) {
+                keyClick(Qt.Key_Up) // already at the first row: stays
+                compare(focused(), "yearRow2015")
+                compare(heading(), "2015年 流月")
+            }
+            // Chosen elsewhere (a tap on another page), then chosen again here by the keys.
+            for (const key of [Qt.Key_Space, Qt.Key_Return]) {
+                card.chosenYear = 2005
+                keyClick(key)
+                compare(heading(), stop + "年 流月")
+            }
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(focused(), "yearRow" + (stop + 1), "the stop follows the chosen row")
+        }
+
+        function test_monthsOfAChosenYearByKeys() {
+            openPageOf(2025)
+            card.chosenYear = 2025
+            find("yearRow2025", card).forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Down)
             compare(monthTexts()[0], "(食神)庚寅 立春 2/4")
             keyClick(Qt.Key_Up)
-            keyClick(Qt.Key_Up) // already at the first row: stays
-            compare(host.Window.activeFocusItem.objectName, "yearRow2025")
-            keyClick(Qt.Key_Space)
-            compare(heading(), "2025年 流月")
             compare(monthTexts()[0], "(比肩)戊寅 立春 2/3")
         }
 

@@ -119,7 +119,8 @@ Flickable {
                     visible: text !== ""
                     wrapMode: Text.Wrap
                     text: {
-                        const solar = panel.chart.valid ? panel.chart.solarLine || "" : ""
+                        // No-break spaces: a narrow window must not part "+16 分 25 秒".
+                        const solar = panel.chart.valid ? (panel.chart.solarLine || "").replace(/ /g, "\u00a0") : ""
                         if (solar === "")
                             return ""
                         return panel.placeText !== "" ? "出生地址：" + panel.placeText + "（" + solar + "）" : solar

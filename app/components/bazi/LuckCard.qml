@@ -146,12 +146,16 @@ Item {
             delegate: Column {
                 id: page
                 required property var modelData
+                // The page's rows are one Tab stop, as a list is: the chosen year's row, or
+                // the first when the chosen year lies on another page.
+                readonly property int tabStop: Math.max(0, modelData.years.findIndex(y => y.year === card.shownYear))
                 Repeater {
                     id: yearRows
                     model: page.modelData.years
-                    // A year row: Tab reaches it, Up and Down step through the page, and a
-                    // tap, Enter or Space chooses its year for the month pillars. A tap does
-                    // not take focus, so focus here came from the keyboard.
+                    // A year row: Tab reaches the page's stop, Up and Down step through the
+                    // page choosing as they go, and a tap, Enter or Space chooses its year
+                    // for the month pillars. A tap does not take focus, so focus here came
+                    // from the keyboard.
                     delegate: Item {
                         id: yearRow
                         required property var modelData
@@ -161,15 +165,17 @@ Item {
                         readonly property bool visualFocus: activeFocus
                         width: content.width
                         height: 30
-                        activeFocusOnTab: true
+                        activeFocusOnTab: index === page.tabStop
 
                         function choose() {
                             card.chosenYear = modelData.year
                         }
                         function step(by) {
                             const next = yearRows.itemAt(index + by)
-                            if (next)
-                                next.forceActiveFocus(Qt.TabFocusReason)
+                            if (!next)
+                                return
+                            next.choose()
+                            next.forceActiveFocus(Qt.TabFocusReason)
                         }
 
                         Keys.onShortcutOverride: event => event.accepted = Keyboard.activates(event)
