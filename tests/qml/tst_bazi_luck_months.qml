@@ -167,6 +167,46 @@ Item {
             compare(monthTexts()[0], "(比肩)戊寅 立春 2/3")
         }
 
+        // The tabs are one Tab stop too; Left/Right choose with the ring shown. Whatever the
+        // keyboard reaches is scrolled into the window.
+        function test_tabsOneStopAndFocusInView() {
+            panel.height = 400
+            panel.contentY = 0
+            const tabs = find("luckTabs", card)
+            const focused = () => host.Window.activeFocusItem
+            const inView = item => {
+                const y = item.mapToItem(panel, 0, 0).y
+                return y >= 0 && y + item.height <= panel.height
+            }
+            verify(!inView(tabs), "the tabs start below the window")
+            tabs.itemAt(0).forceActiveFocus(Qt.TabFocusReason)
+            tryVerify(() => inView(tabs), 2000, "the focused tab is scrolled in")
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Right)
+            compare(card.currentTab, 2)
+            compare(focused(), tabs.itemAt(2))
+            compare(focused().visualFocus, true)
+            keyClick(Qt.Key_Left)
+            compare(card.currentTab, 1)
+            compare(focused(), tabs.itemAt(1))
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left) // already at 大运: stays
+            compare(card.currentTab, 0)
+            keyClick(Qt.Key_Right)
+
+            keyClick(Qt.Key_Tab)
+            const row = focused()
+            verify(String(row.objectName).startsWith("yearRow"), row.objectName)
+            tryVerify(() => inView(row), 2000, "the year row is scrolled in")
+            for (let i = 0; i < 4; ++i)
+                keyClick(Qt.Key_Down)
+            tryVerify(() => inView(focused()), 2000, "the row stepped to is in view")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            compare(focused(), tabs.itemAt(1), "the tabs are one stop back")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+            verify(focused() !== tabs.itemAt(0), "a second Shift+Tab leaves the tabs")
+        }
+
         function test_currentMonthInRed() {
             // The moment now lies in the annual year of this Gregorian year or of the one
             // before (before 立春): between the two, exactly one month is current, drawn red.

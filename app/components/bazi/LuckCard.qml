@@ -31,6 +31,18 @@ Item {
         return god ? "(" + god + ")" + pair : pair
     }
 
+    // The tabs are one Tab stop, the chosen tab; Left and Right choose the next one and keep
+    // the ring on it (the bar's own arrow keys moved a focus that showed no ring).
+    function stepTab(by) {
+        const to = tabs.currentIndex + by
+        if (to < 0 || to >= tabs.count)
+            return
+        // Focus first: the bar's view then gives focus to its new current tab itself, which
+        // would leave it without the ring had it not got it already.
+        tabs.itemAt(to).forceActiveFocus(Qt.TabFocusReason)
+        tabs.currentIndex = to
+    }
+
     Label {
         id: startLine
         objectName: "luckStart"
@@ -66,6 +78,9 @@ Item {
         TabButton {
             text: "大运"
             width: implicitWidth + 8
+            activeFocusOnTab: checked || activeFocus
+            Keys.onLeftPressed: card.stepTab(-1)
+            Keys.onRightPressed: card.stepTab(1)
         }
         Repeater {
             id: tabRow
@@ -74,6 +89,9 @@ Item {
                 required property var modelData
                 text: modelData.label + "岁"
                 width: implicitWidth + 8
+                activeFocusOnTab: checked || activeFocus
+                Keys.onLeftPressed: card.stepTab(-1)
+                Keys.onRightPressed: card.stepTab(1)
             }
         }
     }
@@ -165,7 +183,9 @@ Item {
                         readonly property bool visualFocus: activeFocus
                         width: content.width
                         height: 30
-                        activeFocusOnTab: index === page.tabStop
+                        // The focused row stays in the chain until it loses the focus: Qt
+                        // refuses to take the focused item out of it.
+                        activeFocusOnTab: index === page.tabStop || activeFocus
 
                         function choose() {
                             card.chosenYear = modelData.year
@@ -174,8 +194,8 @@ Item {
                             const next = yearRows.itemAt(index + by)
                             if (!next)
                                 return
-                            next.choose()
                             next.forceActiveFocus(Qt.TabFocusReason)
+                            next.choose()
                         }
 
                         Keys.onShortcutOverride: event => event.accepted = Keyboard.activates(event)
