@@ -286,4 +286,38 @@ TestCase {
         compare(button.text, data.unknown ? "1990-05-21" : "1990-05-21 08:30")
         Router.stack.pop(null, StackView.Immediate)
     }
+
+    // On the chart the birth line is reached by the keyboard too: Space opens the picker,
+    // for the day alone while the hour is unknown, and closing it puts the focus back.
+    function test_7_chartBirthLineByKeys() {
+        while (Router.stack.depth > 1)
+            Router.stack.pop(null, StackView.Immediate)
+        mouseClick(find("addButton", listPage()))
+        tryCompare(Router.stack, "depth", 2)
+        tryCompare(Router.stack, "busy", false)
+        const page = currentPage()
+        tryVerify(() => find("baziInput", page) !== null)
+        find("nameField", page).forceActiveFocus()
+        keyClick("K")
+        page.draft.setDate(ChineseCalendar.makeDateTime(1990, 5, 20, 8, 30))
+        page.draft.setHourUnknown(true)
+        mouseClick(find("startButton", page))
+        tryCompare(page, "showingChart", true)
+        tryVerify(() => panel() !== null && find("chartHourUnknownSwitch", panel()) !== null)
+        find("chartHourUnknownSwitch", panel()).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        const line = find("birthLine", panel())
+        compare(app.activeFocusItem, line)
+        compare(line.visualFocus, true)
+        keyClick(Qt.Key_Space)
+        const picker = page.dateTimePicker
+        tryCompare(picker, "opened", true)
+        compare(find("hourColumn", picker.contentItem), null)
+        keyClick(Qt.Key_Escape)
+        tryCompare(picker, "visible", false)
+        tryCompare(app, "activeFocusItem", line)
+        compare(Router.stack.depth, 2)
+        page.draft.reset()
+        Router.stack.pop(null, StackView.Immediate)
+    }
 }

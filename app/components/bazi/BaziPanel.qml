@@ -104,31 +104,16 @@ Flickable {
                 width: parent.width
                 spacing: 6
 
-                Label {
+                // A tap, Enter or Space opens the picker; a double tap brings back the date
+                // the view was opened with.
+                TapLabel {
                     id: birthLine
                     objectName: "birthLine"
                     Layout.fillWidth: true
                     text: panel.birthText
                     wrapMode: Text.Wrap
-                    // A single tap waits out the double-tap interval, so a double tap only
-                    // restores the date and does not also open the picker.
-                    MouseArea {
-                        property bool doubleTapped: false
-                        anchors.fill: parent
-                        onPressed: doubleTapped = false
-                        onClicked: if (!doubleTapped) singleTap.restart()
-                        onDoubleClicked: {
-                            singleTap.stop()
-                            doubleTapped = true
-                            panel.draft.setDate(panel.initialDate)
-                        }
-                    }
-                    Timer {
-                        id: singleTap
-                        objectName: "singleTap" // a test waits until it is no longer pending
-                        interval: Qt.styleHints.mouseDoubleClickInterval
-                        onTriggered: panel.selectDateTime()
-                    }
+                    onTapped: panel.selectDateTime()
+                    onDoubleTapped: panel.draft.setDate(panel.initialDate)
                 }
 
                 // Where the correction comes from: the place, its longitude and the minutes
