@@ -14,6 +14,23 @@ QtObject {
         item.forceActiveFocus(Qt.OtherFocusReason)
     }
 
+    // Scrolls `flickable` so that `item`, when it lies in it, shows whole (with a margin);
+    // the focus stays where it is. For a screen that keeps the keyboard's focus in view.
+    function reveal(flickable, item) {
+        let inside = false
+        for (let up = item; up && !inside; up = up.parent)
+            inside = up === flickable.contentItem
+        if (!inside)
+            return
+        const top = item.mapToItem(flickable.contentItem, 0, 0).y
+        const bottom = top + item.height
+        if (top < flickable.contentY)
+            flickable.contentY = Math.max(0, top - 16)
+        else if (bottom > flickable.contentY + flickable.height)
+            flickable.contentY = Math.max(0, Math.min(flickable.contentHeight - flickable.height,
+                                                      bottom - flickable.height + 16))
+    }
+
     function activates(event) {
         const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
         return plain && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)

@@ -169,6 +169,28 @@ TestCase {
         compare(page.showingChart, false)
     }
 
+    // The birthplace picker of the BaZi input: Enter on its focused "确定" takes the place.
+    function test_2_regionPickerEnter() {
+        app.navigation().select(1)
+        keyClick(Qt.Key_N, Qt.ControlModifier)
+        settle(2)
+        const page = currentPage()
+        mouseClick(find("solarSwitch", page))
+        compare(page.draft.isSolar, true)
+        tryVerify(() => find("regionButton", page) !== null)
+        const opener = find("regionButton", page)
+        opener.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => find("areaColumn") !== null, 2000, "the picker opens")
+        const confirm = find("confirmButton")
+        confirm.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => find("areaColumn") === null, 2000, "Enter closes the picker")
+        compare(page.draft.region, "东城区")
+        tryCompare(opener, "activeFocus", true)
+        compare(page.showingChart, false)
+    }
+
     // The date-range picker of the filter drawer: Enter on "确定" takes the range and the
     // focus goes back to the drawer's range button.
     function test_3_dateRangePickerEnter() {

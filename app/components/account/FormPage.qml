@@ -29,14 +29,8 @@ Page {
     }
 
     function reveal(item) {
-        if (!item || !holds(item))
-            return
-        const top = item.mapToItem(flick.contentItem, 0, 0).y
-        const bottom = top + item.height
-        if (top < flick.contentY)
-            flick.contentY = Math.max(0, top - 16)
-        else if (bottom > flick.contentY + flick.height)
-            flick.contentY = Math.min(flick.contentHeight - flick.height, bottom - flick.height + 16)
+        if (item && holds(item))
+            Keyboard.reveal(flick, item)
     }
 
     Connections {

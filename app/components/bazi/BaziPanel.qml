@@ -50,22 +50,9 @@ Flickable {
 
     // The keyboard's focus is kept in view: Tab from the luck tabs to the year rows, the hour
     // chips or the notes would otherwise walk below the window's edge unseen.
-    function reveal(item) {
-        let inside = false
-        for (let up = item; up && !inside; up = up.parent)
-            inside = up === panel.contentItem
-        if (!inside)
-            return
-        const top = item.mapToItem(contentItem, 0, 0).y
-        const bottom = top + item.height
-        if (top < contentY)
-            contentY = Math.max(0, top - 16)
-        else if (bottom > contentY + height)
-            contentY = Math.max(0, Math.min(contentHeight - height, bottom - height + 16))
-    }
     Connections {
         target: panel.Window.window
-        function onActiveFocusItemChanged() { panel.reveal(panel.Window.activeFocusItem) }
+        function onActiveFocusItemChanged() { Keyboard.reveal(panel, panel.Window.activeFocusItem) }
     }
 
     contentWidth: width

@@ -70,8 +70,8 @@ AppDialog {
     }
 
     footer: DialogButtonBox {
-        Button { text: "取消"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        Button { objectName: "confirmButton"; text: "确定"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        DialogButton { objectName: "cancelButton"; text: "取消"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        DialogButton { objectName: "confirmButton"; text: "确定"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         onAccepted: { const c = picker.choice(); picker.close(); picker.picked(c) }
         onRejected: picker.close()
     }
