@@ -112,6 +112,11 @@ Item {
             const note = find("boundaryNote", panel)
             tryCompare(note, "visible", true)
             compare(note.contentItem.text, "距立春还有7分3秒，点此看交接后的命盘")
+            // What follows starts just below the note's line, with no blank band between.
+            const next = find("hourStrip", panel)
+            settled(note)
+            const gap = () => next.mapToItem(panel, 0, 0).y - note.contentItem.mapToItem(panel, 0, note.contentItem.contentHeight).y
+            tryVerify(() => gap() >= 0 && gap() <= 12, 2000, "gap " + gap())
             compare(stems(), "癸乙戊庚")
 
             mouseClick(note)

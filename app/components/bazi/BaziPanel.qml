@@ -138,6 +138,8 @@ Flickable {
                     rightPadding: 0
                     topPadding: 4
                     bottomPadding: 4
+                    // As tall as its line: the style's delegate height left a blank band below.
+                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
                     icon.source: ""
                     contentItem: Label {
                         text: boundaryNote.boundary ? boundaryNote.boundary.note : ""
