@@ -209,55 +209,63 @@ AppDialog {
             }
         }
 
-        RowLayout {
+        // The columns' row sits in a plain item: nested in the column layout, the row was
+        // not arranged again when a column was hidden or shown while the dialog was closed
+        // (its own size stayed the same), and kept the room of the columns of before.
+        Item {
             Layout.fillWidth: true
-            spacing: 0
+            implicitHeight: columns.implicitHeight
+            RowLayout {
+                id: columns
+                width: parent.width
+                spacing: 0
 
-            PickerColumn {
-                objectName: "yearColumn"
-                visible: picker.parts !== "time"
-                Layout.preferredWidth: 3
-                itemCount: picker.lastYear - picker.firstYear + 1
-                selected: picker.year - picker.firstYear
-                textAt: i => (i + picker.firstYear) + "年"
-                onChosen: i => picker.year = i + picker.firstYear
-            }
-            PickerColumn {
-                objectName: "monthColumn"
-                visible: picker.parts !== "time"
-                Layout.preferredWidth: 2
-                itemCount: picker.monthCount
-                selected: picker.monthIndex
-                textAt: i => picker.lunarMode ? (picker.lunarMonthList[i] ? picker.lunarMonthList[i].label : "")
-                                              : (i + 1) + "月"
-                onChosen: i => picker.monthIndex = i
-            }
-            PickerColumn {
-                objectName: "dayColumn"
-                visible: picker.parts !== "time"
-                Layout.preferredWidth: 2
-                itemCount: picker.dayCount
-                selected: picker.day - 1
-                textAt: i => picker.lunarMode ? picker.dayWords[i] : (i + 1) + "日"
-                onChosen: i => picker.day = i + 1
-            }
-            PickerColumn {
-                objectName: "hourColumn"
-                visible: picker.parts !== "date"
-                Layout.preferredWidth: 2
-                itemCount: picker.hourCount
-                selected: picker.hour
-                textAt: i => (i < 10 ? "0" : "") + i + "时"
-                onChosen: i => picker.hour = i
-            }
-            PickerColumn {
-                objectName: "minuteColumn"
-                visible: picker.parts !== "date"
-                Layout.preferredWidth: 2
-                itemCount: picker.minuteCount
-                selected: picker.minute
-                textAt: i => (i < 10 ? "0" : "") + i + "分"
-                onChosen: i => picker.minute = i
+                PickerColumn {
+                    objectName: "yearColumn"
+                    visible: picker.parts !== "time"
+                    Layout.preferredWidth: 3
+                    itemCount: picker.lastYear - picker.firstYear + 1
+                    selected: picker.year - picker.firstYear
+                    textAt: i => (i + picker.firstYear) + "年"
+                    onChosen: i => picker.year = i + picker.firstYear
+                }
+                PickerColumn {
+                    objectName: "monthColumn"
+                    visible: picker.parts !== "time"
+                    Layout.preferredWidth: 2
+                    itemCount: picker.monthCount
+                    selected: picker.monthIndex
+                    textAt: i => picker.lunarMode ? (picker.lunarMonthList[i] ? picker.lunarMonthList[i].label : "")
+                                                  : (i + 1) + "月"
+                    onChosen: i => picker.monthIndex = i
+                }
+                PickerColumn {
+                    objectName: "dayColumn"
+                    visible: picker.parts !== "time"
+                    Layout.preferredWidth: 2
+                    itemCount: picker.dayCount
+                    selected: picker.day - 1
+                    textAt: i => picker.lunarMode ? picker.dayWords[i] : (i + 1) + "日"
+                    onChosen: i => picker.day = i + 1
+                }
+                PickerColumn {
+                    objectName: "hourColumn"
+                    visible: picker.parts !== "date"
+                    Layout.preferredWidth: 2
+                    itemCount: picker.hourCount
+                    selected: picker.hour
+                    textAt: i => (i < 10 ? "0" : "") + i + "时"
+                    onChosen: i => picker.hour = i
+                }
+                PickerColumn {
+                    objectName: "minuteColumn"
+                    visible: picker.parts !== "date"
+                    Layout.preferredWidth: 2
+                    itemCount: picker.minuteCount
+                    selected: picker.minute
+                    textAt: i => (i < 10 ? "0" : "") + i + "分"
+                    onChosen: i => picker.minute = i
+                }
             }
         }
     }

@@ -260,11 +260,17 @@ TestCase {
         const page = currentPage()
         tryVerify(() => find("baziInput", page) !== null)
         page.draft.setDate(ChineseCalendar.makeDateTime(1990, 5, 20, 8, 30))
-        page.draft.setHourUnknown(data.unknown)
         const button = find("dateButton", page)
+        const picker = page.dateTimePicker
+        // Opened once with the hour known and left: the same picker then serves the switch.
         button.forceActiveFocus(Qt.TabFocusReason)
         keyClick(Qt.Key_Space)
-        const picker = page.dateTimePicker
+        tryCompare(picker, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(picker, "visible", false)
+        page.draft.setHourUnknown(data.unknown)
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
         tryCompare(picker, "opened", true)
         const inPicker = name => find(name, picker.contentItem)
         compare(inPicker("hourColumn") !== null, !data.unknown)
@@ -273,6 +279,11 @@ TestCase {
         verify(inPicker("modeBar") !== null, "公历/农历 is offered")
         compare(picker.title, data.unknown ? "选择日期" : "选择日期时间")
         compare(inPicker("preview").text.indexOf(":") >= 0, !data.unknown, inPicker("preview").text)
+        // The columns shown share the whole row, with no room left where the clock was.
+        const last = inPicker(data.unknown ? "dayColumn" : "minuteColumn")
+        const row = last.parent
+        tryVerify(() => Math.abs(last.x + last.width - row.width) <= 1, 2000,
+                  "the last column ends at " + (last.x + last.width) + " of " + row.width)
 
         mouseClick(find("lunarTab", picker.contentItem))
         tryCompare(picker, "lunarMode", true)
