@@ -168,6 +168,15 @@ void BaziCreate::setLateZiView(bool on)
     emit draftChanged();
 }
 
+void BaziCreate::forgetDerived()
+{
+    m_chart.reset();
+    // A change of the draft ends the late-zi view for good: undoing the change (the hour
+    // switched off again, the date typed back) must not bring the view back unasked.
+    if (m_lateZiFor && !(*m_lateZiFor == draft()))
+        m_lateZiFor.reset();
+}
+
 void BaziCreate::setEquationOfTime(bool on)
 {
     if (on == m_equationOfTime)

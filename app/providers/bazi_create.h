@@ -102,7 +102,7 @@ public:
 protected:
     // A new draft: a man, created now.
     Bazi fresh() const override;
-    void forgetDerived() override { m_chart.reset(); }
+    void forgetDerived() override;
     AnyRecord chartRecord(const WallClock &now) const override;
     ChartOptions chartOptions() const override;
 
