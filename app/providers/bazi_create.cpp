@@ -154,11 +154,6 @@ bool BaziCreate::lateZiView() const
     return m_lateZiFor && *m_lateZiFor == draft();
 }
 
-void BaziCreate::closeLateZiView()
-{
-    setLateZiView(false);
-}
-
 void BaziCreate::setLateZiView(bool on)
 {
     if (on == lateZiView())
