@@ -154,6 +154,11 @@ bool BaziCreate::lateZiView() const
     return m_lateZiFor && *m_lateZiFor == draft();
 }
 
+void BaziCreate::closeLateZiView()
+{
+    setLateZiView(false);
+}
+
 void BaziCreate::setLateZiView(bool on)
 {
     if (on == lateZiView())

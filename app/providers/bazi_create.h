@@ -87,6 +87,8 @@ public:
     // opens the 夜子时 view of the same moment, or closes it when it shows.
     Q_INVOKABLE bool openBoundaryTwin(int index);
     bool lateZiView() const;
+    // Ends the view, as the chart screen does when it goes.
+    Q_INVOKABLE void closeLateZiView();
     // The setting "真太阳时含均时差", handed in by the application (AppContainer).
     void setEquationOfTime(bool on);
     bool equationOfTime() const { return m_equationOfTime; }
