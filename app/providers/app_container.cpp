@@ -98,35 +98,27 @@ bool AppContainer::isDarkMode() const
 }
 
 namespace {
-QCoro::Task<void> storeTheme(ThemeState *state, ColorMode mode)
+// A setting's write, started from QML and not awaited there: a failure is logged and the
+// setting keeps the value it read.
+QCoro::Task<void> storeSetting(QCoro::Task<void> write, const char *what)
 {
     try {
-        co_await state->update(mode);
+        co_await std::move(write);
     } catch (const std::exception &) {
-        qCWarning(lcStore).noquote() << "保存颜色模式失败:" << describeError(std::current_exception());
+        qCWarning(lcStore).noquote() << QStringLiteral("保存%1失败:").arg(QString::fromUtf8(what))
+                                     << describeError(std::current_exception());
     }
 }
 } // namespace
 
 void AppContainer::updateTheme(ColorMode mode)
 {
-    storeTheme(m_themeState, mode);
+    storeSetting(m_themeState->update(mode), "颜色模式");
 }
-
-namespace {
-QCoro::Task<void> storeEquationOfTime(SolarTimeSetting *setting, bool on)
-{
-    try {
-        co_await setting->update(on);
-    } catch (const std::exception &) {
-        qCWarning(lcStore).noquote() << "保存真太阳时设置失败:" << describeError(std::current_exception());
-    }
-}
-} // namespace
 
 void AppContainer::updateEquationOfTime(bool on)
 {
-    storeEquationOfTime(m_solarTimeSetting, on);
+    storeSetting(m_solarTimeSetting->update(on), "真太阳时设置");
 }
 
 PbClient *AppContainer::pbClient()

@@ -24,9 +24,7 @@ QVariantMap BaziCreate::chart() const
         return *m_chart;
     const Bazi &d = draft();
     const WallClock current = WallClock::fromInstant(now());
-    BaziChartInput input = baziChartInput(d, current, current.year(), chartOptions());
-    input.lookHour = m_lookHour;
-    const BaziChart computed = computeBaziChart(input);
+    const BaziChart computed = computeBaziChart(baziChartInput(d, current, current.year(), chartOptions()));
     if (!computed.valid) {
         m_chart = QVariantMap{{QStringLiteral("valid"), false}, {QStringLiteral("error"), computed.error}};
         return *m_chart;
@@ -170,6 +168,15 @@ void BaziCreate::setLateZiView(bool on)
     emit draftChanged();
 }
 
+void BaziCreate::forgetDerived()
+{
+    m_chart.reset();
+    // A change of the draft ends the late-zi view for good: undoing the change (the hour
+    // switched off again, the date typed back) must not bring the view back unasked.
+    if (m_lateZiFor && !(*m_lateZiFor == draft()))
+        m_lateZiFor.reset();
+}
+
 void BaziCreate::setEquationOfTime(bool on)
 {
     if (on == m_equationOfTime)
@@ -181,7 +188,7 @@ void BaziCreate::setEquationOfTime(bool on)
 
 ChartOptions BaziCreate::chartOptions() const
 {
-    return {.equationOfTime = m_equationOfTime, .lateZi = lateZiView()};
+    return {.equationOfTime = m_equationOfTime, .lateZi = lateZiView(), .lookHour = m_lookHour};
 }
 
 void BaziCreate::setRecord(const Bazi &record)

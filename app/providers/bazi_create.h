@@ -87,6 +87,7 @@ public:
     // opens the 夜子时 view of the same moment, or closes it when it shows.
     Q_INVOKABLE bool openBoundaryTwin(int index);
     bool lateZiView() const;
+    // Ends the view, as the chart screen does when it goes.
     Q_INVOKABLE void closeLateZiView();
     // The setting "真太阳时含均时差", handed in by the application (AppContainer).
     void setEquationOfTime(bool on);
@@ -102,7 +103,7 @@ public:
 protected:
     // A new draft: a man, created now.
     Bazi fresh() const override;
-    void forgetDerived() override { m_chart.reset(); }
+    void forgetDerived() override;
     AnyRecord chartRecord(const WallClock &now) const override;
     ChartOptions chartOptions() const override;
 

@@ -171,11 +171,14 @@ QList<chartsheet::Sheet> ChartExporter::sheetsOf(const QVariantList &records, QS
             return {};
         }
         ChartOptions options = m_container->chartOptions();
-        // The chart screen's late-zi view leaves the app as it shows: the draft on screen,
-        // exported while the view is open, is drawn in that reading (and says so).
+        // The chart screen's late-zi view and its look at one hour leave the app as they
+        // show: the draft on screen, exported while one is open, is drawn that way (and the
+        // sheet says so).
         const BaziCreate *bazi = m_container->baziCreate();
-        if (const Bazi *b = std::get_if<Bazi>(&*record); b && bazi->lateZiView() && *b == bazi->draft())
-            options.lateZi = true;
+        if (const Bazi *b = std::get_if<Bazi>(&*record); b && *b == bazi->draft()) {
+            options.lateZi = bazi->lateZiView();
+            options.lookHour = bazi->lookHour();
+        }
         sheets.append(recordSheet(*record, year, options));
     }
     if (sheets.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/record_store_handle.h"
+#include "providers/setting_row.h"
 
 #include <QObject>
 #include <QtQmlIntegration>
@@ -15,10 +15,9 @@ Q_ENUM_NS(ColorMode)
 using ColorModes::ColorMode;
 
 // `themeState`: the colour mode kept in the Setting row "theme" (a ColorMode: 0 follow
-// the platform, 1 light, 2 dark). Reads as System while unread, when the row or its value is missing and
-// when the store failed. Read once on first use, again after the store is re-opened or
-// the mode is changed.
-class ThemeState : public QObject {
+// the platform, 1 light, 2 dark). Reads as System while unread, when the row or its value is
+// missing and when the store failed (see SettingRow).
+class ThemeState : public SettingRow {
     Q_OBJECT
     Q_PROPERTY(ColorMode mode READ mode NOTIFY modeChanged)
 
@@ -30,17 +29,12 @@ public:
     // enum (QML can pass any number) are ignored. Throws StoreError when the store cannot
     // be written.
     QCoro::Task<void> update(ColorMode mode);
-    void invalidate();
 
 signals:
     void modeChanged();
 
 private:
-    void schedule() const;
-    void read();
+    void absorb(const std::optional<Setting> &row) override;
 
-    RecordStoreHandle *m_store;
     ColorMode m_mode = ColorMode::System;
-    bool m_fresh = false;
-    mutable bool m_scheduled = false;
 };

@@ -87,13 +87,16 @@ QString BaziChart::birthLine() const
 QString BaziChart::startLine() const
 {
     // Each two-hour period of the birth moves the start by ten days: an unknown hour, reckoned
-    // at noon, leaves it uncertain by up to two months either way, and the line says so.
+    // at noon, leaves it uncertain by up to two months either way, and the line says so. On
+    // the day of a jie the hours before and after it have other month pillars (at 立春 other
+    // years), and the start counts to another jie: no bound of months holds then.
     if (hourUnknown && lookHour < 0)
-        return QStringLiteral("出生后约 %1 年 %2 个月 %3 天起运，约 %4 交运（时辰不详，按中午推算，前后可差两个月）")
+        return QStringLiteral("出生后约 %1 年 %2 个月 %3 天起运，约 %4 交运（时辰不详，按中午推算，%5）")
             .arg(startOffset.years)
             .arg(startOffset.months)
             .arg(startOffset.days)
-            .arg(startDate.toString());
+            .arg(startDate.toString(),
+                 dayJieNote.isEmpty() ? QStringLiteral("前后可差两个月") : QStringLiteral("当天交节，生于节前节后大运不同"));
     return QStringLiteral("出生后 %1 年 %2 个月 %3 天起运，%4 交运")
         .arg(startOffset.years)
         .arg(startOffset.months)

@@ -46,6 +46,12 @@ QList<Cell> labelled(const QString &label, const QStringList &texts, Tone tone =
     return row;
 }
 
+// "假设为丁巳时（09:00–11:00，记录时辰不详）": the line a look at one hour is exported with.
+QString lookLine(const BaziChart &chart)
+{
+    return chart.look + u'（' + chart.hourChoices[chart.lookHour].range + QStringLiteral("，记录时辰不详）");
+}
+
 // What a part that needs the unknown birth hour shows.
 const QString kUnknown = QStringLiteral("—");
 
@@ -89,6 +95,10 @@ Sheet baziSheet(const BaziChart &chart, const QString &name, const QString &plac
         about.rows << QList<Cell>{Cell{boundaryText(chart.boundaries.first()), Tone::Muted}};
     if (!chart.dayJieNote.isEmpty())
         about.rows << QList<Cell>{Cell{chart.dayJieNote, Tone::Muted}};
+    // A look is not the record: marked like the late-zi view, so a copy or a print of it is
+    // never taken for the stored chart (whose birth line above still says 时辰不详).
+    if (!chart.look.isEmpty())
+        about.rows << QList<Cell>{Cell{lookLine(chart), Tone::Accent}};
     if (lateZi != chart.boundaries.end())
         about.rows << QList<Cell>{Cell{boundaryText(*lateZi), chart.lateZi ? Tone::Accent : Tone::Muted}};
     sheet.blocks << about;

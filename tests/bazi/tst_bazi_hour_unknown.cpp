@@ -159,22 +159,55 @@ private slots:
     }
 
     // Without the hour the start of luck is the noon chart's, given as an estimate: the
-    // twelve possible hours spread it over about four months.
+    // twelve possible hours spread it over about four months, unless a jie falls on the date,
+    // where the hours on its far side count to another jie and no bound holds.
+    void luckStartWithoutTheHour_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("hedge");
+        // Every hour of the date has noon's luck periods, starting within two months of noon's.
+        QTest::addColumn<bool>("withinTwoMonths");
+        QTest::newRow("plain day") << QStringLiteral("2024-03-10") << QStringLiteral("前后可差两个月") << true;
+        QTest::newRow("惊蛰 at 10:22") << QStringLiteral("2024-03-05") << QStringLiteral("当天交节，生于节前节后大运不同")
+                                      << false;
+        QTest::newRow("立春 at 16:27") << QStringLiteral("2024-02-04") << QStringLiteral("当天交节，生于节前节后大运不同")
+                                      << false;
+        QTest::newRow("Julian plain day") << QStringLiteral("1500-06-10") << QStringLiteral("前后可差两个月") << true;
+    }
+
     void luckStartWithoutTheHour()
     {
-        const BaziChart chart = cast(QStringLiteral("2024-03-05 00:00:00"));
+        QFETCH(QString, date);
+        QFETCH(QString, hedge);
+        QFETCH(bool, withinTwoMonths);
+        const BaziChart chart = cast(date + QStringLiteral(" 00:00:00"));
         BaziChartInput noon;
-        noon.moment = at(QStringLiteral("2024-03-05 12:00:00"));
+        noon.moment = at(date + QStringLiteral(" 12:00:00"));
         noon.currentYear = 2026;
         const BaziChart atNoon = computeBaziChart(noon);
         QCOMPARE(chart.startDate, atNoon.startDate);
         QCOMPARE(chart.startLine(),
-                 QStringLiteral("出生后约 %1 年 %2 个月 %3 天起运，约 %4 交运（时辰不详，按中午推算，前后可差两个月）")
+                 QStringLiteral("出生后约 %1 年 %2 个月 %3 天起运，约 %4 交运（时辰不详，按中午推算，%5）")
                      .arg(atNoon.startOffset.years)
                      .arg(atNoon.startOffset.months)
                      .arg(atNoon.startOffset.days)
-                     .arg(atNoon.startDate.toString()));
+                     .arg(atNoon.startDate.toString(), hedge));
         QVERIFY(atNoon.startLine().startsWith(QStringLiteral("出生后 ")));
+        // What the hedge claims, hour by hour.
+        const auto periods = [](const BaziChart &c) {
+            QStringList out;
+            for (const BaziLuckRow &row : c.luckTable)
+                out << row.pair.text();
+            return out;
+        };
+        const int noonDay = calendar::julianDayNumber(atNoon.startDate);
+        bool within = true;
+        for (int hour = 0; hour < 12; ++hour) {
+            const BaziChart look = cast(date + QStringLiteral(" 00:00:00"), false, 116.4, 1, hour);
+            within = within && periods(look) == periods(atNoon)
+                && std::abs(calendar::julianDayNumber(look.startDate) - noonDay) <= 62;
+        }
+        QCOMPARE(within, withinTwoMonths);
     }
 
     void starsWithoutTheHour_data()

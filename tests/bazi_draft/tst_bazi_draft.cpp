@@ -227,6 +227,56 @@ private slots:
         QCOMPARE(chart.value("pillars").toList().at(2).toMap().value("pair").toString(), QStringLiteral("己未"));
     }
 
+    // The late-zi view ends with a change of the draft, and undoing the change leaves it
+    // closed; a look or the chart's own re-cast is no change.
+    void lateZiViewEndsForGood_data()
+    {
+        QTest::addColumn<int>("step"); // what is done, then undone, while the view is open
+        QTest::newRow("the hour switched off and on") << 0;
+        QTest::newRow("another date and back") << 1;
+        QTest::newRow("true solar time on and off") << 2;
+    }
+    void lateZiViewEndsForGood()
+    {
+        QFETCH(int, step);
+        BaziCreate draft;
+        QVERIFY(draft.setDate(clockValue("2024-01-16 23:30:00")));
+        draft.start();
+        const auto lateZiIndex = [&draft] {
+            const QVariantList boundaries = draft.chart().value("boundaries").toList();
+            for (int i = 0; i < boundaries.size(); ++i)
+                if (boundaries[i].toMap().value("kind").toString() == u"lateZi"_qs)
+                    return i;
+            return -1;
+        };
+        QVERIFY(draft.openBoundaryTwin(lateZiIndex()));
+        QVERIFY(draft.lateZiView());
+        draft.setLookHour(3); // no look without 时辰不详, and no change
+        QVERIFY(draft.lateZiView());
+        switch (step) {
+        case 0:
+            draft.setHourUnknown(true);
+            QVERIFY(!draft.lateZiView());
+            draft.setHourUnknown(false);
+            break;
+        case 1:
+            QVERIFY(draft.setDate(clockValue("2024-01-16 23:40:00")));
+            QVERIFY(!draft.lateZiView());
+            QVERIFY(draft.setDate(clockValue("2024-01-16 23:30:00")));
+            break;
+        case 2:
+            draft.setIsSolar(true);
+            QVERIFY(!draft.lateZiView());
+            draft.setIsSolar(false);
+            break;
+        }
+        QCOMPARE(draft.draft().date()->toString(), u"2024-01-16 23:30:00"_qs); // the draft is back
+        QVERIFY(!draft.lateZiView());
+        QCOMPARE(draft.chart().value("lateZi").toBool(), false);
+        QCOMPARE(draft.chart().value("pillars").toList().at(2).toMap().value("pair").toString(), u"庚辰"_qs);
+        QVERIFY(!draft.chartText().contains(u"按夜子时（日柱不换）排盘"_qs));
+    }
+
     // China's summer time 1986–1991, as clock readings (IANA Asia/Shanghai).
     void summerTimePeriods_data()
     {

@@ -67,9 +67,9 @@ void BaziFindCalcTest::errors_data()
 {
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QString>("error");
-    const QString shape = "\"pillars\" must be a list of four pairs such as \"甲子\": year, month, day and hour "
-                          "(the hour may be null)";
-    QTest::newRow("no pillars") << QByteArray(R"({"op":"findMoments"})") << "missing \"pillars\"";
+    const QString shape = "\"pillars\" 须为四个干支的列表，如 [\"甲子\",\"丙寅\",\"己巳\",\"甲子\"]：年、月、日、时，"
+                          "时柱可为 null";
+    QTest::newRow("no pillars") << QByteArray(R"({"op":"findMoments"})") << "缺少 \"pillars\"";
     QTest::newRow("three pillars") << QByteArray(R"({"op":"findMoments","pillars":["甲子","丙寅","己巳"]})") << shape;
     QTest::newRow("not a list") << QByteArray(R"({"op":"findMoments","pillars":"甲子 丙寅 己巳 甲子"})") << shape;
     QTest::newRow("open day") << QByteArray(R"({"op":"findMoments","pillars":["甲子","丙寅",null,null]})") << shape;
@@ -79,15 +79,15 @@ void BaziFindCalcTest::errors_data()
                                   << shape;
     QTest::newRow("a number") << QByteArray(R"({"op":"findMoments","pillars":["甲子","丙寅","己巳",0]})") << shape;
     QTest::newRow("from 0") << QByteArray(R"({"op":"findMoments","pillars":["甲子","丙寅","己巳",null],"from":0})")
-                            << "\"from\" must be a whole number from 1 to 2200";
+                            << "\"from\" 须为 1 至 2200 之间的整数年份";
     QTest::newRow("to 2201") << QByteArray(R"({"op":"findMoments","pillars":["甲子","丙寅","己巳",null],"to":2201})")
-                             << "\"to\" must be a whole number from 1 to 2200";
+                             << "\"to\" 须为 1 至 2200 之间的整数年份";
     QTest::newRow("from 1.5")
         << QByteArray(R"({"op":"findMoments","pillars":["甲子","丙寅","己巳",null],"from":1.5})")
-        << "\"from\" must be a whole number from 1 to 2200";
+        << "\"from\" 须为 1 至 2200 之间的整数年份";
     QTest::newRow("from after to")
         << QByteArray(R"({"op":"findMoments","pillars":["甲子","丙寅","己巳",null],"from":2001,"to":2000})")
-        << "\"from\" must not be after \"to\"";
+        << "\"from\" 不能晚于 \"to\"";
     QTest::newRow("not a pair")
         << QByteArray(R"({"op":"findMoments","pillars":["甲丑","丙寅","己巳",null]})")
         << "该组合不存在：年柱甲丑不成干支（阳干配阳支，阴干配阴支）";

@@ -224,6 +224,51 @@ private slots:
         QVERIFY(textOf("qimen_plain").startsWith(QStringLiteral("奇门\n2025-03-15 09:30  ")));
     }
 
+    // A look at one hour of an hour-unknown chart leaves the app as the screen shows it, and
+    // marked as a look; the option changes nothing of a chart whose hour is known.
+    void lookAtOneHour_data()
+    {
+        QTest::addColumn<bool>("hourUnknown");
+        QTest::addColumn<int>("lookHour");
+        QTest::addColumn<QString>("hourStem"); // the hour pillar's stem cell, "—" when unknown
+        QTest::addColumn<QString>("mark");     // "" for no look line
+        QTest::newRow("no look") << true << -1 << QStringLiteral("—") << QString();
+        QTest::newRow("巳 hour") << true << 5 << QStringLiteral("丁")
+                                 << QStringLiteral("假设为丁巳时（09:00–11:00，记录时辰不详）");
+        QTest::newRow("子 hour, first of the date") << true << 0 << QStringLiteral("壬")
+                                                   << QStringLiteral("假设为壬子时（00:00–01:00，记录时辰不详）");
+        QTest::newRow("亥 hour, last of the date") << true << 11 << QStringLiteral("癸")
+                                                  << QStringLiteral("假设为癸亥时（21:00–23:00，记录时辰不详）");
+        QTest::newRow("hour known: no look") << false << 5 << QStringLiteral("壬") << QString();
+    }
+
+    void lookAtOneHour()
+    {
+        QFETCH(bool, hourUnknown);
+        QFETCH(int, lookHour);
+        QFETCH(QString, hourStem);
+        QFETCH(QString, mark);
+        BaziFields f;
+        f.name = QStringLiteral("王雪");
+        f.gender = 0;
+        f.date = clock("2024-03-05 00:00:00");
+        f.hourUnknown = hourUnknown;
+        f.createdAt = kCreated;
+        const Sheet sheet = recordSheet(Bazi(f), 2026, {.lookHour = lookHour});
+        const QString text = toText(sheet);
+        QCOMPARE(text.contains(QStringLiteral("假设为")), !mark.isEmpty());
+        if (!mark.isEmpty())
+            QVERIFY2(text.contains(mark), qPrintable(text));
+        // The record's own birth line stays: a look never reads as a known hour.
+        QCOMPARE(text.contains(QStringLiteral("生日：2024-03-05 时辰不详")), hourUnknown);
+        QString stems;
+        for (const Block &b : sheet.blocks)
+            for (const QList<Cell> &row : b.rows)
+                if (!row.isEmpty() && row.first().text == QStringLiteral("天干"))
+                    stems = row.last().text;
+        QCOMPARE(stems, hourStem);
+    }
+
     void displayWidth_data()
     {
         QTest::addColumn<QString>("text");

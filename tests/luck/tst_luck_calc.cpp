@@ -54,20 +54,24 @@ void LuckCalcTest::annualMonths()
 void LuckCalcTest::badYear_data()
 {
     QTest::addColumn<QByteArray>("request");
-    QTest::newRow("2200 has no 丑 month") << QByteArray(R"({"op":"annualMonths","year":2200})");
-    QTest::newRow("year 0") << QByteArray(R"({"op":"annualMonths","year":0})");
-    QTest::newRow("not whole") << QByteArray(R"({"op":"annualMonths","year":2024.5})");
-    QTest::newRow("text") << QByteArray(R"({"op":"annualMonths","year":"2024"})");
-    QTest::newRow("missing") << QByteArray(R"({"op":"annualMonths"})");
+    QTest::addColumn<QString>("error");
+    const QString range = QStringLiteral("\"year\" 须为 1 至 2199 之间的整数年份");
+    QTest::newRow("2200 has no 丑 month") << QByteArray(R"({"op":"annualMonths","year":2200})") << range;
+    QTest::newRow("year 0") << QByteArray(R"({"op":"annualMonths","year":0})") << range;
+    QTest::newRow("not whole") << QByteArray(R"({"op":"annualMonths","year":2024.5})") << range;
+    QTest::newRow("huge") << QByteArray(R"({"op":"annualMonths","year":1e300})") << range;
+    QTest::newRow("text") << QByteArray(R"({"op":"annualMonths","year":"2024"})") << range;
+    QTest::newRow("missing") << QByteArray(R"({"op":"annualMonths"})") << QStringLiteral("缺少 \"year\"");
 }
 
 void LuckCalcTest::badYear()
 {
     QFETCH(QByteArray, request);
+    QFETCH(QString, error);
     // The line after a bad one is still answered.
     const auto answers = ask({request, R"({"op":"annualMonths","year":2199})"});
     QCOMPARE(answers.size(), 2);
-    QVERIFY(!answers[0]["error"].toString().isEmpty());
+    QCOMPARE(answers[0]["error"].toString(), error);
     QVERIFY(!answers[0].contains("months"));
     QCOMPARE(answers[1]["months"].toArray().size(), 12);
 }

@@ -189,6 +189,30 @@ Item {
             compare(stems(), "癸乙庚丙")
         }
 
+        // The view is the chart screen's: once the screen goes, the record leaves the app in
+        // the app's own reading again (a PDF of the list's selection, say), and a chart screen
+        // opened on it later starts there too.
+        function test_lateZiViewEndsWithTheScreen() {
+            const d = AppContainer.baziCreate
+            d.setDate("2024-01-16 23:30:00")
+            const rulePage = ChartExporter.pagePreview(d.draft).toString().replace("file://", "")
+            const note = find("lateZiNote", panel)
+            tryCompare(note, "visible", true)
+            settled(note)
+            mouseClick(note)
+            compare(d.lateZiView, true)
+            const viewPage = ChartExporter.pagePreview(d.draft).toString().replace("file://", "")
+            verify(files.hash(viewPage) !== files.hash(rulePage))
+
+            panel.destroy()
+            tryVerify(() => !d.lateZiView)
+            compare(d.date.text, "2024-01-16 23:30:00") // the draft itself stays
+            const afterPage = ChartExporter.pagePreview(d.draft).toString().replace("file://", "")
+            compare(files.hash(afterPage), files.hash(rulePage))
+            panel = createTemporaryObject(panelComponent, host)
+            compare(stems(), "癸乙庚丙")
+        }
+
         function test_lateZiOnlyInThe2300Hour_data() {
             return [
                 { tag: "23:00:00", date: "2024-01-16 23:00:00", shown: true, dayNote: true },

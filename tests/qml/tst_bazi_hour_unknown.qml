@@ -124,6 +124,11 @@ TestCase {
         compare(cells("branchRow")[3], "巳")
         verify(cells("palaceRow")[0] !== "命宫:—")
         compare(find("lookNote", panel()).text.indexOf("假设为丁巳时（09:00–11:00）"), 0)
+        // What leaves the app is the chart on screen, marked as a look.
+        const lookText = ChartText.text(page.draft)
+        verify(lookText.indexOf("假设为丁巳时（09:00–11:00，记录时辰不详）") >= 0, lookText)
+        verify(lookText.indexOf("生日：2024-03-05 时辰不详") >= 0)
+        const lookPage = ChartExporter.pagePreview(page.draft.draft).toString().replace("file://", "")
         keyClick(Qt.Key_Left); keyClick(Qt.Key_Left); keyClick(Qt.Key_Left); keyClick(Qt.Key_Left); keyClick(Qt.Key_Left)
         verify(find("hourChip0", panel()).activeFocus)
         keyClick(Qt.Key_Space)
@@ -132,6 +137,9 @@ TestCase {
         keyClick(Qt.Key_Return) // the same chip again
         compare(page.draft.lookHour, -1)
         compare(cells("stemRow")[3], "—")
+        verify(ChartText.text(page.draft).indexOf("假设为") < 0)
+        const recordPage = ChartExporter.pagePreview(page.draft.draft).toString().replace("file://", "")
+        verify(files.hash(recordPage) !== files.hash(lookPage))
         keyClick(Qt.Key_Right); keyClick(Qt.Key_Return)
         compare(page.draft.lookHour, 1)
         keyClick(Qt.Key_Left); keyClick(Qt.Key_Left)

@@ -89,6 +89,9 @@ struct Registrar {
 calendar::Moment momentArg(const QJsonObject &request, const char *key);
 calendar::Date dateArg(const QJsonObject &request, const char *key);
 int intArg(const QJsonObject &request, const char *key, int min, int max);
+// A civil year min..max, for the operations that answer in Chinese ("缺少 \"year\"",
+// "\"year\" 须为 1 至 2199 之间的整数年份").
+int yearArg(const QJsonObject &request, const char *key, int min, int max);
 bool boolArg(const QJsonObject &request, const char *key); // true/false or 1/0
 QString stringArg(const QJsonObject &request, const char *key);
 // The chart operations' "format": absent or "json" for the chart's members, "text" for

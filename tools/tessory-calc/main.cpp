@@ -221,6 +221,17 @@ int intArg(const QJsonObject &request, const char *key, int min, int max)
     return int(d);
 }
 
+int yearArg(const QJsonObject &request, const char *key, int min, int max)
+{
+    const QJsonValue v = request.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull())
+        throw OpError{QStringLiteral("缺少 \"%1\"").arg(QLatin1String(key))};
+    const double d = v.toDouble(qQNaN());
+    if (!v.isDouble() || !(d >= min && d <= max) || d != std::floor(d))
+        throw OpError{QStringLiteral("\"%1\" 须为 %2 至 %3 之间的整数年份").arg(QLatin1String(key)).arg(min).arg(max)};
+    return int(d);
+}
+
 bool boolArg(const QJsonObject &request, const char *key)
 {
     const QJsonValue v = member(request, key);

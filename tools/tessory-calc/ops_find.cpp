@@ -21,9 +21,9 @@ QJsonObject findMoments(const QJsonObject &request)
 {
     const QJsonValue list = request.value(QLatin1String("pillars"));
     if (list.isUndefined() || list.isNull())
-        throw calc::OpError{QStringLiteral("missing \"pillars\"")};
-    const QString shape = QStringLiteral("\"pillars\" must be a list of four pairs such as \"甲子\": year, "
-                                         "month, day and hour (the hour may be null)");
+        throw calc::OpError{QStringLiteral("缺少 \"pillars\"")};
+    const QString shape = QStringLiteral("\"pillars\" 须为四个干支的列表，如 [\"甲子\",\"丙寅\",\"己巳\",\"甲子\"]："
+                                         "年、月、日、时，时柱可为 null");
     if (!list.isArray() || list.toArray().size() != 4)
         throw calc::OpError{shape};
     bazifind::MomentQuery query;
@@ -38,11 +38,11 @@ QJsonObject findMoments(const QJsonObject &request)
         query.pillars[i] = *pick;
     }
     if (present(request, "from"))
-        query.fromYear = calc::intArg(request, "from", calendar::kMinYear, calendar::kMaxYear);
+        query.fromYear = calc::yearArg(request, "from", calendar::kMinYear, calendar::kMaxYear);
     if (present(request, "to"))
-        query.toYear = calc::intArg(request, "to", calendar::kMinYear, calendar::kMaxYear);
+        query.toYear = calc::yearArg(request, "to", calendar::kMinYear, calendar::kMaxYear);
     if (query.fromYear > query.toYear)
-        throw calc::OpError{QStringLiteral("\"from\" must not be after \"to\"")};
+        throw calc::OpError{QStringLiteral("\"from\" 不能晚于 \"to\"")};
     const bazifind::MomentSearch found = bazifind::findMoments(query);
     if (!found.error.isEmpty())
         throw calc::OpError{found.error};

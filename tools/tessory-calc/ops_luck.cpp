@@ -10,7 +10,7 @@ namespace {
 // 2200 would need the terms of 2201.
 QJsonObject annualMonthsOp(const QJsonObject &request)
 {
-    const int year = calc::intArg(request, "year", calendar::kMinYear, calendar::kMaxYear - 1);
+    const int year = calc::yearArg(request, "year", calendar::kMinYear, calendar::kMaxYear - 1);
     return {{QStringLiteral("months"), annual_months::toJson(annual_months::annualMonths(year))}};
 }
 

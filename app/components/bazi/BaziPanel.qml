@@ -45,8 +45,14 @@ Flickable {
         initialDate = (draft.date !== undefined ? draft.date : ChineseCalendar.now()).text
         initialHourUnknown = draft.hourUnknown
     }
-    // The screen leaves a look at one hour behind when it goes.
-    Component.onDestruction: if (draft) draft.lookHour = -1
+    // The screen leaves a look at one hour and the late-zi view behind when it goes: both are
+    // its own, and the draft outlives it (an export from the list would draw them).
+    Component.onDestruction: {
+        if (!draft)
+            return
+        draft.lookHour = -1
+        draft.closeLateZiView()
+    }
 
     // The keyboard's focus is kept in view: Tab from the luck tabs to the year rows, the hour
     // chips or the notes would otherwise walk below the window's edge unseen.

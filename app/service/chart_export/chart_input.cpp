@@ -12,6 +12,7 @@ BaziChartInput baziChartInput(const Bazi &record, const WallClock &undated, int 
     input.hourUnknown = record.hourUnknown();
     input.equationOfTime = options.equationOfTime;
     input.lateZi = options.lateZi;
+    input.lookHour = options.lookHour;
     return input;
 }
 

@@ -14,11 +14,13 @@
 // chart the screen showed.
 
 // How the user reads charts beyond what a record holds: the setting "真太阳时含均时差"
-// (every BaZi chart the user sees, on screen and exported) and the late-zi view of the chart
-// screen (a reading opened there, never stored). Defaults: the stored rule.
+// (every BaZi chart the user sees, on screen and exported), the late-zi view and the look at
+// one hour of an hour-unknown chart (both opened on the chart screen, never stored).
+// Defaults: the stored rule.
 struct ChartOptions {
     bool equationOfTime = false;
     bool lateZi = false;
+    int lookHour = -1; // 0..11 (子..亥): the look; it applies to an hour-unknown record only
 };
 
 // `undated` stands in for a record without a birth moment (the screen casts for "now").
