@@ -90,13 +90,24 @@ QCoro::Task<PushOutcome> CloudWrites::pushOnce(Record record)
     bool unmarked = false;
     std::shared_ptr<RecordStore> store = m_store->get();
     co_await store->write([&](WriteTxn &txn) -> QCoro::Task<void> {
+        // A sync of the kind may have listed this create before its answer came back here,
+        // and stored it as a record of its own: a second local copy of this one. Nothing
+        // else can hold the new id yet; that copy may even have taken the id of this record
+        // if it was deleted meanwhile (SQLite gives the highest id again).
+        if (outcome.created)
+            for (qint64 twin : store->findIds<Record>({Condition::equals(QStringLiteral("objectId"), newId), {}, {}}))
+                txn.remove<Record>(twin);
         // The current row, not the pushed copy: a local edit made meanwhile stays.
         const auto current = store->findByIds<Record>({record.id()}).value(0);
-        if (current) {
-            stillThere = true;
-            txn.put(withCloudIdentity(*current, newId, updated));
-            unmarked = pendingmarks::clearChange(*store, txn, collection, record.id());
-        }
+        if (!current)
+            co_return;
+        // That sync may also have made a backend copy of its own for the record
+        // (createMissing): that one stays, this one is deleted again.
+        if (outcome.created && current->fields().objectId && current->fields().objectId != record.fields().objectId)
+            co_return;
+        stillThere = true;
+        txn.put(withCloudIdentity(*current, newId, updated));
+        unmarked = pendingmarks::clearChange(*store, txn, collection, record.id());
         co_return;
     });
     outcome.stored = stillThere;
