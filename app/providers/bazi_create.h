@@ -93,6 +93,7 @@ public:
     void setEquationOfTime(bool on);
     bool equationOfTime() const { return m_equationOfTime; }
     // Replaces the draft by a stored record (opening it from the list).
+    ChartOptions chartOptions() const override;
     Q_INVOKABLE void setRecord(const Bazi &record);
     void reset() override;
 
@@ -105,7 +106,6 @@ protected:
     Bazi fresh() const override;
     void forgetDerived() override;
     AnyRecord chartRecord(const WallClock &now) const override;
-    ChartOptions chartOptions() const override;
 
 private:
     void setLateZiView(bool on);

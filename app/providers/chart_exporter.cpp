@@ -170,15 +170,12 @@ QList<chartsheet::Sheet> ChartExporter::sheetsOf(const QVariantList &records, QS
             *error = QStringLiteral("不是命盘记录");
             return {};
         }
-        ChartOptions options = m_container->chartOptions();
         // The chart screen's late-zi view and its look at one hour leave the app as they
-        // show: the draft on screen, exported while one is open, is drawn that way (and the
-        // sheet says so).
+        // show: the draft on screen, exported while one is open, is read as the screen reads
+        // it (and the sheet says so).
         const BaziCreate *bazi = m_container->baziCreate();
-        if (const Bazi *b = std::get_if<Bazi>(&*record); b && *b == bazi->draft()) {
-            options.lateZi = bazi->lateZiView();
-            options.lookHour = bazi->lookHour();
-        }
+        const Bazi *b = std::get_if<Bazi>(&*record);
+        const ChartOptions options = b && *b == bazi->draft() ? bazi->chartOptions() : m_container->chartOptions();
         sheets.append(recordSheet(*record, year, options));
     }
     if (sheets.isEmpty())

@@ -45,6 +45,9 @@ public:
     // current luck period is that of today in China. `title`, when given, replaces the
     // draft's name or question.
     Q_INVOKABLE QString chartText(const QVariant &title = QVariant()) const;
+    // How the screen reads the chart beyond the record (BaZi: the setting, the late-zi view and
+    // the look at one hour); the exports of the draft on screen read it the same way.
+    virtual ChartOptions chartOptions() const { return {}; }
 
 signals:
     void draftChanged();
@@ -63,8 +66,6 @@ protected:
     virtual AnyRecord chartRecord(const WallClock &now) const = 0;
     // What the screen shows beyond the record (LiuYao: the lines not cast).
     virtual void amendSheet(chartsheet::Sheet &) const {}
-    // How the screen reads the chart beyond the record (BaZi: the setting and the late-zi view).
-    virtual ChartOptions chartOptions() const { return {}; }
 
 private:
     std::optional<QDateTime> m_fixedNow;

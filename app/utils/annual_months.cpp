@@ -1,5 +1,6 @@
 #include "annual_months.h"
 
+#include "calendar/year_cache.h"
 #include "shishen.h"
 
 #include <QJsonObject>
@@ -9,18 +10,6 @@ namespace annual_months {
 namespace {
 
 constexpr int kLichun = 3;
-
-std::int64_t secondsOf(const calendar::Moment &m)
-{
-    return std::int64_t(calendar::julianDayNumber(m.date())) * 86400 + m.hour * 3600 + m.minute * 60 + m.second;
-}
-
-// The pair of a stem and a branch of the same polarity: the index that leaves the stem mod
-// 10 and the branch mod 12.
-calendar::Pair pairOf(int stem, int branch)
-{
-    return {((6 * stem - 5 * branch) % 60 + 60) % 60};
-}
 
 } // namespace
 
@@ -45,7 +34,7 @@ std::vector<AnnualMonth> annualMonths(int year)
         return {};
 
     const int yearStem = ((year - 4) % 10 + 10) % 10;
-    const calendar::Pair yin = pairOf((2 * (yearStem % 5) + 2) % 10, 2);
+    const calendar::Pair yin = calendar::Pair::ofStemBranch((2 * (yearStem % 5) + 2) % 10, 2);
     std::vector<AnnualMonth> out(12);
     for (int i = 0; i < 12; ++i)
         out[i] = {yin.shifted(i), jie[i], jie[i + 1].cstSeconds};
@@ -56,7 +45,7 @@ int monthIndexAt(const std::vector<AnnualMonth> &months, const calendar::Moment 
 {
     if (!calendar::isValidMoment(moment))
         return -1;
-    const std::int64_t s = secondsOf(moment);
+    const std::int64_t s = calendar::detail::cstSecondsOfMoment(moment);
     for (int i = 0; i < int(months.size()); ++i) {
         if (months[i].jie.cstSeconds <= s && s < months[i].endSeconds)
             return i;

@@ -1,5 +1,7 @@
 #include "bazi_boundaries.h"
 
+#include "calendar/year_cache.h"
+
 #include <QJsonObject>
 
 #include <algorithm>
@@ -9,19 +11,8 @@ using namespace calendar;
 
 namespace {
 
-std::int64_t secondsOf(const Moment &m)
-{
-    return std::int64_t(julianDayNumber(m.year, m.month, m.day)) * 86400 + m.hour * 3600 + m.minute * 60
-        + m.second;
-}
-
-Moment momentOf(std::int64_t s)
-{
-    const int jdn = int(s >= 0 ? s / 86400 : -((-s + 86399) / 86400));
-    const int rest = int(s - std::int64_t(jdn) * 86400);
-    const Date d = dateOfJulianDayNumber(jdn);
-    return {d.year, d.month, d.day, rest / 3600, rest / 60 % 60, rest % 60};
-}
+std::int64_t secondsOf(const Moment &m) { return detail::cstSecondsOfMoment(m); }
+Moment momentOf(std::int64_t s) { return detail::momentOfCstSeconds(s); }
 
 std::array<Pair, 4> pillarsAt(const Moment &m)
 {

@@ -154,26 +154,29 @@ BaziChart computeBaziChart(const BaziChartInput &input)
     for (int i = 0; i < 4; ++i)
         chart.pillars[i] = makePillar(fp.pillar(i), dayStem, i == 2);
 
-    chart.mingGong = minggong_calculator::calculateMingGong(fp.year.stem(), fp.month.branch(), fp.hour.branch());
+    // Without the hour (and no look at one), what needs it is left empty rather than cast
+    // for the noon the pillars were taken at.
+    const bool withoutHour = input.hourUnknown && !look;
+    if (withoutHour) {
+        chart.pillars[3] = BaziPillar();
+        chart.wuxing = common::countAndSortCharacters(fp.year.wuxing() + fp.month.wuxing() + fp.day.wuxing());
+        chart.stars = starEntriesWithoutHour(input.gender, fp, chart.hourChoices);
+    } else {
+        chart.mingGong = minggong_calculator::calculateMingGong(fp.year.stem(), fp.month.branch(), fp.hour.branch());
+        chart.wuxing = common::countAndSortCharacters(fp.year.wuxing() + fp.month.wuxing() + fp.day.wuxing()
+                                                      + fp.hour.wuxing());
+        chart.stars = BaziXingshaCalculator::starEntries(input.gender, fp.year.text(), fp.month.text(),
+                                                         fp.day.text(), fp.hour.text());
+    }
     chart.taiYuan = fp.taiYuan.text();
     chart.dayVoid = fp.dayVoid();
-    chart.wuxing = common::countAndSortCharacters(fp.year.wuxing() + fp.month.wuxing() + fp.day.wuxing()
-                                                  + fp.hour.wuxing());
-    chart.stars = BaziXingshaCalculator::starEntries(input.gender, fp.year.text(), fp.month.text(),
-                                                     fp.day.text(), fp.hour.text());
 
     // Without a clock time there is no boundary to be near; a look has the date's jie note.
     if (!input.hourUnknown)
         chart.boundaries = baziBoundaries(chart.entered, t, chart.lateZi);
-    const bool withoutHour = input.hourUnknown && !look;
     if (look) {
         chart.lookHour = input.lookHour;
         chart.look = hourLookText(fp.hour);
-    } else if (withoutHour) {
-        chart.pillars[3] = BaziPillar();
-        chart.mingGong.clear();
-        chart.wuxing = common::countAndSortCharacters(fp.year.wuxing() + fp.month.wuxing() + fp.day.wuxing());
-        chart.stars = starEntriesWithoutHour(input.gender, fp, chart.hourChoices);
     }
 
     const calendar::LuckCycle luck = calendar::luckCycle(fp, input.gender);

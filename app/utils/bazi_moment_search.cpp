@@ -14,6 +14,8 @@ namespace bazifind {
 namespace {
 
 using calendar::detail::CstSeconds;
+using calendar::detail::cstSecondsOfMoment;
+using calendar::detail::momentOfCstSeconds;
 using calendar::detail::kSecondsPerDay;
 
 constexpr CstSeconds kTwoHours = 2 * 3600;
@@ -23,7 +25,7 @@ constexpr CstSeconds kDayStartOffset = 23 * 3600;
 const QString kPillarNames[4] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日"),
                                  QStringLiteral("时")};
 
-int pairIndexOf(const PillarPick &p) { return (6 * p.stem - 5 * p.branch + 60) % 60; }
+int pairIndexOf(const PillarPick &p) { return calendar::Pair::ofStemBranch(p.stem, p.branch).index; }
 
 bool isPair(const PillarPick &p) { return p.stem % 2 == p.branch % 2; }
 
@@ -59,20 +61,6 @@ CstSeconds jieSeconds(int block, int k)
         slot.store(s, std::memory_order_relaxed);
     }
     return s;
-}
-
-calendar::Moment momentOf(CstSeconds s)
-{
-    const int jdn = calendar::detail::dayOfSeconds(s);
-    const int rest = int(s - CstSeconds(jdn) * kSecondsPerDay);
-    const calendar::jd::Ymd d = calendar::jd::ymdOf(jdn);
-    return {d.y, d.m, d.d, rest / 3600, rest / 60 % 60, rest % 60};
-}
-
-CstSeconds secondsOf(const calendar::Moment &m)
-{
-    return CstSeconds(calendar::jd::jdnOf(m.year, m.month, m.day)) * kSecondsPerDay + m.hour * 3600
-        + m.minute * 60 + m.second;
 }
 
 QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
@@ -191,14 +179,14 @@ MomentSearch findMoments(const MomentQuery &query)
         end = std::min(end, monthEnd);
         if (from >= end)
             continue;
-        out.spans.push_back({from, end - 1, momentOf(from), momentOf(end - 1)});
+        out.spans.push_back({from, end - 1, momentOfCstSeconds(from), momentOfCstSeconds(end - 1)});
     }
     return out;
 }
 
 void orderNearest(std::vector<MomentSpan> &spans, const calendar::Moment &today)
 {
-    const CstSeconds now = secondsOf(today);
+    const CstSeconds now = cstSecondsOfMoment(today);
     const auto distance = [now](const MomentSpan &s) {
         return now < s.fromSeconds ? s.fromSeconds - now : now > s.toSeconds ? now - s.toSeconds : 0;
     };

@@ -2,6 +2,7 @@
 
 #include "calendar/astronomy.h"
 #include "calendar/delta_t.h"
+#include "calendar/year_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,12 +73,7 @@ SolarCorrection solarCorrection(const calendar::Moment &entered, double longitud
 
 calendar::Moment shiftedMoment(const calendar::Moment &moment, std::int64_t seconds)
 {
-    const std::int64_t secondOfDay = std::int64_t(moment.hour) * 3600 + moment.minute * 60 + moment.second + seconds;
-    const std::int64_t dayShift = secondOfDay >= 0 ? secondOfDay / 86400 : -((-secondOfDay + 86399) / 86400);
-    const int rest = int(secondOfDay - dayShift * 86400); // [0, 86399]
-    const calendar::Date date = calendar::dateOfJulianDayNumber(
-        calendar::julianDayNumber(moment.year, moment.month, moment.day) + int(dayShift));
-    return {date.year, date.month, date.day, rest / 3600, rest / 60 % 60, rest % 60};
+    return calendar::detail::momentOfCstSeconds(calendar::detail::cstSecondsOfMoment(moment) + seconds);
 }
 
 QString signedSpan(int seconds)

@@ -93,7 +93,7 @@ Pair hourPairOf(int dayIndex, int hour)
 {
     const int b = hourBranchOf(hour);
     const int s = (2 * (dayIndex % 10 % 5) + b) % 10;
-    return {((6 * s - 5 * b) % 60 + 60) % 60}; // the pair with stem s and branch b
+    return Pair::ofStemBranch(s, b);
 }
 
 struct LunarPos {
@@ -364,13 +364,12 @@ FourPillars fourPillars(const Moment &m)
     out.day = {dayIndex};
     out.hour = hourPairOf(dayIndex, m.hour);
     const int s = (out.month.stemIndex() + 1) % 10, b = (out.month.branchIndex() + 3) % 12;
-    out.taiYuan = {((6 * s - 5 * b) % 60 + 60) % 60};
+    out.taiYuan = Pair::ofStemBranch(s, b);
     out.previousJieSeconds = jie.seconds;
     out.nextJieSeconds = jieAfter(latest).seconds;
     return out;
 }
 
-// Exposed for the luck cycle.
 namespace detail {
 Moment momentOfCstSeconds(CstSeconds s) { return momentOfSeconds(s); }
 CstSeconds cstSecondsOfMoment(const Moment &m)

@@ -113,6 +113,9 @@ struct Pair {
     friend bool operator==(const Pair &, const Pair &) = default;
 
     static Pair fromText(const QString &pair); // no pair when the text is not one of the 60
+    // The pair of stem [0, 9] and branch [0, 11]; they must share their parity (yang stems
+    // go with yang branches), else the pair is one of the cycle's but not of these two.
+    static constexpr Pair ofStemBranch(int stem, int branch) { return {((6 * stem - 5 * branch) % 60 + 60) % 60}; }
 };
 
 // ---------------------------------------------------------------------------------------

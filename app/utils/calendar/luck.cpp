@@ -1,14 +1,11 @@
 #include "calendar.h"
 
 #include "julian_day.h"
+#include "year_cache.h"
 
 #include <algorithm>
 
 namespace calendar {
-
-namespace detail {
-Moment momentOfCstSeconds(std::int64_t s);
-} // namespace detail
 
 namespace {
 

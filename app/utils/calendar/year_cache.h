@@ -1,6 +1,7 @@
 #pragma once
 
 #include "astronomy.h"
+#include "calendar.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,11 @@ constexpr int dayOfSeconds(CstSeconds s) // JDN of the civil date (CST)
 {
     return int(s >= 0 ? s / kSecondsPerDay : -((-s + kSecondsPerDay - 1) / kSecondsPerDay));
 }
+
+// A wall-clock moment and its CstSeconds, through the day-count hub (Julian before
+// 1582-10-15); defined for any year, so a moment moved past the facility's range still reads.
+CstSeconds cstSecondsOfMoment(const Moment &m);
+Moment momentOfCstSeconds(CstSeconds s);
 
 // Block b holds the 24 terms from the 冬至 of December b − 1 (k = 0) to the 大雪 of
 // December b (k = 23); term k is at apparent solar longitude 270° + 15°·k.
