@@ -335,12 +335,9 @@ void RecordStore::upgradeTable(const char *table, const QString &createSql)
 {
     const QString name = QLatin1StringView(table);
     const QString old = name + QStringLiteral("_v1");
-    QStringList columns;
+    const QStringList columns = tableColumns(name);
     QStringList indexes;
     {
-        SqlStatement info(m_db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(name));
-        while (info.step())
-            columns.append(info.text(0));
         SqlStatement list(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '%1' "
                                                "AND sql IS NOT NULL").arg(name));
         while (list.step())
@@ -362,15 +359,19 @@ void RecordStore::upgradeTable(const char *table, const QString &createSql)
     exec(QStringLiteral("DROP TABLE %1").arg(old).toUtf8().constData());
 }
 
+QStringList RecordStore::tableColumns(const QString &table)
+{
+    QStringList columns;
+    SqlStatement info(m_db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
+    while (info.step())
+        columns.append(info.text(0));
+    return columns;
+}
+
 void RecordStore::addMissingColumns(const char *table, const QStringList &columnDefinitions)
 {
     const QString name = QLatin1StringView(table);
-    QStringList columns;
-    {
-        SqlStatement info(m_db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(name));
-        while (info.step())
-            columns.append(info.text(0));
-    }
+    const QStringList columns = tableColumns(name);
     // ADD COLUMN appends, as the current layout has it: a new column is always the last.
     // Old rows read NULL there, which reads as the field's default.
     for (const QString &definition : columnDefinitions) {

@@ -129,6 +129,8 @@ private:
     void upgradeTable(const char *table, const QString &createSql);
     void addSearchIndex(const QString &index, const QString &createSql);
     void addMissingColumns(const char *table, const QStringList &columnDefinitions);
+    // The column names of `table`, in their order (a name the code gives, never the user's).
+    QStringList tableColumns(const QString &table);
     int userVersion();
 
     SqlStatement &statement(const QString &sql);
